@@ -1,0 +1,23 @@
+#pragma once
+// The one integer text conversion of the program: the limits file and the spin edits
+// both read their numbers through it.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+// Raised when a text is not an integer; the message is the one the user sees.
+class EConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads a signed 32-bit integer: optional leading blanks, an optional "+" or "-", then
+// decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may
+// follow the digits. A decimal number must fit the signed 32-bit range; a hexadecimal one
+// may use all 32 bits ("$FFFFFFFF" is -1). Returns nothing when the text does not read.
+std::optional<int32_t> TryStrToInt(const std::string& in_text);
+
+// As TryStrToInt, but raises EConvertError("''<text>'' ist kein gültiger Integer-Wert").
+int32_t StrToInt(const std::string& in_text);

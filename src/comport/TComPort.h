@@ -1,0 +1,194 @@
+#pragma once
+// The serial port component: one port with its line settings, total time-outs, exclusive
+// open, raw 8-bit transfers and the error type EComPort. The operating system's side lives
+// in one backend file per system behind ComPortBackend.h.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+enum TBaudRate {
+    brCustom, br110, br300, br600, br1200, br2400, br4800, br9600, br14400, br19200,
+    br38400, br56000, br57600, br115200, br128000, br256000
+};
+enum TDataBits { dbFive, dbSix, dbSeven, dbEight };
+enum TStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
+enum TParityBits { prNone, prOdd, prEven, prMark, prSpace };
+enum TDTRFlowControl { dtrDisable, dtrEnable, dtrHandshake };
+enum TRTSFlowControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
+enum TComEvent { evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full };
+enum TComError { ceFrame, ceRxParity, ceOverrun, ceBreak, ceIO, ceMode, ceRxOver, ceTxFull };
+enum TStoredProp { spBasic, spFlowControl, spBuffer, spTimeouts, spParity, spOthers };
+enum TStoreType { stRegistry, stIniFile };
+
+using TComEvents = std::set<TComEvent>;
+using TComErrors = std::set<TComError>;
+using TStoredProps = std::set<TStoredProp>;
+
+// The component's failure texts.
+namespace ComPortText {
+inline constexpr const char* OpenFailed = "Unable to open com port";
+inline constexpr const char* SetupCommFailed = "SetupComm function failed";
+inline constexpr const char* SetCommStateFailed = "SetCommState function failed";
+inline constexpr const char* SetCommTimeoutsFailed = "SetCommTimeouts failed";
+inline constexpr const char* GetCommModemStatusFailed = "GetCommModemStatus function failed";
+inline constexpr const char* WriteFileFailed = "WriteFile function failed";
+inline constexpr const char* ReadFileFailed = "ReadFile function failed";
+inline constexpr const char* ClearCommErrorFailed = "ClearCommError function failed";
+inline constexpr const char* PurgeCommFailed = "PurgeComm function failed";
+inline constexpr const char* StoreFailed = "Failed to store settings";
+inline constexpr const char* LoadFailed = "Failed to load settings";
+} // namespace ComPortText
+
+// A failure of the serial port. The message is the text, followed by " (Error: %d)" with
+// the operating system's error number when that number is greater than zero.
+class EComPort : public std::runtime_error {
+public:
+    EComPort(const std::string& in_text, int in_errorNumber = 0);
+    int ErrorNumber() const { return m_errorNumber; }
+
+private:
+    int m_errorNumber;
+};
+
+class TComPort;
+
+using TNotifyEvent = std::function<void(TComPort* Sender)>;
+using TRxCharEvent = std::function<void(TComPort* Sender, int32_t Count)>;
+using TRxBufEvent = std::function<void(TComPort* Sender, const uint8_t* Buffer, int32_t Count)>;
+using TComSignalEvent = std::function<void(TComPort* Sender, bool OnOff)>;
+using TComErrorEvent = std::function<void(TComPort* Sender, const TComErrors& Errors)>;
+
+struct TComParity {
+    TParityBits Bits = prNone;
+};
+
+struct TComFlowControl {
+    bool OutCTSFlow = false;
+    bool OutDSRFlow = false;
+    TDTRFlowControl ControlDTR = dtrDisable;
+    TRTSFlowControl ControlRTS = rtsDisable;
+    bool XonXoffOut = false;
+    bool XonXoffIn = false;
+};
+
+struct TComBuffer {
+    int32_t InputSize = 1024;
+    int32_t OutputSize = 1024;
+};
+
+// Total time-outs in milliseconds: multiplier × bytes + constant. A change of a held value
+// is applied at once to an open port; writing the same value does nothing.
+class TComTimeouts {
+public:
+    uint32_t ReadInterval() const { return m_readInterval; }
+    int32_t ReadTotalMultiplier() const { return m_readTotalMultiplier; }
+    int32_t ReadTotalConstant() const { return m_readTotalConstant; }
+    int32_t WriteTotalMultiplier() const { return m_writeTotalMultiplier; }
+    int32_t WriteTotalConstant() const { return m_writeTotalConstant; }
+
+    void SetReadInterval(uint32_t in_value);
+    void SetReadTotalMultiplier(int32_t in_value);
+    void SetReadTotalConstant(int32_t in_value);
+    void SetWriteTotalMultiplier(int32_t in_value);
+    void SetWriteTotalConstant(int32_t in_value);
+
+private:
+    friend class TComPort;
+    explicit TComTimeouts(TComPort& ref_owner) : m_owner(ref_owner) {}
+
+    TComPort& m_owner;
+    uint32_t m_readInterval = 0xFFFFFFFFu;
+    int32_t m_readTotalMultiplier = 0;
+    int32_t m_readTotalConstant = 0;
+    int32_t m_writeTotalMultiplier = 100;
+    int32_t m_writeTotalConstant = 1000;
+};
+
+class TComPortBackend;
+
+class TComPort {
+public:
+    // in_name names the component; it is the section name in the settings file.
+    explicit TComPort(std::string in_name = "ComPort1");
+    ~TComPort(); // closes the port
+    TComPort(const TComPort&) = delete;
+    TComPort& operator=(const TComPort&) = delete;
+
+    const std::string& Name() const { return m_name; }
+
+    // The device name ("COM10", "/dev/ttyUSB0"). Setting another name while open closes the
+    // port and opens it again under the new name; while closed the name is only stored.
+    const std::string& Port() const { return m_port; }
+    void SetPort(const std::string& in_port);
+
+    TBaudRate BaudRate() const { return m_baudRate; }
+    void SetBaudRate(TBaudRate in_value) { m_baudRate = in_value; }
+    int32_t CustomBaudRate() const { return m_customBaudRate; }
+    void SetCustomBaudRate(int32_t in_value) { m_customBaudRate = in_value; }
+    TDataBits DataBits() const { return m_dataBits; }
+    void SetDataBits(TDataBits in_value) { m_dataBits = in_value; }
+    TStopBits StopBits() const { return m_stopBits; }
+    void SetStopBits(TStopBits in_value) { m_stopBits = in_value; }
+
+    // Line settings, buffers and events take effect at the next Open.
+    TComParity Parity;
+    TComFlowControl FlowControl;
+    TComBuffer Buffer;
+    TComTimeouts Timeouts;
+    TComEvents Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
+    bool TriggersOnRxChar = true;
+    TStoredProps StoredProps = {spBasic};
+
+    // Events. The open and close events fire; line events may stay unwatched.
+    TNotifyEvent OnAfterOpen, OnAfterClose, OnBeforeOpen, OnBeforeClose;
+    TRxCharEvent OnRxChar;
+    TRxBufEvent OnRxBuf;
+    TNotifyEvent OnTxEmpty, OnBreak, OnRing, OnRxFlag, OnRx80Full;
+    TComSignalEvent OnCTSChange, OnDSRChange, OnRLSDChange;
+    TComErrorEvent OnError;
+
+    // Opens the named device exclusively and applies buffers, line settings and time-outs;
+    // does nothing when already open. Raises EComPort; a failed open leaves the port closed.
+    void Open();
+    // Discards pending input and output and releases the device; does nothing when closed.
+    void Close();
+    bool Connected() const;
+
+    // Sends the low eight bits of each character; blocks until all went out or the total
+    // write time-out passed. Returns the number of bytes sent. Raises EComPort.
+    int32_t WriteStr(const std::string& in_str);
+    // Waits for in_count bytes or the total read time-out, whichever comes first; a vanished
+    // device ends the wait at once with EComPort. Str receives one character per byte.
+    int32_t ReadStr(std::string& out_str, int32_t in_count);
+
+    // The basic settings in an INI file (section Name()): Port, BaudRate, CustomBaudRate,
+    // StopBits, DataBits, Parity, FlowControl. Raise EComPort("Failed to ... settings").
+    void LoadSettings(TStoreType in_storeType, const std::string& in_regIniPath);
+    void StoreSettings(TStoreType in_storeType, const std::string& in_regIniPath);
+
+private:
+    friend class TComTimeouts;
+    void ApplyTimeouts();
+
+    std::string m_name;
+    std::string m_port;
+    TBaudRate m_baudRate = br9600;
+    int32_t m_customBaudRate = 9600;
+    TDataBits m_dataBits = dbEight;
+    TStopBits m_stopBits = sbOneStopBit;
+    std::unique_ptr<TComPortBackend> m_backend; // set while open
+};
+
+// The system's serial ports, sorted case-insensitively with digits compared as characters
+// (COM1, COM10, COM3). Listing opens no device.
+std::vector<std::string> EnumComPorts();
+
+// Replaces where EnumComPorts takes its names from (tests list pseudo-terminals); an empty
+// function restores the system's list.
+using TComPortLister = std::function<std::vector<std::string>()>;
+void SetComPortLister(TComPortLister in_lister);

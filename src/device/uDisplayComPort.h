@@ -1,0 +1,28 @@
+#pragma once
+// The device's protocol over the bound port: "I" reads the 32-byte header, "S" + 32 bytes
+// writes it, "W" stores it in the EEPROM; and the search for the device on every port.
+
+#include "uGenericComport.h"
+#include "uSettingsHeader.h"
+
+#include <string>
+
+class TDisplayComPort : public CGenericComPort {
+public:
+    using CGenericComPort::CGenericComPort;
+
+    // 0 when all 32 bytes arrived and replaced the header's words; non-zero otherwise
+    // (port not open, no answer, short answer), the header then unchanged.
+    int32_t ReadDisplayHeader(TSettingsHeader& out_settingsHeader);
+    // 0 when the whole frame went out; non-zero when the port is not open or fewer bytes
+    // went out within the write time-out.
+    int32_t WriteDisplayHeader(const TSettingsHeader& in_settingsHeader);
+    int32_t WriteEEPROM();
+
+    // The first listed port on which a full header comes back, or empty text. Leaves the
+    // port closed, named after the port found (or the last one tried).
+    std::string ScanPorts();
+
+protected:
+    void doOnRxChar(TComPort* Sender, int32_t Count) override;
+};

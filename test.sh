@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds and runs every test: once in a normal build, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer. Installs what a fresh Debian 12 machine lacks.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/install-deps.sh
+
+# Widget tests need no display; the tests set the offscreen platform themselves too.
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+for preset in default asan; do
+  echo "=== build and test: $preset"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
+    ctest --preset "$preset"
+done
