@@ -1,0 +1,71 @@
+#include "IntegerText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TConversionCase {
+    const char* text;
+    std::optional<int32_t> expected;
+};
+
+const TConversionCase conversionCases[] = {
+    {"0", 0},
+    {"50", 50},
+    {"  50", 50},
+    {"\t7", 7},
+    {"+5", 5},
+    {"-5", -5},
+    {"05", 5},
+    {"$BB8", 3000},
+    {"0xBB8", 3000},
+    {"0XbB8", 3000},
+    {"xBB8", 3000},
+    {"XBB8", 3000},
+    {"$FFFF", 65535},
+    {"-$10", -16},
+    {"$FFFFFFFF", -1},
+    {"$80000000", INT32_MIN},
+    {"2147483647", INT32_MAX},
+    {"-2147483648", INT32_MIN},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"$100000000", std::nullopt},
+    {"99999999999999999999", std::nullopt},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"-", std::nullopt},
+    {"+", std::nullopt},
+    {"$", std::nullopt},
+    {"0x", std::nullopt},
+    {"50 mA", std::nullopt},
+    {"1 000", std::nullopt},
+    {"50 ", std::nullopt},
+    {"1,5", std::nullopt},
+    {"1.5", std::nullopt},
+    {"abc", std::nullopt},
+    {"--5", std::nullopt},
+    {"- 5", std::nullopt},
+    {"$G", std::nullopt},
+};
+
+} // namespace
+
+TEST(IntegerText, ConvertsTheTableOfCases)
+{
+    for (const TConversionCase& testCase : conversionCases) {
+        EXPECT_EQ(TryStrToInt(testCase.text), testCase.expected) << "text: '" << testCase.text << "'";
+    }
+}
+
+TEST(IntegerText, StrToIntRaisesTheUsersMessageWithTheText)
+{
+    EXPECT_EQ(StrToInt(" $BB8"), 3000);
+    try {
+        StrToInt("abc");
+        FAIL() << "no error raised";
+    } catch (const EConvertError& error) {
+        EXPECT_STREQ(error.what(), "''abc'' ist kein gültiger Integer-Wert");
+    }
+    EXPECT_THROW(StrToInt(""), EConvertError);
+}

@@ -1,0 +1,163 @@
+#include "uSettingsHeader.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HeaderFileTest : public ::testing::Test {
+protected:
+    TTemporaryFolder folder;
+    std::string fileName = (folder.Path() / "settings.hdr").string();
+
+    static uint16_t DistinctWord(int32_t in_index) { return static_cast<uint16_t>(0x1111 * in_index + 0x0F00); }
+
+    static void FillDistinct(TSettingsHeader& ref_header)
+    {
+        for (int32_t index = 1; index <= 16; ++index) ref_header.setHeaderWord(index, DistinctWord(index));
+    }
+
+    static std::string ErrorOf(const std::function<void()>& in_action)
+    {
+        try {
+            in_action();
+        } catch (const EHeaderFileError& error) {
+            return error.what();
+        }
+        return "(no error)";
+    }
+};
+
+} // namespace
+
+TEST_F(HeaderFileTest, SavesWordOneFirstHighByteFirstInExactly32Bytes)
+{
+    WriteTextFile(fileName, std::string(100, 'x')); // a longer file is replaced, not overwritten in part
+    TSettingsHeader header;
+    header.setInputMode(3);
+    header.setIMax(1500);
+    header.SaveToFile(fileName);
+    const std::string expected = std::string("\x00\x03\x05\xDC", 4) + std::string(28, '\0');
+    EXPECT_EQ(ReadTextFile(fileName), expected);
+}
+
+TEST_F(HeaderFileTest, SaveAndLoadRoundTripEveryWord)
+{
+    TSettingsHeader saved;
+    FillDistinct(saved);
+    saved.SaveToFile(fileName);
+    TSettingsHeader loaded;
+    loaded.LoadFromFile(fileName);
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(loaded.getHeaderWord(index), saved.getHeaderWord(index));
+}
+
+TEST_F(HeaderFileTest, LoadPadsShortFilesAndIgnoresBytesAfterThe32nd)
+{
+    struct TLoadCase {
+        std::string bytes;
+        uint16_t word1;
+        uint16_t word16;
+    };
+    std::string full(32, '\x01');
+    const TLoadCase cases[] = {
+        {"\x12", 0x1200, 0},
+        {full.substr(0, 31), 0x0101, 0x0100},
+        {full + std::string(8, '\x7F'), 0x0101, 0x0101},
+    };
+    for (const TLoadCase& testCase : cases) {
+        WriteTextFile(fileName, testCase.bytes);
+        TSettingsHeader header;
+        FillDistinct(header);
+        header.LoadFromFile(fileName);
+        EXPECT_EQ(header.getHeaderWord(1), testCase.word1) << testCase.bytes.size() << " bytes";
+        EXPECT_EQ(header.getHeaderWord(16), testCase.word16) << testCase.bytes.size() << " bytes";
+        if (testCase.bytes.size() == 1) {
+            for (int32_t index = 2; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), 0);
+        }
+    }
+}
+
+TEST_F(HeaderFileTest, LoadReadsOnlyTheHeadOfAnEndlessFile)
+{
+    TSettingsHeader header;
+    FillDistinct(header);
+    header.LoadFromFile("/dev/zero");
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), 0);
+}
+
+TEST_F(HeaderFileTest, LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing)
+{
+    WriteTextFile(folder.Path() / "empty.hdr", "");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.Path());
+    struct TErrorCase {
+        std::string name;
+        std::string expected;
+    };
+    const std::string base = folder.Path().string();
+    const TErrorCase cases[] = {
+        {"missing.hdr", "Datei " + base + "/missing.hdr kann nicht geöffnet werden. No such file or directory"},
+        {"sub/../missing.hdr", "Datei " + base + "/missing.hdr kann nicht geöffnet werden. No such file or directory"},
+        {"empty.hdr", "Datei " + base + "/empty.hdr kann nicht geöffnet werden. Die Datei ist leer"},
+        {std::string(300, 'n'), "Datei " + base + "/" + std::string(300, 'n')
+                                    + " kann nicht geöffnet werden. File name too long"},
+    };
+    for (const TErrorCase& testCase : cases) {
+        TSettingsHeader header;
+        FillDistinct(header);
+        EXPECT_EQ(ErrorOf([&] { header.LoadFromFile(testCase.name); }), testCase.expected);
+        for (int32_t index = 1; index <= 16; ++index)
+            EXPECT_EQ(header.getHeaderWord(index), DistinctWord(index)) << "the header changed on a failed load";
+    }
+    fs::current_path(previous);
+}
+
+TEST_F(HeaderFileTest, SaveErrorsNameTheQuotedPathAndTheReason)
+{
+    WriteTextFile(folder.Path() / "plain", "x");
+    const std::string base = folder.Path().string();
+    struct TErrorCase {
+        std::string name;
+        std::string expected;
+    };
+    const TErrorCase cases[] = {
+        {base + "/missing/a.hdr", "Datei \"" + base + "/missing/a.hdr\" kann nicht erstellt werden. No such file or directory"},
+        {base + "/plain/a.hdr", "Datei \"" + base + "/plain/a.hdr\" kann nicht erstellt werden. Not a directory"},
+        {"/dev/full", "Datei \"/dev/full\" kann nicht erstellt werden. No space left on device"},
+    };
+    const TSettingsHeader header;
+    for (const TErrorCase& testCase : cases)
+        EXPECT_EQ(ErrorOf([&] { header.SaveToFile(testCase.name); }), testCase.expected);
+}
+
+TEST_F(HeaderFileTest, ASaveThatFailsPartWayLeavesTheOldFileWhole)
+{
+    TSettingsHeader original;
+    FillDistinct(original);
+    original.SaveToFile(fileName);
+
+    // A file size limit of 10 bytes makes the write fail after 10 of the 32 bytes; unlike
+    // permissions it holds for root too.
+    const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit{};
+    getrlimit(RLIMIT_FSIZE, &previousLimit);
+    rlimit smallLimit = previousLimit;
+    smallLimit.rlim_cur = 10;
+    setrlimit(RLIMIT_FSIZE, &smallLimit);
+    const TSettingsHeader zero;
+    const std::string error = ErrorOf([&] { zero.SaveToFile(fileName); });
+    setrlimit(RLIMIT_FSIZE, &previousLimit);
+    signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(error, "Datei \"" + fileName + "\" kann nicht erstellt werden. File too large");
+    TSettingsHeader reloaded;
+    reloaded.LoadFromFile(fileName);
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(reloaded.getHeaderWord(index), original.getHeaderWord(index));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
+        << "a temporary file was left behind";
+}
