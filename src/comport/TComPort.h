@@ -110,6 +110,7 @@ private:
 };
 
 class TComPortBackend;
+struct TComPortTimeoutValues;
 
 class TComPort {
 public:
@@ -174,6 +175,7 @@ public:
 private:
     friend class TComTimeouts;
     void ApplyTimeouts();
+    TComPortTimeoutValues TimeoutValues() const;
 
     std::string m_name;
     std::string m_port;

@@ -1,0 +1,56 @@
+#pragma once
+// The operating system's side of TComPort: one implementation per system
+// (ComPortBackendPosix.cpp, ComPortBackendWin32.cpp) and one port list per system
+// (ComPortListPosix.cpp, ComPortListWin32.cpp). Only TComPort uses this header.
+
+#include "TComPort.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What Open hands to the device, taken from the port's properties at that moment.
+struct TComPortLineSettings {
+    int32_t BaudRate = 9600; // bits per second
+    TDataBits DataBits = dbEight;
+    TStopBits StopBits = sbOneStopBit;
+    TParityBits Parity = prNone;
+    TComFlowControl FlowControl;
+    TComBuffer Buffer;
+};
+
+struct TComPortTimeoutValues {
+    uint32_t ReadInterval = 0xFFFFFFFFu;
+    int32_t ReadTotalMultiplier = 0;
+    int32_t ReadTotalConstant = 0;
+    int32_t WriteTotalMultiplier = 100;
+    int32_t WriteTotalConstant = 1000;
+};
+
+// One open device. Every failure raises EComPort with the component's text and the
+// system's error number.
+class TComPortBackend {
+public:
+    virtual ~TComPortBackend() = default;
+
+    // Applies the time-outs to the open device.
+    virtual void SetTimeouts(const TComPortTimeoutValues& in_timeouts) = 0;
+    // Blocks until all bytes went out or the total write time-out passed; returns the count sent.
+    virtual int32_t Write(const uint8_t* in_bytes, int32_t in_count) = 0;
+    // Blocks until in_count bytes arrived or the total read time-out passed; returns the
+    // count received. A vanished device raises the read error at once.
+    virtual int32_t Read(uint8_t* out_bytes, int32_t in_count) = 0;
+    // Discards pending input and output and releases the device. The device is released
+    // even when discarding fails; the failure is raised afterwards.
+    virtual void Close() = 0;
+};
+
+// Opens in_port exclusively and applies line settings and time-outs; raises EComPort and
+// leaves nothing open on failure.
+std::unique_ptr<TComPortBackend> OpenComPortBackend(const std::string& in_port,
+                                                    const TComPortLineSettings& in_settings,
+                                                    const TComPortTimeoutValues& in_timeouts);
+
+// The system's serial ports, unsorted, as names that OpenComPortBackend accepts.
+std::vector<std::string> SystemComPortNames();

@@ -1,0 +1,187 @@
+#include "TComPort.h"
+
+#include "ComPortBackend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <utility>
+
+namespace {
+
+std::string ErrorMessage(const std::string& in_text, int in_errorNumber)
+{
+    if (in_errorNumber <= 0) return in_text;
+    return in_text + " (Error: " + std::to_string(in_errorNumber) + ")";
+}
+
+int32_t BaudRateValue(TBaudRate in_baudRate, int32_t in_customBaudRate)
+{
+    static constexpr int32_t rates[] = {0,    110,   300,   600,   1200,  2400,   4800,   9600,
+                                        14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    return in_baudRate == brCustom ? in_customBaudRate : rates[in_baudRate];
+}
+
+} // namespace
+
+EComPort::EComPort(const std::string& in_text, int in_errorNumber)
+    : std::runtime_error(ErrorMessage(in_text, in_errorNumber)), m_errorNumber(in_errorNumber)
+{
+}
+
+// ---- time-outs ----
+
+void TComTimeouts::SetReadInterval(uint32_t in_value)
+{
+    if (in_value == m_readInterval) return;
+    m_readInterval = in_value;
+    m_owner.ApplyTimeouts();
+}
+
+void TComTimeouts::SetReadTotalMultiplier(int32_t in_value)
+{
+    if (in_value == m_readTotalMultiplier) return;
+    m_readTotalMultiplier = in_value;
+    m_owner.ApplyTimeouts();
+}
+
+void TComTimeouts::SetReadTotalConstant(int32_t in_value)
+{
+    if (in_value == m_readTotalConstant) return;
+    m_readTotalConstant = in_value;
+    m_owner.ApplyTimeouts();
+}
+
+void TComTimeouts::SetWriteTotalMultiplier(int32_t in_value)
+{
+    if (in_value == m_writeTotalMultiplier) return;
+    m_writeTotalMultiplier = in_value;
+    m_owner.ApplyTimeouts();
+}
+
+void TComTimeouts::SetWriteTotalConstant(int32_t in_value)
+{
+    if (in_value == m_writeTotalConstant) return;
+    m_writeTotalConstant = in_value;
+    m_owner.ApplyTimeouts();
+}
+
+// ---- the port ----
+
+TComPort::TComPort(std::string in_name) : Timeouts(*this), m_name(std::move(in_name)) {}
+
+TComPort::~TComPort()
+{
+    // A destructor must not throw; a failed discard on the way out changes nothing for anyone.
+    try {
+        Close();
+    } catch (const EComPort&) {
+    }
+}
+
+void TComPort::SetPort(const std::string& in_port)
+{
+    if (in_port == m_port) return;
+    if (!Connected()) {
+        m_port = in_port;
+        return;
+    }
+    Close();
+    m_port = in_port;
+    Open();
+}
+
+bool TComPort::Connected() const { return m_backend != nullptr; }
+
+void TComPort::Open()
+{
+    if (Connected()) return;
+    if (OnBeforeOpen) OnBeforeOpen(this);
+    TComPortLineSettings settings;
+    settings.BaudRate = BaudRateValue(m_baudRate, m_customBaudRate);
+    settings.DataBits = m_dataBits;
+    settings.StopBits = m_stopBits;
+    settings.Parity = Parity.Bits;
+    settings.FlowControl = FlowControl;
+    settings.Buffer = Buffer;
+    m_backend = OpenComPortBackend(m_port, settings, TimeoutValues());
+    if (OnAfterOpen) OnAfterOpen(this);
+}
+
+void TComPort::Close()
+{
+    if (!Connected()) return;
+    if (OnBeforeClose) OnBeforeClose(this);
+    // The port counts as closed even when discarding fails: the device is released anyway.
+    std::unique_ptr<TComPortBackend> backend = std::move(m_backend);
+    backend->Close();
+    if (OnAfterClose) OnAfterClose(this);
+}
+
+int32_t TComPort::WriteStr(const std::string& in_str)
+{
+    if (!Connected()) throw EComPort(ComPortText::WriteFileFailed);
+    if (in_str.empty()) return 0;
+    return m_backend->Write(reinterpret_cast<const uint8_t*>(in_str.data()), static_cast<int32_t>(in_str.size()));
+}
+
+int32_t TComPort::ReadStr(std::string& out_str, int32_t in_count)
+{
+    if (!Connected()) throw EComPort(ComPortText::ReadFileFailed);
+    std::string bytes(static_cast<std::size_t>(std::max<int32_t>(in_count, 0)), '\0');
+    int32_t received = 0;
+    if (in_count > 0) received = m_backend->Read(reinterpret_cast<uint8_t*>(bytes.data()), in_count);
+    bytes.resize(static_cast<std::size_t>(received));
+    out_str = std::move(bytes);
+    return received;
+}
+
+TComPortTimeoutValues TComPort::TimeoutValues() const
+{
+    TComPortTimeoutValues values;
+    values.ReadInterval = Timeouts.ReadInterval();
+    values.ReadTotalMultiplier = Timeouts.ReadTotalMultiplier();
+    values.ReadTotalConstant = Timeouts.ReadTotalConstant();
+    values.WriteTotalMultiplier = Timeouts.WriteTotalMultiplier();
+    values.WriteTotalConstant = Timeouts.WriteTotalConstant();
+    return values;
+}
+
+void TComPort::ApplyTimeouts()
+{
+    if (Connected()) m_backend->SetTimeouts(TimeoutValues());
+}
+
+// ---- the list of ports ----
+
+namespace {
+
+std::mutex g_listerMutex;
+TComPortLister g_lister;
+
+// Case-insensitive, character by character: COM1 < COM10 < COM3.
+bool ComPortNameLess(const std::string& in_left, const std::string& in_right)
+{
+    return std::lexicographical_compare(in_left.begin(), in_left.end(), in_right.begin(), in_right.end(),
+                                        [](unsigned char a, unsigned char b) { return std::tolower(a) < std::tolower(b); });
+}
+
+} // namespace
+
+std::vector<std::string> EnumComPorts()
+{
+    TComPortLister lister;
+    {
+        std::lock_guard<std::mutex> lock(g_listerMutex);
+        lister = g_lister;
+    }
+    std::vector<std::string> names = lister ? lister() : SystemComPortNames();
+    std::stable_sort(names.begin(), names.end(), ComPortNameLess);
+    return names;
+}
+
+void SetComPortLister(TComPortLister in_lister)
+{
+    std::lock_guard<std::mutex> lock(g_listerMutex);
+    g_lister = std::move(in_lister);
+}
