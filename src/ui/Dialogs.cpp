@@ -1,0 +1,63 @@
+#include "Dialogs.h"
+
+#include "ErrorBox.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <QUrl>
+
+void TQtDialogs::ShowMessage(const QString& in_text)
+{
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), in_text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+void TQtDialogs::ShowErrorBox(const QString& in_title, const QString& in_text)
+{
+    QMessageBox box(QMessageBox::Critical, in_title, in_text, QMessageBox::Ok, m_owner);
+    box.exec();
+}
+
+QString TQtDialogs::QtNameFilters(const QString& in_filter)
+{
+    const QStringList parts = in_filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int index = 0; index + 1 < parts.size(); index += 2) {
+        const QString& name = parts[index];
+        QString patterns = parts[index + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt takes the patterns from the parentheses of the shown name.
+        filters << (name.contains(QLatin1Char('(') + patterns + QLatin1Char(')'))
+                        ? name
+                        : name + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
+                                                  const QString& in_filter, const QString& in_defaultExtension)
+{
+    QFileDialog dialog(m_owner, in_title);
+    dialog.setNameFilter(QtNameFilters(in_filter));
+    QString suffix = in_defaultExtension;
+    if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    if (in_kind == TFilePromptKind::Save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+    } else {
+        // A name that does not exist yet may be typed; loading it then reports the error.
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::AnyFile);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+void TQtDialogs::ShowSetupDialog(TComPort& /*ref_comPort*/)
+{
+    // The port settings dialog joins here once it exists.
+}
+
+bool TQtDialogs::OpenUrl(const QString& in_url) { return QDesktopServices::openUrl(QUrl(in_url)); }

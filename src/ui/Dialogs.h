@@ -1,0 +1,51 @@
+#pragma once
+// Everything the window shows modally or hands to the desktop goes through this interface,
+// so tests can script the user's answers and see what was shown.
+
+#include <QString>
+
+#include <optional>
+
+class TComPort;
+class QWidget;
+
+enum class TFilePromptKind { Open, Save };
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+
+    // The plain modal box of the device commands: the text, OK, no icon.
+    virtual void ShowMessage(const QString& in_text) = 0;
+    // The general error box: the text, an error icon, OK.
+    virtual void ShowErrorBox(const QString& in_title, const QString& in_text) = 0;
+    // in_filter in the form "Name|pattern|Name|pattern"; in_defaultExtension such as ".hdr".
+    // The chosen path, or nothing when the user cancelled. A save prompt asks before it
+    // replaces an existing file.
+    virtual std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
+                                                  const QString& in_filter,
+                                                  const QString& in_defaultExtension) = 0;
+    // The port settings dialog; applies the user's choices to ref_comPort only on OK.
+    virtual void ShowSetupDialog(TComPort& ref_comPort) = 0;
+    // Hands the address to the desktop's browser; false when that failed.
+    virtual bool OpenUrl(const QString& in_url) = 0;
+};
+
+// The real dialogs of the program.
+class TQtDialogs : public TDialogs {
+public:
+    explicit TQtDialogs(QWidget* in_owner = nullptr) : m_owner(in_owner) {}
+
+    void ShowMessage(const QString& in_text) override;
+    void ShowErrorBox(const QString& in_title, const QString& in_text) override;
+    std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
+                                          const QString& in_filter, const QString& in_defaultExtension) override;
+    void ShowSetupDialog(TComPort& ref_comPort) override;
+    bool OpenUrl(const QString& in_url) override;
+
+    // "Daten (*.hdr)|*.hdr" in Qt's form "Daten (*.hdr)".
+    static QString QtNameFilters(const QString& in_filter);
+
+private:
+    QWidget* m_owner;
+};

@@ -1,0 +1,37 @@
+#include "TScriptedDialogs.h"
+
+void TScriptedDialogs::ShowMessage(const QString& in_text)
+{
+    messages << in_text;
+    if (whileMessageShown) whileMessageShown(in_text);
+}
+
+void TScriptedDialogs::ShowErrorBox(const QString& in_title, const QString& in_text)
+{
+    errorBoxes.push_back({in_title, in_text});
+}
+
+std::optional<QString> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
+                                                        const QString& in_filter,
+                                                        const QString& in_defaultExtension)
+{
+    filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension});
+    if (fileNameAnswers.empty()) return std::nullopt;
+    const bool confirmed = fileNameAnswers.front().has_value();
+    const QString answer = fileNameAnswers.front().value_or(QString());
+    fileNameAnswers.pop_front();
+    if (!confirmed) return std::nullopt;
+    return answer;
+}
+
+void TScriptedDialogs::ShowSetupDialog(TComPort& ref_comPort)
+{
+    ++setupDialogCount;
+    if (setupDialogAction) setupDialogAction(ref_comPort);
+}
+
+bool TScriptedDialogs::OpenUrl(const QString& in_url)
+{
+    openedUrls << in_url;
+    return openUrlResult;
+}

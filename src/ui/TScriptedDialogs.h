@@ -1,0 +1,47 @@
+#pragma once
+// Dialogs for tests: answers come from a script, and everything shown is recorded.
+
+#include "Dialogs.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TScriptedDialogs : public TDialogs {
+public:
+    struct TErrorBox {
+        QString title;
+        QString text;
+    };
+    struct TFilePrompt {
+        TFilePromptKind kind;
+        QString title;
+        QString filter;
+        QString defaultExtension;
+    };
+
+    void ShowMessage(const QString& in_text) override;
+    void ShowErrorBox(const QString& in_title, const QString& in_text) override;
+    std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
+                                          const QString& in_filter, const QString& in_defaultExtension) override;
+    void ShowSetupDialog(TComPort& ref_comPort) override;
+    bool OpenUrl(const QString& in_url) override;
+
+    // What was shown, in order.
+    QStringList messages;
+    std::vector<TErrorBox> errorBoxes;
+    std::vector<TFilePrompt> filePrompts;
+    int setupDialogCount = 0;
+    QStringList openedUrls;
+
+    // The script: the answers of the file prompts in order (nothing = cancelled; an empty
+    // script cancels), what the setup dialog does, what opening an address returns, and
+    // what runs while a message box is open.
+    std::deque<std::optional<QString>> fileNameAnswers;
+    std::function<void(TComPort&)> setupDialogAction;
+    bool openUrlResult = true;
+    std::function<void(const QString&)> whileMessageShown;
+};

@@ -1,0 +1,197 @@
+#include "TSpinEdit.h"
+
+#include "ErrorBox.h"
+#include "IntegerText.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+constexpr uint16_t VirtualKeyEnter = 13;
+
+QToolButton* MakeArrowButton(QWidget* in_parent, Qt::ArrowType in_arrow)
+{
+    auto* button = new QToolButton(in_parent);
+    button->setArrowType(in_arrow);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setCursor(Qt::ArrowCursor);
+    button->setAutoRepeat(true);
+    button->setAutoRepeatDelay(400);
+    button->setAutoRepeatInterval(100);
+    return button;
+}
+
+// Focus changes that are no move between controls: a menu opening or the window losing or
+// regaining activation. The field is neither left nor entered by them.
+bool IsControlFocusChange(const QFocusEvent* in_event)
+{
+    return in_event->reason() != Qt::PopupFocusReason && in_event->reason() != Qt::ActiveWindowFocusReason;
+}
+
+} // namespace
+
+uint16_t VirtualKeyCode(int in_qtKey)
+{
+    switch (in_qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VirtualKeyEnter;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    default: break;
+    }
+    // Digits and capital letters share their codes with ASCII.
+    if ((in_qtKey >= Qt::Key_0 && in_qtKey <= Qt::Key_9) || (in_qtKey >= Qt::Key_A && in_qtKey <= Qt::Key_Z))
+        return static_cast<uint16_t>(in_qtKey);
+    return 0;
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers in_modifiers)
+{
+    TShiftState shift = 0;
+    if (in_modifiers & Qt::ShiftModifier) shift |= ssShift;
+    if (in_modifiers & Qt::AltModifier) shift |= ssAlt;
+    if (in_modifiers & Qt::ControlModifier) shift |= ssCtrl;
+    return shift;
+}
+
+TSpinEdit::TSpinEdit(QWidget* in_parent)
+    : QLineEdit(QStringLiteral("0"), in_parent),
+      m_upButton(MakeArrowButton(this, Qt::UpArrow)),
+      m_downButton(MakeArrowButton(this, Qt::DownArrow))
+{
+    setMaxLength(MaxTextLength);
+    // textEdited comes from the user's changes only; SetValue raises OnChange itself.
+    connect(this, &QLineEdit::textEdited, this, [this] { FireControlEvent(OnChange, this); });
+    connect(m_upButton, &QToolButton::pressed, this, [this] { ArrowPressed(1); });
+    connect(m_downButton, &QToolButton::pressed, this, [this] { ArrowPressed(-1); });
+}
+
+int32_t TSpinEdit::Value() const { return TryStrToInt(text().toStdString()).value_or(0); }
+
+void TSpinEdit::SetValue(int64_t in_value)
+{
+    const int64_t limited = std::clamp<int64_t>(in_value, MinBound, MaxBound);
+    const QString newText = QString::number(limited);
+    if (newText == text()) return;
+    setText(newText);
+    FireControlEvent(OnChange, this);
+}
+
+void TSpinEdit::StepBy(int in_steps)
+{
+    SetValue(static_cast<int64_t>(Value()) + static_cast<int64_t>(in_steps) * m_increment);
+}
+
+void TSpinEdit::ClearEvents()
+{
+    OnChange = nullptr;
+    OnEnter = nullptr;
+    OnExit = nullptr;
+    OnClick = nullptr;
+    OnKeyUp = nullptr;
+}
+
+void TSpinEdit::ArrowPressed(int in_steps)
+{
+    // The buttons take no focus themselves; the field is entered first, as by a click.
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    StepBy(in_steps);
+}
+
+bool TSpinEdit::IsAcceptedCharacter(QChar in_char) const
+{
+    if (in_char == QLatin1Char('\r') || in_char == QLatin1Char('\n')) return false;
+    if (in_char.category() == QChar::Other_Control) return true;
+    if (in_char >= QLatin1Char('0') && in_char <= QLatin1Char('9')) return true;
+    if (in_char == QLatin1Char('+') || in_char == QLatin1Char('-')) return true;
+    return QLocale().decimalPoint() == QString(in_char);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* in_event)
+{
+    const int key = in_event->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        StepBy(key == Qt::Key_Up ? 1 : -1);
+        in_event->accept();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        QApplication::beep();
+        in_event->accept();
+        return;
+    }
+    // Shortcuts (paste, copy, undo) are no typed characters and pass unfiltered.
+    const bool shortcut = in_event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString typed = in_event->text();
+    if (!shortcut && !typed.isEmpty()
+        && !std::all_of(typed.begin(), typed.end(), [this](QChar c) { return IsAcceptedCharacter(c); })) {
+        QApplication::beep();
+        in_event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(in_event);
+}
+
+void TSpinEdit::keyReleaseEvent(QKeyEvent* in_event)
+{
+    QLineEdit::keyReleaseEvent(in_event);
+    // A held key repeats its press, and with some systems its release too: one release counts.
+    if (in_event->isAutoRepeat() || !OnKeyUp) return;
+    uint16_t key = VirtualKeyCode(in_event->key());
+    const TShiftState shift = ShiftStateOf(in_event->modifiers());
+    RunGuarded([&] { OnKeyUp(this, key, shift); });
+}
+
+void TSpinEdit::focusInEvent(QFocusEvent* in_event)
+{
+    QLineEdit::focusInEvent(in_event);
+    if (!IsControlFocusChange(in_event)) return;
+    FireControlEvent(OnEnter, this);
+    if (in_event->reason() != Qt::MouseFocusReason && hasFocus()) selectAll();
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* in_event)
+{
+    QLineEdit::focusOutEvent(in_event);
+    if (!IsControlFocusChange(in_event)) return;
+    FireControlEvent(OnExit, this);
+    RunGuarded([this] {
+        const int32_t value = Value();
+        if (value < MinBound || value > MaxBound) SetValue(value);
+    });
+}
+
+void TSpinEdit::mouseReleaseEvent(QMouseEvent* in_event)
+{
+    QLineEdit::mouseReleaseEvent(in_event);
+    if (in_event->button() == Qt::LeftButton && rect().contains(in_event->position().toPoint()))
+        FireControlEvent(OnClick, this);
+}
+
+void TSpinEdit::resizeEvent(QResizeEvent* in_event)
+{
+    QLineEdit::resizeEvent(in_event);
+    const int buttonWidth = std::max(12, height() * 2 / 3);
+    const int upHeight = height() / 2;
+    m_upButton->setGeometry(width() - buttonWidth, 0, buttonWidth, upHeight);
+    m_downButton->setGeometry(width() - buttonWidth, upHeight, buttonWidth, height() - upHeight);
+    setTextMargins(0, 0, buttonWidth, 0);
+}

@@ -1,0 +1,41 @@
+#include "TValueListEditor.h"
+
+#include <QHeaderView>
+
+TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
+    : QTableWidget(0, 2, in_parent)
+{
+    setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
+    verticalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    setFocusPolicy(Qt::ClickFocus);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+}
+
+void TValueListEditor::Clear() { setRowCount(0); }
+
+void TValueListEditor::AppendRow(const QString& in_key, const QString& in_value)
+{
+    const int row = rowCount();
+    insertRow(row);
+    auto* keyItem = new QTableWidgetItem(in_key);
+    keyItem->setFlags(Qt::ItemIsEnabled);
+    // The fixed column looks like a header.
+    keyItem->setBackground(palette().button());
+    setItem(row, 0, keyItem);
+    setItem(row, 1, new QTableWidgetItem(in_value));
+}
+
+QString TValueListEditor::Key(int in_row) const
+{
+    const QTableWidgetItem* cell = item(in_row, 0);
+    return cell ? cell->text() : QString();
+}
+
+QString TValueListEditor::ValueText(int in_row) const
+{
+    const QTableWidgetItem* cell = item(in_row, 1);
+    return cell ? cell->text() : QString();
+}

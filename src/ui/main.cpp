@@ -1,0 +1,581 @@
+#include "main.h"
+
+#include "Dialogs.h"
+#include "ErrorBox.h"
+#include "IniFile.h"
+#include "IntegerText.h"
+#include "controls/TCheckBox.h"
+#include "controls/TClickLabel.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSpinEdit.h"
+#include "controls/TStatusBar.h"
+#include "controls/TValueListEditor.h"
+#include "resources/Artwork.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <filesystem>
+
+TSettingsHeader* theSettingsHeader = nullptr;
+TLimits theLimits;
+
+namespace {
+
+// The client area's design size at 96 dpi: the controls reach x 754 and y 385, and the
+// status bar sits below them.
+constexpr int ClientWidth = 754;
+constexpr int ClientHeight = 385;
+constexpr int StatusBarHeight = 19;
+// The word table hangs on all four sides of the client area.
+constexpr int TableLeft = 503, TableTop = 31, TableWidth = 251, TableHeight = 331;
+
+const char* const WindowCaption = "Mivan K-Serie - Settingstool | v" SETTINGSTOOL_VERSION;
+
+QString FontFamily()
+{
+    // Qt would silently substitute a missing Tahoma; pick a near sans-serif ourselves.
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
+                                                                                      : QStringLiteral("DejaVu Sans Condensed");
+    return family;
+}
+
+QFont WindowFont(int in_points)
+{
+    QFont font(FontFamily());
+    font.setPointSize(in_points);
+    return font;
+}
+
+std::string IniPath(const QString& in_folder, const char* in_fileName)
+{
+    return QDir(in_folder).filePath(QString::fromLatin1(in_fileName)).toStdString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TValueEditControl
+
+TValueEditControl::TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax)
+    : m_lbMinMax(out_lbMinMax), m_seValue(out_seValue)
+{
+    m_seValue->OnEnter = [this](QObject* Sender) { OnChangeValue(Sender); };
+    m_seValue->OnExit = [this](QObject* Sender) { OnChangeValue(Sender); };
+    m_seValue->OnClick = [this](QObject* Sender) { OnChangeValue(Sender); };
+    m_seValue->OnKeyUp = [this](QObject* Sender, uint16_t& Key, unsigned Shift) { OnKeyUp(Sender, Key, Shift); };
+}
+
+void TValueEditControl::SetIncrement(uint16_t in_value)
+{
+    FIncrement = in_value;
+    m_seValue->SetIncrement(in_value);
+}
+
+void TValueEditControl::Update()
+{
+    uint16_t value = static_cast<uint16_t>(m_seValue->Value());
+    if (value < FMinValue) value = FMinValue;
+    if (value > FMaxValue) value = FMaxValue;
+    m_seValue->SetValue(value);
+    m_lbMinMax->setText(QString::asprintf("( %d .. %d )", int{FMinValue}, int{FMaxValue}));
+}
+
+void TValueEditControl::OnChangeValue(QObject* /*Sender*/) { Update(); }
+
+void TValueEditControl::OnKeyUp(QObject* /*Sender*/, uint16_t& Key, unsigned Shift)
+{
+    if (Key != 13) return;
+    // Enter moves on as Tab does: the window handles a Tab key (Shift+Tab while Shift is
+    // held; with Ctrl or Alt the window moves nothing).
+    if (QWidget* window = m_seValue->window()) {
+        const Qt::KeyboardModifiers modifiers = (Shift & ssShift ? Qt::ShiftModifier : Qt::NoModifier)
+            | (Shift & ssCtrl ? Qt::ControlModifier : Qt::NoModifier)
+            | (Shift & ssAlt ? Qt::AltModifier : Qt::NoModifier);
+        QKeyEvent tab(QEvent::KeyPress, Shift & ssShift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
+        QCoreApplication::sendEvent(window, &tab);
+    }
+    Key = 0;
+    Update();
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: construction
+
+TfrmMain::TfrmMain(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
+    : QMainWindow(in_parent),
+      theComPort("theComPort"),
+      m_ownDialogs(in_dialogs ? nullptr : std::make_unique<TQtDialogs>(this)),
+      m_dialogs(in_dialogs ? *in_dialogs : *m_ownDialogs),
+      m_programFolder(in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
+{
+    SetErrorBoxDialogs(&m_dialogs);
+    setObjectName(QStringLiteral("frmMain"));
+    theComPort.SetPort("COM10");
+    theComPort.SetBaudRate(br38400);
+    theComPort.SetDataBits(dbEight);
+    theComPort.SetStopBits(sbOneStopBit);
+    theComPort.Parity.Bits = prNone;
+    theComPort.FlowControl.OutCTSFlow = true;
+    theComPort.FlowControl.OutDSRFlow = false;
+    theComPort.FlowControl.ControlDTR = dtrDisable;
+    theComPort.FlowControl.ControlRTS = rtsHandshake;
+    theComPort.FlowControl.XonXoffOut = false;
+    theComPort.FlowControl.XonXoffIn = false;
+    theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
+    theComPort.TriggersOnRxChar = true;
+    theComPort.StoredProps = {spBasic};
+
+    CreateControls();
+    BindHandlers();
+    RunGuarded([this] { FormCreate(this); });
+}
+
+TfrmMain::~TfrmMain()
+{
+    RunGuarded([this] { FormDestroy(this); });
+    // The controls outlive this object's members while QWidget deletes them; from here on
+    // they must call nothing of the window.
+    for (TSpinEdit* spinEdit : findChildren<TSpinEdit*>()) spinEdit->ClearEvents();
+    rgInputMode->OnClick = nullptr;
+    cbLVDT->OnClick = nullptr;
+    lbLinkHomepage->OnClick = nullptr;
+    if (&ErrorBoxDialogs() == &m_dialogs) SetErrorBoxDialogs(nullptr);
+}
+
+int TfrmMain::Scaled(int in_pixels) const { return qRound(in_pixels * m_scale); }
+
+void TfrmMain::CreateControls()
+{
+    // Positions are design pixels at 96 dpi; a denser screen scales them.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_scale = std::max(1.0, screen->logicalDotsPerInch() / 96.0);
+    setFont(WindowFont(8));
+    setWindowIcon(MakeWindowIcon());
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    setCentralWidget(m_client);
+    CreateCommandControls(m_client);
+    CreatePanelControls();
+
+    ValueListEditor = new TValueListEditor(QStringLiteral("Word"), QStringLiteral("Wert: Hex (Dez)"), m_client);
+    ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
+    ValueListEditor->setColumnWidth(0, Scaled(82));
+    ValueListEditor->setColumnWidth(1, Scaled(163));
+    ValueListEditor->setGeometry(Scaled(TableLeft), Scaled(TableTop), Scaled(TableWidth), Scaled(TableHeight));
+    m_client->installEventFilter(this);
+
+    sbStatusBar = new TStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->setFixedHeight(Scaled(StatusBarHeight));
+    setStatusBar(sbStatusBar);
+
+    CreateMenu();
+    SetTabOrder();
+
+    m_client->setMinimumSize(0, 0);
+    resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar()->sizeHint().height() + Scaled(StatusBarHeight));
+}
+
+void TfrmMain::CreateCommandControls(QWidget* in_client)
+{
+    auto makeButton = [&](const char* in_name, const char* in_text, int left, int top, int width, int height) {
+        auto* button = new QPushButton(QString::fromUtf8(in_text), in_client);
+        button->setObjectName(QString::fromLatin1(in_name));
+        button->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+        return button;
+    };
+    btnComPortSettings = makeButton("btnComPortSettings", "Com&Port Settings...", 0, 0, 137, 25);
+    btnScanComPorts = makeButton("btnScanComPorts", "Scan", 143, 0, 34, 25);
+    btnReadHeader = makeButton("btnReadHeader", "&Auslesen", 0, 31, 177, 25);
+    btnWriteHeader = makeButton("btnWriteHeader", "&Schreiben", 0, 62, 177, 26);
+    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", "im &EEPROM Speichern", 0, 94, 177, 26);
+
+    imgLogo = new QLabel(in_client);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setGeometry(Scaled(183), Scaled(2), Scaled(314), Scaled(75));
+    imgLogo->setAlignment(Qt::AlignCenter);
+    // Shrunk to fit, proportions kept, centred.
+    imgLogo->setPixmap(MakeLogo().scaled(imgLogo->size() * devicePixelRatioF(), Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation));
+
+    lbLinkHomepage = new TClickLabel(QStringLiteral(SETTINGSTOOL_HOMEPAGE), in_client);
+    lbLinkHomepage->setObjectName(QStringLiteral("lbLinkHomepage"));
+    lbLinkHomepage->setGeometry(Scaled(183), Scaled(83), Scaled(314), Scaled(16));
+    lbLinkHomepage->setAlignment(Qt::AlignCenter);
+    lbLinkHomepage->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = WindowFont(10);
+    linkFont.setUnderline(true);
+    lbLinkHomepage->setFont(linkFont);
+    QPalette linkPalette = lbLinkHomepage->palette();
+    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
+    lbLinkHomepage->setPalette(linkPalette);
+
+    lbSupportedType = new QLabel(QStringLiteral("KR-T52N/L210/L640"), in_client);
+    lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
+    lbSupportedType->setGeometry(Scaled(184), Scaled(104), Scaled(313), Scaled(16));
+    lbSupportedType->setAlignment(Qt::AlignCenter);
+    lbSupportedType->setFont(WindowFont(10));
+
+    panelSettings = new QFrame(in_client);
+    panelSettings->setObjectName(QStringLiteral("panelSettings"));
+    panelSettings->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panelSettings->setLineWidth(1);
+    panelSettings->setGeometry(Scaled(0), Scaled(126), Scaled(497), Scaled(259));
+    panelSettings->setFont(WindowFont(10));
+}
+
+void TfrmMain::CreatePanelControls()
+{
+    rgInputMode = new TRadioGroup(QStringLiteral("Eingang"),
+                                  {QStringLiteral("+ - 10 V"), QStringLiteral("+ - 10 mA"), QStringLiteral(" 4.. 20 mA")},
+                                  panelSettings);
+    rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
+    rgInputMode->setGeometry(Scaled(8), Scaled(6), Scaled(89), Scaled(75));
+
+    cbLVDT = new TCheckBox(QStringLiteral("  LVDT"), panelSettings);
+    cbLVDT->setObjectName(QStringLiteral("cbLVDT"));
+    cbLVDT->setGeometry(Scaled(16), Scaled(93), Scaled(81), Scaled(17));
+
+    struct TRow {
+        QLabel** name;
+        const char* nameId;
+        const char* text;
+        int nameTop;
+        TSpinEdit** spinEdit;
+        const char* spinId;
+        int spinTop;
+        QLabel** range;
+        const char* rangeId;
+        int rangeTop;
+    };
+    const TRow rows[] = {
+        {&lbIMax, "lbIMax", "IMax [mA]", 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
+        {&lbOffset, "lbOffset", "Offset", 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
+        {&lbGain, "lbGain", "Gain", 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
+        {&lbDitherAmp, "lbDitherAmp", "Dither Amplitude", 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
+         "lbDitherAmp_MinMax", 88},
+        {&lbDitherFreq, "lbDitherFreq", "Dither Frequency [Hz]", 114, &seDitherFreq, "seDitherFreq", 110,
+         &lbDitherFreq_MinMax, "lbDitherFreq_MinMax", 114},
+        {&lbLVDTOffset, "lbLVDTOffset", "LVDT Offset", 142, &seLVDTOffset, "seLVDTOffset", 136,
+         &lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax", 140},
+        {&lbP, "lbP", "P-Anteil", 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
+        {&lbI, "lbI", "I-Anteil", 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
+        {&lbD, "lbD", "D-Anteil", 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
+    };
+    // Name labels end at x 284 (right-aligned); range labels grow to the panel's edge, as
+    // self-sizing labels would.
+    constexpr int NameLeft = 100, NameRight = 284, SpinLeft = 290, RangeLeft = 378, RangeRight = 495;
+    for (const TRow& row : rows) {
+        *row.name = new QLabel(QString::fromUtf8(row.text), panelSettings);
+        (*row.name)->setObjectName(QString::fromLatin1(row.nameId));
+        (*row.name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        (*row.name)->setGeometry(Scaled(NameLeft), Scaled(row.nameTop), Scaled(NameRight - NameLeft), Scaled(18));
+
+        *row.spinEdit = new TSpinEdit(panelSettings);
+        (*row.spinEdit)->setObjectName(QString::fromLatin1(row.spinId));
+        (*row.spinEdit)->setGeometry(Scaled(SpinLeft), Scaled(row.spinTop), Scaled(82), Scaled(26));
+
+        *row.range = new QLabel(QStringLiteral("(MIN .. MAX)"), panelSettings);
+        (*row.range)->setObjectName(QString::fromLatin1(row.rangeId));
+        (*row.range)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        (*row.range)->setGeometry(Scaled(RangeLeft), Scaled(row.rangeTop), Scaled(RangeRight - RangeLeft),
+                                  Scaled(18));
+    }
+}
+
+void TfrmMain::CreateMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuMain"));
+    menuHeader = bar->addMenu(QStringLiteral("&Daten"));
+    menuHeader->setObjectName(QStringLiteral("menuHeader"));
+    menuLoad = menuHeader->addAction(QStringLiteral("&Laden ..."));
+    menuLoad->setObjectName(QStringLiteral("menuLoad"));
+    menuSaveAs = menuHeader->addAction(QStringLiteral("&Speichern als ..."));
+    menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
+}
+
+void TfrmMain::SetTabOrder()
+{
+    QWidget* const order[] = {btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,
+                              rgInputMode->Button(0), rgInputMode->Button(1), rgInputMode->Button(2), cbLVDT,
+                              seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD};
+    for (size_t index = 1; index < std::size(order); ++index) QWidget::setTabOrder(order[index - 1], order[index]);
+}
+
+void TfrmMain::BindHandlers()
+{
+    auto onClick = [this](QPushButton* in_button, void (TfrmMain::*in_handler)(QObject*)) {
+        connect(in_button, &QPushButton::clicked, this,
+                [this, in_button, in_handler] { RunGuarded([&] { (this->*in_handler)(in_button); }); });
+    };
+    onClick(btnComPortSettings, &TfrmMain::btnComPortSettingsClick);
+    onClick(btnScanComPorts, &TfrmMain::btnScanComPortsClick);
+    onClick(btnReadHeader, &TfrmMain::btnReadHeaderClick);
+    onClick(btnWriteHeader, &TfrmMain::btnWriteHeaderClick);
+    onClick(btnWriteToEEPROM, &TfrmMain::btnWriteToEEPROMClick);
+    connect(menuLoad, &QAction::triggered, this, [this] { RunGuarded([this] { menuLoadClick(menuLoad); }); });
+    connect(menuSaveAs, &QAction::triggered, this, [this] { RunGuarded([this] { menuSaveAsClick(menuSaveAs); }); });
+    lbLinkHomepage->OnClick = [this](QObject* Sender) { lbLinkHomepageClick(Sender); };
+
+    seIMax->OnChange = [this](QObject* Sender) { setIMaxChange(Sender); };
+    seOffset->OnChange = [this](QObject* Sender) { setOffsetChange(Sender); };
+    seGain->OnChange = [this](QObject* Sender) { setGainChange(Sender); };
+    seDitherAmp->OnChange = [this](QObject* Sender) { setDitherAmpChange(Sender); };
+    seDitherFreq->OnChange = [this](QObject* Sender) { setDitherFreqChange(Sender); };
+    seLVDTOffset->OnChange = [this](QObject* Sender) { seLVDTOffsetChange(Sender); };
+    seP->OnChange = [this](QObject* Sender) { sePChange(Sender); };
+    seI->OnChange = [this](QObject* Sender) { seIChange(Sender); };
+    seD->OnChange = [this](QObject* Sender) { seDChange(Sender); };
+    rgInputMode->OnClick = [this](QObject* Sender) { rgInputModeClick(Sender); };
+    cbLVDT->OnClick = [this](QObject* Sender) { cbLVDTClick(Sender); };
+}
+
+bool TfrmMain::eventFilter(QObject* in_watched, QEvent* in_event)
+{
+    if (in_watched == m_client && in_event->type() == QEvent::Resize) PlaceValueListEditor();
+    return QMainWindow::eventFilter(in_watched, in_event);
+}
+
+void TfrmMain::PlaceValueListEditor()
+{
+    // Anchored on all four sides: keep the design distances to the client area's edges.
+    const int right = Scaled(ClientWidth - TableLeft - TableWidth);
+    const int bottom = Scaled(ClientHeight - TableTop - TableHeight);
+    const int left = Scaled(TableLeft), top = Scaled(TableTop);
+    ValueListEditor->setGeometry(left, top, std::max(0, m_client->width() - left - right),
+                                 std::max(0, m_client->height() - top - bottom));
+}
+
+std::unique_ptr<TValueEditControl> TfrmMain::CreateValueEdit(TSpinEdit* in_seValue, QLabel* in_lbMinMax,
+                                                             const TValueLimits& in_limits)
+{
+    auto control = std::make_unique<TValueEditControl>(in_seValue, in_lbMinMax);
+    control->SetMinValue(in_limits.min);
+    control->SetMaxValue(in_limits.max);
+    control->SetIncrement(in_limits.inc);
+    return control;
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: set-up and end
+
+void TfrmMain::FormCreate(QObject* /*Sender*/)
+{
+    m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
+    setWindowTitle(QString::fromUtf8(WindowCaption));
+    SetStatusMessage(QStringLiteral("Lade Einstellungen ..."));
+    theComPort.LoadSettings(stIniFile, IniPath(m_programFolder, "ComPort.ini"));
+    LoadLimits();
+    SetStatusMessage(QStringLiteral("Min/Max-Werte einstellen. ..."));
+
+    // Each Update may clamp its field, which writes the header and rebuilds the view; the
+    // field is stored before its Update so the window holds it even if the cascade fails.
+    auto attach = [this](std::unique_ptr<TValueEditControl>& out_control, TSpinEdit* in_seValue,
+                         QLabel* in_lbMinMax, const TValueLimits& in_limits) {
+        out_control = CreateValueEdit(in_seValue, in_lbMinMax, in_limits);
+        out_control->Update();
+    };
+    attach(m_vcIMax, seIMax, lbIMax_MinMax, theLimits.IMax);
+    attach(m_vcOffset, seOffset, lbOffset_MinMax, theLimits.Offset);
+    attach(m_vcGain, seGain, lbGain_MinMax, theLimits.Gain);
+    attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, theLimits.DitherAmp);
+    attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, theLimits.DitherFreq);
+    cbLVDT->setEnabled(theLimits.EnableLVDT);
+    attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, theLimits.LVDTOffset);
+    attach(m_vcPID_P, seP, lbP_MinMax, theLimits.P);
+    attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
+    attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
+    ValueListEditor->setVisible(theLimits.ShowTable);
+    SetStatusMessage(QStringLiteral("Bereit."));
+}
+
+void TfrmMain::FormDestroy(QObject* /*Sender*/)
+{
+    if (!m_theDisplayComPort) return;
+    m_theDisplayComPort->doDisConnect();
+    m_theDisplayComPort.reset();
+}
+
+void TfrmMain::SetStatusMessage(const QString& msg) { sbStatusBar->SetSimpleText(msg); }
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: limits file
+
+namespace {
+
+class TLimitsReader {
+public:
+    explicit TLimitsReader(const std::string& in_fileName) : m_ini(in_fileName) {}
+
+    // The low 16 bits of the value, as the limits keep them (-1 gives 65535).
+    uint16_t Limit(const char* in_section, const char* in_key, const char* in_default) const
+    {
+        return static_cast<uint16_t>(Integer(in_section, in_key, in_default));
+    }
+    // A switch is on for every value above 0.
+    bool Switch(const char* in_section, const char* in_key, const char* in_default) const
+    {
+        return Integer(in_section, in_key, in_default) > 0;
+    }
+
+private:
+    int32_t Integer(const char* in_section, const char* in_key, const char* in_default) const
+    {
+        return StrToInt(m_ini.ReadString(in_section, in_key, in_default));
+    }
+
+    TIniFile m_ini; // a missing file reads as empty, so every key takes its default
+};
+
+} // namespace
+
+void TfrmMain::LoadLimits()
+{
+    // Every entry not reached (the file stops at a bad value) stays 0 or off.
+    theLimits = TLimits{};
+    const TLimitsReader file(IniPath(m_programFolder, "settings.ini"));
+    auto read = [&file](TValueLimits& out_limits, const char* in_section, const char* in_minKey,
+                        const char* in_minDefault, const char* in_maxKey, const char* in_maxDefault,
+                        const char* in_incKey, const char* in_incDefault) {
+        out_limits.min = file.Limit(in_section, in_minKey, in_minDefault);
+        out_limits.max = file.Limit(in_section, in_maxKey, in_maxDefault);
+        out_limits.inc = file.Limit(in_section, in_incKey, in_incDefault);
+    };
+    read(theLimits.IMax, "imax", "min", "0", "max", "3000", "inc", "50");
+    read(theLimits.Offset, "offset", "min", "0", "max", "200", "inc", "1");
+    read(theLimits.Gain, "gain", "min", "100", "max", "5000", "inc", "50");
+    read(theLimits.DitherAmp, "dither", "amp_min", "100", "amp_max", "5000", "amp_inc", "50");
+    read(theLimits.DitherFreq, "dither", "freq_min", "70", "freq_max", "600", "freq_inc", "1");
+    theLimits.EnableLVDT = file.Switch("LVDT", "enable_LVDT", "1");
+    read(theLimits.LVDTOffset, "LVDT", "offset_min", "0", "offset_max", "600", "offset_inc", "1");
+    read(theLimits.P, "PID", "P_min", "0", "P_max", "600", "P_inc", "1");
+    read(theLimits.I, "PID", "I_min", "0", "I_max", "600", "I_inc", "1");
+    read(theLimits.D, "PID", "D_min", "0", "D_max", "600", "D_inc", "1");
+    theLimits.ShowTable = file.Switch("others", "show_table", "0");
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: the view and its edits
+
+void TfrmMain::RefreshView()
+{
+    ValueListEditor->Clear();
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
+        const uint16_t word = theSettingsHeader->getHeaderWordAsSettingsValue(index).Value();
+        ValueListEditor->AppendRow(QStringLiteral("Word %1").arg(index),
+                                   QString::asprintf("0x%04X (%u)", unsigned{word}, unsigned{word}));
+    }
+
+    // Each control reads its word when it is set: a handler that fires in between may have
+    // changed the header, and the rest of this rebuild goes on from there.
+    switch (theSettingsHeader->getHeaderWord(1)) {
+    case 1: rgInputMode->SetItemIndex(0); break;
+    case 2: rgInputMode->SetItemIndex(1); break;
+    case 3: rgInputMode->SetItemIndex(2); break;
+    default: break;
+    }
+    seIMax->SetValue(theSettingsHeader->getHeaderWord(2));
+    seOffset->SetValue(theSettingsHeader->getHeaderWord(3));
+    seGain->SetValue(theSettingsHeader->getHeaderWord(4));
+    seDitherAmp->SetValue(theSettingsHeader->getHeaderWord(5));
+    seDitherFreq->SetValue(theSettingsHeader->getDitherFreq());
+    seLVDTOffset->SetValue(theSettingsHeader->getHeaderWord(8));
+    seP->SetValue(theSettingsHeader->getHeaderWord(9));
+    seI->SetValue(theSettingsHeader->getHeaderWord(10));
+    seD->SetValue(theSettingsHeader->getHeaderWord(11));
+    cbLVDT->SetChecked(theSettingsHeader->getHeaderWord(7) != 0);
+}
+
+void TfrmMain::ApplyInputMode(uint8_t in_mode) { theSettingsHeader->setInputMode(in_mode); }
+
+namespace {
+uint16_t SenderValue(QObject* Sender) { return static_cast<uint16_t>(static_cast<TSpinEdit*>(Sender)->Value()); }
+} // namespace
+
+void TfrmMain::setIMaxChange(QObject* Sender)
+{
+    theSettingsHeader->setIMax(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setOffsetChange(QObject* Sender)
+{
+    theSettingsHeader->setOffset(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setGainChange(QObject* Sender)
+{
+    theSettingsHeader->setGain(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setDitherAmpChange(QObject* Sender)
+{
+    theSettingsHeader->setDitherAmp(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setDitherFreqChange(QObject* Sender)
+{
+    const int32_t value = static_cast<TSpinEdit*>(Sender)->Value();
+    theSettingsHeader->setDitherFreq(static_cast<uint16_t>(value));
+    // While a frequency is typed digit by digit, small intermediate values must not rewrite
+    // the field's text.
+    if (value > static_cast<int32_t>(theLimits.DitherFreq.min)) RefreshView();
+}
+
+void TfrmMain::seLVDTOffsetChange(QObject* Sender)
+{
+    theSettingsHeader->setLVDTOffset(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::sePChange(QObject* Sender)
+{
+    theSettingsHeader->setP(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::seIChange(QObject* Sender)
+{
+    theSettingsHeader->setI(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::seDChange(QObject* Sender)
+{
+    theSettingsHeader->setD(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::rgInputModeClick(QObject* /*Sender*/)
+{
+    switch (rgInputMode->ItemIndex()) {
+    case 0: ApplyInputMode(1); break;
+    case 1: ApplyInputMode(2); break;
+    case 2: ApplyInputMode(3); break;
+    default: break;
+    }
+    RefreshView();
+}
+
+void TfrmMain::cbLVDTClick(QObject* /*Sender*/)
+{
+    theSettingsHeader->setLVDT(cbLVDT->Checked());
+    RefreshView();
+}

@@ -1,0 +1,169 @@
+#pragma once
+// The main window: its controls, the limits file, the value edit controls and the view of
+// the settings header with its edit cascade.
+
+#include "TComPort.h"
+#include "uDisplayComPort.h"
+#include "uSettingsHeader.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+class QFrame;
+class TCheckBox;
+class TClickLabel;
+class TDialogs;
+class TRadioGroup;
+class TSpinEdit;
+class TStatusBar;
+class TValueListEditor;
+
+// The program's one settings header, created by the program entry before anything else and
+// never released.
+extern TSettingsHeader* theSettingsHeader;
+
+// Lower limit, upper limit and arrow step of one spin edit.
+struct TValueLimits {
+    uint16_t min = 0;
+    uint16_t max = 0;
+    uint16_t inc = 0;
+};
+
+// The limits file's content, in the order it is read.
+struct TLimits {
+    TValueLimits IMax;
+    TValueLimits Offset;
+    TValueLimits Gain;
+    TValueLimits DitherAmp;
+    TValueLimits DitherFreq;
+    bool EnableLVDT = false;
+    TValueLimits LVDTOffset;
+    TValueLimits P;
+    TValueLimits I;
+    TValueLimits D;
+    bool ShowTable = false;
+};
+
+extern TLimits theLimits;
+
+// Keeps one spin edit within a lower and an upper limit and shows that range in a label. It
+// takes over the spin edit's enter, exit, click and key-up events; Enter acts like Tab.
+class TValueEditControl {
+public:
+    TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax);
+
+    uint16_t MinValue() const { return FMinValue; }
+    void SetMinValue(uint16_t in_value) { FMinValue = in_value; }
+    uint16_t MaxValue() const { return FMaxValue; }
+    void SetMaxValue(uint16_t in_value) { FMaxValue = in_value; }
+    uint16_t Increment() const { return FIncrement; }
+    void SetIncrement(uint16_t in_value);
+
+    // Pulls the spin edit's value into the limits and rewrites the range label.
+    void Update();
+
+    void OnChangeValue(QObject* Sender);
+    void OnKeyUp(QObject* Sender, uint16_t& Key, unsigned Shift);
+
+private:
+    uint16_t FMinValue = 0;
+    uint16_t FMaxValue = 0;
+    uint16_t FIncrement = 0;
+    QLabel* m_lbMinMax;
+    TSpinEdit* m_seValue;
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // in_dialogs: where boxes, prompts and the setup dialog go (nullptr: the real ones);
+    // in_programFolder: where settings.ini and ComPort.ini are (empty: the program file's
+    // folder). Runs FormCreate.
+    explicit TfrmMain(TDialogs* in_dialogs = nullptr, const QString& in_programFolder = QString(),
+                      QWidget* in_parent = nullptr);
+    ~TfrmMain() override;
+
+    void SetStatusMessage(const QString& msg);
+
+    // The controls, named as in the window's design.
+    QPushButton* btnComPortSettings;
+    QPushButton* btnScanComPorts;
+    QPushButton* btnReadHeader;
+    QPushButton* btnWriteHeader;
+    QPushButton* btnWriteToEEPROM;
+    QLabel* imgLogo;
+    TClickLabel* lbLinkHomepage;
+    QLabel* lbSupportedType;
+    QFrame* panelSettings;
+    TRadioGroup* rgInputMode;
+    TCheckBox* cbLVDT;
+    QLabel *lbIMax, *lbOffset, *lbGain, *lbDitherAmp, *lbDitherFreq, *lbLVDTOffset, *lbP, *lbI, *lbD;
+    TSpinEdit *seIMax, *seOffset, *seGain, *seDitherAmp, *seDitherFreq, *seLVDTOffset, *seP, *seI, *seD;
+    QLabel *lbIMax_MinMax, *lbOffset_MinMax, *lbGain_MinMax, *lbDitherAmp_MinMax, *lbDitherFreq_MinMax,
+        *lbLVDTOffset_MinMax, *lbP_MinMax, *lbI_MinMax, *lbD_MinMax;
+    TValueListEditor* ValueListEditor;
+    TStatusBar* sbStatusBar;
+    QMenu* menuHeader;
+    QAction* menuLoad;
+    QAction* menuSaveAs;
+    TComPort theComPort;
+
+    // Handlers.
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void setIMaxChange(QObject* Sender);
+    void setOffsetChange(QObject* Sender);
+    void setGainChange(QObject* Sender);
+    void setDitherAmpChange(QObject* Sender);
+    void setDitherFreqChange(QObject* Sender);
+    void seLVDTOffsetChange(QObject* Sender);
+    void sePChange(QObject* Sender);
+    void seIChange(QObject* Sender);
+    void seDChange(QObject* Sender);
+    void rgInputModeClick(QObject* Sender);
+    void cbLVDTClick(QObject* Sender);
+    void btnReadHeaderClick(QObject* Sender);
+    void btnWriteHeaderClick(QObject* Sender);
+    void btnWriteToEEPROMClick(QObject* Sender);
+    void btnScanComPortsClick(QObject* Sender);
+    void btnComPortSettingsClick(QObject* Sender);
+    void menuLoadClick(QObject* Sender);
+    void menuSaveAsClick(QObject* Sender);
+    void lbLinkHomepageClick(QObject* Sender);
+
+private:
+    friend struct TfrmMainProbe; // lets the widget tests drive the private view methods
+
+    void CreateControls();
+    void CreateCommandControls(QWidget* in_client);
+    void CreatePanelControls();
+    void CreateMenu();
+    void BindHandlers();
+    void SetTabOrder();
+    void PlaceValueListEditor();
+    bool eventFilter(QObject* in_watched, QEvent* in_event) override;
+    int Scaled(int in_pixels) const;
+    std::unique_ptr<TValueEditControl> CreateValueEdit(TSpinEdit* in_seValue, QLabel* in_lbMinMax,
+                                                       const TValueLimits& in_limits);
+
+    void RefreshView();
+    void ApplyInputMode(uint8_t in_mode);
+    void LoadLimits();
+
+    std::unique_ptr<TDialogs> m_ownDialogs;
+    TDialogs& m_dialogs;
+    QString m_programFolder;
+    double m_scale = 1.0;
+    QWidget* m_client = nullptr;
+    std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
+    std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
+        m_vcPID_P, m_vcPID_I, m_vcPID_D;
+};

@@ -1,0 +1,85 @@
+#include "Artwork.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor MakerBlue(0x12, 0x3f, 0x8c);
+const QColor MakerLightBlue(0x3a, 0x7b, 0xd5);
+const QColor MakerOrange(0xf0, 0x8a, 0x1c);
+
+// A stylised "K": a bar and two arms, in a square of in_size at in_origin.
+void DrawMark(QPainter& ref_painter, QPointF in_origin, qreal in_size, const QColor& in_color)
+{
+    const qreal unit = in_size / 8.0;
+    QPainterPath mark;
+    mark.addRect(in_origin.x() + unit, in_origin.y() + unit, 1.6 * unit, 6 * unit);
+    QPolygonF upperArm;
+    upperArm << QPointF(in_origin.x() + 2.6 * unit, in_origin.y() + 4.2 * unit)
+             << QPointF(in_origin.x() + 5.2 * unit, in_origin.y() + unit)
+             << QPointF(in_origin.x() + 7.2 * unit, in_origin.y() + unit)
+             << QPointF(in_origin.x() + 4.0 * unit, in_origin.y() + 4.8 * unit);
+    QPolygonF lowerArm;
+    lowerArm << QPointF(in_origin.x() + 3.4 * unit, in_origin.y() + 4.4 * unit)
+             << QPointF(in_origin.x() + 4.6 * unit, in_origin.y() + 3.6 * unit)
+             << QPointF(in_origin.x() + 7.2 * unit, in_origin.y() + 7 * unit)
+             << QPointF(in_origin.x() + 5.4 * unit, in_origin.y() + 7 * unit);
+    mark.addPolygon(upperArm);
+    mark.addPolygon(lowerArm);
+    mark.setFillRule(Qt::WindingFill);
+    ref_painter.fillPath(mark, in_color);
+}
+
+} // namespace
+
+QPixmap MakeLogo()
+{
+    QPixmap logo(592, 229);
+    logo.fill(Qt::white);
+    QPainter painter(&logo);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient band(0, 0, 592, 0);
+    band.setColorAt(0, MakerBlue);
+    band.setColorAt(1, MakerLightBlue);
+    painter.setBrush(band);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(8, 24, 576, 150), 24, 24);
+    DrawMark(painter, QPointF(22, 30), 138, Qt::white);
+
+    QFont name(QStringLiteral("DejaVu Sans"));
+    name.setPixelSize(104);
+    name.setBold(true);
+    painter.setFont(name);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(170, 24, 400, 150), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("MIVAN"));
+
+    painter.fillRect(QRectF(8, 186, 576, 8), MakerOrange);
+    QFont tagline(QStringLiteral("DejaVu Sans"));
+    tagline.setPixelSize(26);
+    painter.setFont(tagline);
+    painter.setPen(MakerBlue);
+    painter.drawText(QRectF(8, 196, 576, 33), Qt::AlignCenter, QStringLiteral("Regelverstärker K-Serie"));
+    return logo;
+}
+
+QIcon MakeWindowIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 32}) {
+        QPixmap image(size, size);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(MakerBlue);
+        painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
+        DrawMark(painter, QPointF(0, 0), size, Qt::white);
+        painter.fillRect(QRectF(0, size - size / 8.0, size, size / 8.0), MakerOrange);
+        icon.addPixmap(image);
+    }
+    return icon;
+}
