@@ -1,0 +1,344 @@
+#include "DeviceSimulator.h"
+
+#include "uSettingsHeader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <poll.h>
+#include <stdexcept>
+#include <system_error>
+#include <termios.h>
+#include <unistd.h>
+
+namespace devsim {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint8_t ExtraByte = 0xEE;
+
+[[noreturn]] void ThrowSystemError(const char* in_what)
+{
+    throw std::system_error(errno, std::generic_category(), in_what);
+}
+
+void CloseDescriptor(int& ref_fd)
+{
+    if (ref_fd >= 0) ::close(ref_fd);
+    ref_fd = -1;
+}
+
+std::string HeaderBytes(const TWords& in_words)
+{
+    TSettingsHeader header;
+    for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) header.setHeaderWord(k, in_words[static_cast<std::size_t>(k - 1)]);
+    return header.ToBytes();
+}
+
+TWords WordsOf(const std::string& in_bytes)
+{
+    TSettingsHeader header;
+    header.FromBytes(in_bytes);
+    TWords words{};
+    for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) words[static_cast<std::size_t>(k - 1)] = header.getHeaderWord(k);
+    return words;
+}
+
+} // namespace
+
+TDeviceSimulator::TDeviceSimulator(TOptions in_options) : m_options(std::move(in_options))
+{
+    if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) ThrowSystemError("pipe2");
+    try {
+        OpenTerminal();
+    } catch (...) {
+        CloseDescriptor(m_stopPipe[0]);
+        CloseDescriptor(m_stopPipe[1]);
+        throw;
+    }
+    m_thread = std::thread([this] { Serve(); });
+}
+
+TDeviceSimulator::~TDeviceSimulator() { Stop(); }
+
+void TDeviceSimulator::Stop()
+{
+    if (m_thread.joinable()) {
+        const char stop = 1;
+        (void)!::write(m_stopPipe[1], &stop, 1);
+        m_thread.join();
+    }
+    CloseTerminal();
+    if (!m_options.LinkPath.empty()) ::unlink(m_options.LinkPath.c_str());
+    CloseDescriptor(m_stopPipe[0]);
+    CloseDescriptor(m_stopPipe[1]);
+}
+
+void TDeviceSimulator::OpenTerminal()
+{
+    m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (m_master < 0) ThrowSystemError("posix_openpt");
+    char path[128];
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0 || ::ptsname_r(m_master, path, sizeof path) != 0) {
+        CloseTerminal();
+        ThrowSystemError("pseudo-terminal");
+    }
+    // Holding the slave open keeps the master from seeing a hang-up each time the program
+    // closes its port. It must be raw: an echoing tty would send the device's own answers
+    // back to it while the program has the port closed.
+    m_heldSlave = ::open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios tio{};
+    if (m_heldSlave < 0 || ::tcgetattr(m_heldSlave, &tio) != 0) {
+        CloseTerminal();
+        ThrowSystemError("open pseudo-terminal slave");
+    }
+    ::cfmakeraw(&tio);
+    ::tcsetattr(m_heldSlave, TCSANOW, &tio);
+    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_slavePath = path;
+    }
+    UpdateLink();
+}
+
+void TDeviceSimulator::CloseTerminal()
+{
+    CloseDescriptor(m_heldSlave);
+    CloseDescriptor(m_master);
+}
+
+void TDeviceSimulator::UpdateLink()
+{
+    if (m_options.LinkPath.empty()) return;
+    // A new link renamed over the old one: whoever follows the link never finds it missing.
+    const std::string temporary = m_options.LinkPath + ".new";
+    ::unlink(temporary.c_str());
+    if (::symlink(SlavePath().c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), m_options.LinkPath.c_str()) != 0)
+        ThrowSystemError("symlink");
+}
+
+std::string TDeviceSimulator::SlavePath() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_slavePath;
+}
+
+void TDeviceSimulator::SetBehaviour(const TBehaviour& in_behaviour)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.Behaviour = in_behaviour;
+}
+
+std::string TDeviceSimulator::Received() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+void TDeviceSimulator::ClearReceived()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_received.clear();
+}
+
+TWords TDeviceSimulator::Words() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options.Words;
+}
+
+void TDeviceSimulator::SetWords(const TWords& in_words)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_options.Words = in_words;
+}
+
+int32_t TDeviceSimulator::StoreCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_storeCount;
+}
+
+int32_t TDeviceSimulator::AnswerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_answerCount;
+}
+
+int32_t TDeviceSimulator::HangUpCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hangUpCount;
+}
+
+bool TDeviceSimulator::WaitForReceived(std::size_t in_count, std::chrono::milliseconds in_timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, in_timeout, [&] { return m_received.size() >= in_count; });
+}
+
+bool TDeviceSimulator::WaitForAnswers(int32_t in_count, std::chrono::milliseconds in_timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, in_timeout, [&] { return m_answerCount >= in_count; });
+}
+
+void TDeviceSimulator::Serve()
+{
+    char buffer[256];
+    for (;;) {
+        pollfd entries[2] = {{m_stopPipe[0], POLLIN, 0}, {m_master, POLLIN, 0}};
+        if (::poll(entries, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (entries[0].revents) return;
+        if (!entries[1].revents) continue;
+        const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+        if (n > 0) {
+            Take(buffer, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+            // The held slave should prevent this; should it happen, come back on a new tty
+            // rather than spinning on a dead one.
+            HangUp();
+        }
+    }
+}
+
+void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
+{
+    const Clock::time_point arrival = Clock::now();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_received.append(in_bytes, in_count);
+    }
+    m_changed.notify_all();
+    for (std::size_t i = 0; i < in_count; ++i) {
+        const char byte = in_bytes[i];
+        if (m_command == 'S') {
+            m_frame.push_back(byte);
+            if (m_frame.size() < 2 * TWords().size()) continue;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_options.Words = WordsOf(m_frame);
+            }
+            m_command = 0;
+            m_frame.clear();
+        } else if (byte == 'S') {
+            m_command = 'S';
+        } else if (byte == 'I') {
+            Answer(arrival);
+        } else if (byte == 'W') {
+            Store();
+        }
+    }
+}
+
+void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
+{
+    TBehaviour behaviour;
+    std::string bytes;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        behaviour = m_options.Behaviour;
+        bytes = HeaderBytes(m_options.Words);
+        m_options.Behaviour.HangUpAfter = -1; // a hang-up happens once
+    }
+    if (behaviour.Silent) return;
+    if (behaviour.AnswerBytes >= 0 && static_cast<std::size_t>(behaviour.AnswerBytes) < bytes.size())
+        bytes.resize(static_cast<std::size_t>(behaviour.AnswerBytes));
+    bytes.append(static_cast<std::size_t>(behaviour.ExtraBytes > 0 ? behaviour.ExtraBytes : 0), static_cast<char>(ExtraByte));
+
+    const bool hangUp = behaviour.HangUpAfter >= 0 && static_cast<std::size_t>(behaviour.HangUpAfter) < bytes.size();
+    if (hangUp) bytes.resize(static_cast<std::size_t>(behaviour.HangUpAfter));
+    // On a paced line the request itself takes one byte time before the device has it, and
+    // each answer byte one more.
+    const auto byteTime = std::chrono::nanoseconds(behaviour.BaudRate > 0 ? 10'000'000'000LL / behaviour.BaudRate : 0);
+    const Clock::time_point start = in_requestTime + std::chrono::milliseconds(behaviour.DelayMs) + byteTime;
+    if (!WaitUntil(start)) return;
+    if (byteTime.count() == 0) {
+        if (!Send(bytes)) return;
+    } else {
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            if (!WaitUntil(start + byteTime * static_cast<int64_t>(k + 1))) return;
+            if (!Send(bytes.substr(k, 1))) return;
+        }
+    }
+    if (hangUp) HangUp();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_answerCount;
+    }
+    m_changed.notify_all();
+}
+
+void TDeviceSimulator::Store()
+{
+    TWords words;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_storeCount;
+        words = m_options.Words;
+    }
+    if (!m_options.EepromFile.empty()) {
+        TSettingsHeader header;
+        for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) header.setHeaderWord(k, words[static_cast<std::size_t>(k - 1)]);
+        try {
+            header.SaveToFile(m_options.EepromFile);
+        } catch (const EHeaderFileError& error) {
+            std::fprintf(stderr, "devsim: %s\n", error.what());
+        }
+    }
+    m_changed.notify_all();
+}
+
+void TDeviceSimulator::HangUp()
+{
+    // Closing every descriptor of the master hangs the slave up, as a pulled-out adapter.
+    CloseTerminal();
+    m_command = 0;
+    m_frame.clear();
+    OpenTerminal();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_hangUpCount;
+    }
+    m_changed.notify_all();
+    if (m_options.OnNewTerminal) m_options.OnNewTerminal(SlavePath());
+}
+
+bool TDeviceSimulator::WaitUntil(Clock::time_point in_until) const
+{
+    for (;;) {
+        const auto left = in_until - Clock::now();
+        if (left <= Clock::duration::zero()) return true;
+        const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+        const timespec timeout{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+        pollfd entry{m_stopPipe[0], POLLIN, 0};
+        const int result = ::ppoll(&entry, 1, &timeout, nullptr);
+        if (result > 0) return false;
+        if (result < 0 && errno != EINTR) return false;
+    }
+}
+
+bool TDeviceSimulator::Send(const std::string& in_bytes)
+{
+    std::size_t sent = 0;
+    while (sent < in_bytes.size()) {
+        const ssize_t n = ::write(m_master, in_bytes.data() + sent, in_bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+        pollfd entries[2] = {{m_stopPipe[0], POLLIN, 0}, {m_master, POLLOUT, 0}};
+        if (::poll(entries, 2, -1) < 0 && errno != EINTR) return false;
+        if (entries[0].revents) return false;
+    }
+    return true;
+}
+
+} // namespace devsim

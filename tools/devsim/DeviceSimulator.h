@@ -1,0 +1,99 @@
+#pragma once
+// The device's side of the serial protocol on a pseudo-terminal: it holds sixteen words,
+// answers "I" with their 32 bytes, takes "S" + 32 bytes, and on "W" stores its words in
+// an EEPROM file. It can misbehave on request, so tests meet a silent, short, long, slow
+// or vanishing device over a real tty. Serves on a thread of its own.
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace devsim {
+
+using TWords = std::array<uint16_t, 16>;
+
+// How the device answers "I"; can be changed while it serves.
+struct TBehaviour {
+    bool Silent = false;        // never answers
+    int32_t AnswerBytes = 32;   // sends only the first N bytes of the header
+    int32_t ExtraBytes = 0;     // appends N bytes of 0xEE after the header
+    int32_t DelayMs = 0;        // waits before answering
+    int32_t BaudRate = 0;       // paces the line at 10 bits a byte (request and answer); 0: no pacing
+    int32_t HangUpAfter = -1;   // hangs up after N bytes of the next answer (once); -1: never
+};
+
+struct TOptions {
+    TWords Words{};
+    std::string EepromFile; // "W" saves the words here in the header file form; empty: nowhere
+    std::string LinkPath;   // a symbolic link kept pointing at the current pseudo-terminal
+    TBehaviour Behaviour;
+    // Called on the serving thread with each new pseudo-terminal's path after a hang-up.
+    std::function<void(const std::string&)> OnNewTerminal;
+};
+
+class TDeviceSimulator {
+public:
+    // Opens the pseudo-terminal and starts serving. Throws std::system_error.
+    explicit TDeviceSimulator(TOptions in_options = {});
+    ~TDeviceSimulator(); // Stop
+    TDeviceSimulator(const TDeviceSimulator&) = delete;
+    TDeviceSimulator& operator=(const TDeviceSimulator&) = delete;
+
+    // Ends serving, closes the pseudo-terminal and removes the link. Idempotent.
+    void Stop();
+
+    // The path of the current pseudo-terminal's slave side (changes after a hang-up).
+    std::string SlavePath() const;
+    void SetBehaviour(const TBehaviour& in_behaviour);
+
+    // What tests observe.
+    std::string Received() const; // every byte received, in order
+    void ClearReceived();
+    TWords Words() const;
+    void SetWords(const TWords& in_words);
+    int32_t StoreCount() const;  // "W" commands taken
+    int32_t AnswerCount() const; // answers finished (or cut by a hang-up)
+    int32_t HangUpCount() const;
+    // Waits until at least in_count bytes were received / answers were finished.
+    bool WaitForReceived(std::size_t in_count, std::chrono::milliseconds in_timeout) const;
+    bool WaitForAnswers(int32_t in_count, std::chrono::milliseconds in_timeout) const;
+
+private:
+    struct TTerminal;
+    void OpenTerminal();
+    void CloseTerminal();
+    void Serve();
+    void Take(const char* in_bytes, std::size_t in_count);
+    void Answer(std::chrono::steady_clock::time_point in_requestTime);
+    void Store();
+    void HangUp();
+    // Waits until in_until or a stop request; false when asked to stop.
+    bool WaitUntil(std::chrono::steady_clock::time_point in_until) const;
+    bool Send(const std::string& in_bytes);
+    void UpdateLink();
+
+    TOptions m_options;
+    int m_master = -1;
+    int m_heldSlave = -1; // keeps the tty alive while the program has it closed
+    int m_stopPipe[2] = {-1, -1};
+    std::string m_slavePath;
+    std::thread m_thread;
+
+    // The command being collected: 0, or 'S' while its 32 bytes come in.
+    char m_command = 0;
+    std::string m_frame;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::string m_received;
+    int32_t m_storeCount = 0;
+    int32_t m_answerCount = 0;
+    int32_t m_hangUpCount = 0;
+};
+
+} // namespace devsim
