@@ -1,0 +1,70 @@
+// The general error box: its text and title rules, and the guard every handler runs behind.
+
+#include "WindowFixture.h"
+
+#include "ErrorBox.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+TEST(ErrorBoxTest, FullStopIsAddedAfterCharactersThatSortAfterIt)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Failed to store settings", "Failed to store settings."},
+        {"Unable to open com port (Error: 2)", "Unable to open com port (Error: 2)"},
+        {"Fertig.", "Fertig."},
+        {"Fehler!", "Fehler!"},
+        {"Datei: /tmp/a.hdr", "Datei: /tmp/a.hdr."},
+        {"Wert 5", "Wert 5."},
+        {"Pfad-", "Pfad-"},
+        {"Was?", "Was?."},
+        {QString::fromUtf8("gültig"), QString::fromUtf8("gültig.")},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown) << message.toStdString();
+}
+
+TEST(ErrorBoxTest, TitleIsTheProgramNameUpToItsFirstFullStop)
+{
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"SettingsTool", "Settingstool"},
+        {"SettingsTool.exe", "Settingstool"},
+        {"settings.tool.exe", "settings"},
+        {"MY.PROGRAM", "My"},
+        {"x", "x"},
+    };
+    for (const auto& [fileName, title] : cases) EXPECT_EQ(ApplicationTitle(fileName), title) << fileName.toStdString();
+}
+
+class GuardTest : public WindowFixture {};
+
+TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
+{
+    Open();
+    int ranAfter = 0;
+    RunGuarded([&] {
+        // A nested handler's error ends the whole cascade and is reported once.
+        RunGuarded([] { throw std::runtime_error("Failed to store settings"); });
+        ++ranAfter;
+    });
+    RunGuarded([] { throw 42; });
+    ASSERT_EQ(dialogs.errorBoxes.size(), 2u);
+    EXPECT_EQ(ranAfter, 0);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to store settings.");
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle());
+    EXPECT_FALSE(dialogs.errorBoxes[1].text.isEmpty());
+}
+
+TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
+{
+    Open();
+    window->seP->OnChange = [](QObject*) { throw std::runtime_error("kaputt"); };
+    Type(window->seP, "3");
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "kaputt.");
+    EXPECT_EQ(Text(window->seP), "3");
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The view of the header and its edit cascade: rebuilds that re-store words, and what the
+// user's typing writes.
+
+#include "WindowFixture.h"
+
+#include <QLocale>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+class SettingsViewTest : public WindowFixture {};
+
+TEST_F(SettingsViewTest, DitherDivisorZeroShowsTheHighestFrequencyAndIsReStored)
+{
+    Open("[others]\nshow_table=1\n");
+    ShowHeaderWord(6, 0);
+    EXPECT_EQ(Text(window->seDitherFreq), "65535");
+    EXPECT_EQ(Word(6), 60);
+    EXPECT_EQ(TableValue(6), "0x003C (60)");
+}
+
+TEST_F(SettingsViewTest, DitherDivisorIsReStoredFromTheShownFrequency)
+{
+    Open();
+    ShowHeaderWord(6, 6000);
+    EXPECT_EQ(Text(window->seDitherFreq), "666");
+    EXPECT_EQ(Word(6), 6005);
+    EXPECT_EQ(TableValue(6), "0x1775 (6005)");
+}
+
+TEST_F(SettingsViewTest, LvdtWordIsReStoredOnlyWhenTheBoxChanges)
+{
+    Open();
+    // Not ticked: the rebuild ticks the box, whose click writes 1.
+    ShowHeaderWord(7, 5);
+    EXPECT_TRUE(window->cbLVDT->Checked());
+    EXPECT_EQ(Word(7), 1);
+    // Already ticked: nothing fires.
+    ShowHeaderWord(7, 5);
+    EXPECT_TRUE(window->cbLVDT->Checked());
+    EXPECT_EQ(Word(7), 5);
+}
+
+TEST_F(SettingsViewTest, DisabledLvdtBoxStillFollowsTheHeader)
+{
+    Open("[LVDT]\nenable_LVDT=0\n");
+    ShowHeaderWord(7, 5);
+    EXPECT_FALSE(window->cbLVDT->isEnabled());
+    EXPECT_TRUE(window->cbLVDT->Checked());
+    EXPECT_EQ(Word(7), 1);
+    QTest::mouseClick(window->cbLVDT, Qt::LeftButton);
+    EXPECT_TRUE(window->cbLVDT->Checked());
+    EXPECT_EQ(Word(7), 1);
+}
+
+TEST_F(SettingsViewTest, InputModeWord)
+{
+    Open();
+    // 0 and 4 leave the group as it is, and the word as it came.
+    for (const uint16_t word : {0, 4}) {
+        ShowHeaderWord(1, word);
+        EXPECT_EQ(window->rgInputMode->ItemIndex(), -1) << word;
+        EXPECT_EQ(Word(1), word);
+    }
+    window->rgInputMode->Button(0)->click();
+    EXPECT_EQ(Word(1), 1);
+    ShowHeaderWord(1, 4);
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 0);
+    EXPECT_EQ(Word(1), 4);
+    ShowHeaderWord(1, 2);
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
+    EXPECT_EQ(Word(1), 2);
+    // The user's click on the third item.
+    QTest::mouseClick(window->rgInputMode->Button(2), Qt::LeftButton, {}, QPoint(6, 6));
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 2);
+    EXPECT_EQ(Word(1), 3);
+}
+
+TEST_F(SettingsViewTest, RebuildListsSixteenWords)
+{
+    Open();
+    ShowHeaderWord(16, 65535);
+    ShowHeaderWord(12, 43981);
+    ASSERT_EQ(window->ValueListEditor->RowCount(), 16);
+    EXPECT_EQ(TableValue(16), "0xFFFF (65535)");
+    EXPECT_EQ(TableValue(12), "0xABCD (43981)");
+    EXPECT_EQ(TableValue(1), "0x0000 (0)");
+    EXPECT_EQ(window->ValueListEditor->Key(11).toStdString(), "Word 12");
+}
+
+// What the user's keys leave in a field and its header word. Each case enters the field
+// from the keyboard (its whole text highlighted) and types over it.
+struct TTypingCase {
+    const char* name;
+    const char* field;
+    std::function<void(TSpinEdit*)> keys;
+    const char* text;
+    int32_t word;
+    uint16_t wordValue;
+    const char* tableWord6; // nullptr: not checked
+};
+
+TEST_F(SettingsViewTest, TypingAndPasting)
+{
+    const QString decimalPoint = QLocale().decimalPoint();
+    const std::vector<TTypingCase> cases = {
+        {"05", "seIMax", [](TSpinEdit* f) { Type(f, "05"); }, "5", 2, 5, nullptr},
+        {"+5", "seIMax", [](TSpinEdit* f) { Type(f, "+5"); }, "5", 2, 5, nullptr},
+        {"lone minus", "seOffset", [](TSpinEdit* f) { Type(f, "-"); }, "0", 3, 0, nullptr},
+        {"decimal separator", "seOffset", [&](TSpinEdit* f) { Type(f, decimalPoint); }, "0", 3, 0, nullptr},
+        {"letters refused", "seGain", [](TSpinEdit* f) { Type(f, "a "); }, "100", 4, 100, nullptr},
+        {"empty", "seGain", [](TSpinEdit* f) { Type(f, "\b"); }, "0", 4, 0, nullptr},
+        {"paste -5", "seIMax", [](TSpinEdit* f) { Paste(f, "-5"); }, "65531", 2, 65531, nullptr},
+        {"paste bypasses the filter", "seP", [](TSpinEdit* f) { Paste(f, "7x"); }, "0", 9, 0, nullptr},
+        {"paste within 5 characters", "seI", [](TSpinEdit* f) { Paste(f, "1234567"); }, "12345", 10, 12345, nullptr},
+        {"99999", "seIMax", [](TSpinEdit* f) { Type(f, "99999"); }, "34463", 2, 34463, nullptr},
+        {"sixth digit", "seD", [](TSpinEdit* f) { Type(f, "123456"); }, "12345", 11, 12345, nullptr},
+        {"frequency 5", "seDitherFreq", [](TSpinEdit* f) { Type(f, "5"); }, "5", 6, 65535, "0x1A09 (6665)"},
+        {"frequency 50", "seDitherFreq", [](TSpinEdit* f) { Type(f, "50"); }, "50", 6, 65535, "0x1A09 (6665)"},
+        {"frequency 500", "seDitherFreq", [](TSpinEdit* f) { Type(f, "500"); }, "500", 6, 7999, "0x1F3F (7999)"},
+        {"frequency at the limit", "seDitherFreq", [](TSpinEdit* f) { Type(f, "70"); }, "70", 6, 57141,
+         "0x1A09 (6665)"},
+        {"frequency emptied", "seDitherFreq", [](TSpinEdit* f) { Type(f, "\b"); }, "", 6, 65535, "0x1A09 (6665)"},
+    };
+    for (const TTypingCase& typing : cases) {
+        SCOPED_TRACE(typing.name);
+        Open("[others]\nshow_table=1\n");
+        auto* field = window->findChild<TSpinEdit*>(QString::fromLatin1(typing.field));
+        ASSERT_NE(field, nullptr);
+        typing.keys(field);
+        EXPECT_EQ(Text(field), typing.text);
+        EXPECT_EQ(Word(typing.word), typing.wordValue);
+        if (typing.tableWord6) EXPECT_EQ(TableValue(6), typing.tableWord6);
+        window.reset();
+    }
+}
+
+TEST_F(SettingsViewTest, EveryUserChangeRaisesOneChange)
+{
+    Open();
+    int changes = 0;
+    window->seLVDTOffset->OnChange = [&](QObject*) { ++changes; };
+    Type(window->seLVDTOffset, "12");
+    EXPECT_EQ(changes, 2);
+    QTest::keyClick(window->seLVDTOffset, Qt::Key_Backspace);
+    EXPECT_EQ(changes, 3);
+    // A refused key changes nothing.
+    QTest::keyClick(window->seLVDTOffset, Qt::Key_Return);
+    QTest::keyClicks(window->seLVDTOffset, "x");
+    EXPECT_EQ(changes, 3);
+    // The program: once for a new text, never for the same.
+    window->seLVDTOffset->SetValue(7);
+    window->seLVDTOffset->SetValue(7);
+    EXPECT_EQ(changes, 4);
+    window->seLVDTOffset->SetValue(-3);
+    EXPECT_EQ(Text(window->seLVDTOffset), "0");
+    window->seLVDTOffset->SetValue(70000);
+    EXPECT_EQ(Text(window->seLVDTOffset), "65535");
+    EXPECT_EQ(changes, 6);
+}
+
+TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
+{
+    Open();
+    window->seIMax->SetValue(3000);
+    EnterByKeyboard(window->seIMax);
+    QTest::keyClick(window->seIMax, Qt::Key_Up);
+    EXPECT_EQ(Text(window->seIMax), "3050");
+    EXPECT_EQ(Word(2), 3050);
+    QTest::keyClick(window->seIMax, Qt::Key_Down);
+    QTest::keyClick(window->seIMax, Qt::Key_Down);
+    EXPECT_EQ(Word(2), 2950);
+    // Stepping stops at the field's own bounds.
+    window->seOffset->SetValue(0);
+    EnterByKeyboard(window->seOffset);
+    QTest::keyClick(window->seOffset, Qt::Key_Down);
+    EXPECT_EQ(Text(window->seOffset), "0");
+}
+
+TEST_F(SettingsViewTest, ArrowButtonOfAnotherFieldFocusesItFirst)
+{
+    Open();
+    EnterByKeyboard(window->seIMax);
+    QTest::mouseClick(ArrowButton(window->seOffset, true), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), window->seOffset);
+    EXPECT_EQ(Text(window->seOffset), "1");
+    EXPECT_EQ(Word(3), 1);
+    QTest::mouseClick(ArrowButton(window->seOffset, false), Qt::LeftButton);
+    EXPECT_EQ(Word(3), 0);
+}
+
+} // namespace

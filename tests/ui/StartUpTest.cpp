@@ -1,0 +1,176 @@
+// The window as it first opens: controls, texts, layout, tab order and the header state
+// that the first clamping of the fields leaves.
+
+#include "WindowFixture.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <vector>
+
+namespace {
+
+class StartUpTest : public WindowFixture {};
+
+TEST_F(StartUpTest, DefaultLimitsWithoutDeviceGiveTheFirstHeaderAndFields)
+{
+    Open();
+    for (int32_t index = 1; index <= 16; ++index) {
+        const uint16_t expected = index == 4 || index == 5 ? 100 : index == 6 ? 6665 : 0;
+        EXPECT_EQ(Word(index), expected) << "word " << index;
+    }
+    const std::vector<std::pair<TSpinEdit*, std::string>> fields = {
+        {window->seIMax, "0"},          {window->seOffset, "0"},     {window->seGain, "100"},
+        {window->seDitherAmp, "100"},   {window->seDitherFreq, "600"}, {window->seLVDTOffset, "0"},
+        {window->seP, "0"},             {window->seI, "0"},          {window->seD, "0"}};
+    for (const auto& [field, text] : fields) EXPECT_EQ(Text(field), text) << field->objectName().toStdString();
+
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), -1);
+    EXPECT_FALSE(window->cbLVDT->Checked());
+    EXPECT_TRUE(window->cbLVDT->isEnabled());
+    EXPECT_FALSE(window->ValueListEditor->isVisible());
+    ASSERT_EQ(window->ValueListEditor->RowCount(), 16);
+    EXPECT_EQ(window->ValueListEditor->Key(0).toStdString(), "Word 1");
+    EXPECT_EQ(window->ValueListEditor->Key(15).toStdString(), "Word 16");
+    EXPECT_EQ(TableValue(4), "0x0064 (100)");
+    EXPECT_EQ(TableValue(5), "0x0064 (100)");
+    EXPECT_EQ(TableValue(6), "0x1A09 (6665)");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+}
+
+TEST_F(StartUpTest, TextsAreTheWindowsOwn)
+{
+    Open();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
+    const std::vector<std::pair<QString, std::string>> texts = {
+        {window->btnComPortSettings->text(), "Com&Port Settings..."},
+        {window->btnScanComPorts->text(), "Scan"},
+        {window->btnReadHeader->text(), "&Auslesen"},
+        {window->btnWriteHeader->text(), "&Schreiben"},
+        {window->btnWriteToEEPROM->text(), "im &EEPROM Speichern"},
+        {window->lbSupportedType->text(), "KR-T52N/L210/L640"},
+        {window->lbLinkHomepage->text(), SETTINGSTOOL_HOMEPAGE},
+        {window->rgInputMode->title(), "Eingang"},
+        {window->rgInputMode->Button(0)->text(), "+ - 10 V"},
+        {window->rgInputMode->Button(1)->text(), "+ - 10 mA"},
+        {window->rgInputMode->Button(2)->text(), " 4.. 20 mA"},
+        {window->cbLVDT->text(), "  LVDT"},
+        {window->lbIMax->text(), "IMax [mA]"},
+        {window->lbOffset->text(), "Offset"},
+        {window->lbGain->text(), "Gain"},
+        {window->lbDitherAmp->text(), "Dither Amplitude"},
+        {window->lbDitherFreq->text(), "Dither Frequency [Hz]"},
+        {window->lbLVDTOffset->text(), "LVDT Offset"},
+        {window->lbP->text(), "P-Anteil"},
+        {window->lbI->text(), "I-Anteil"},
+        {window->lbD->text(), "D-Anteil"},
+        {window->lbIMax_MinMax->text(), "( 0 .. 3000 )"},
+        {window->lbOffset_MinMax->text(), "( 0 .. 200 )"},
+        {window->lbGain_MinMax->text(), "( 100 .. 5000 )"},
+        {window->lbDitherAmp_MinMax->text(), "( 100 .. 5000 )"},
+        {window->lbDitherFreq_MinMax->text(), "( 70 .. 600 )"},
+        {window->lbLVDTOffset_MinMax->text(), "( 0 .. 600 )"},
+        {window->lbP_MinMax->text(), "( 0 .. 600 )"},
+        {window->lbI_MinMax->text(), "( 0 .. 600 )"},
+        {window->lbD_MinMax->text(), "( 0 .. 600 )"},
+        {window->ValueListEditor->horizontalHeaderItem(0)->text(), "Word"},
+        {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Wert: Hex (Dez)"},
+        {window->menuHeader->title(), "&Daten"},
+        {window->menuLoad->text(), "&Laden ..."},
+        {window->menuSaveAs->text(), "&Speichern als ..."},
+    };
+    for (const auto& [shown, expected] : texts) EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_TRUE(window->lbLinkHomepage->font().underline());
+    EXPECT_EQ(window->lbLinkHomepage->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(window->windowIcon().isNull());
+}
+
+TEST_F(StartUpTest, ControlsSitWhereTheDesignPutsThem)
+{
+    Open();
+    if (window->logicalDpiX() != 96) GTEST_SKIP() << "positions are checked at 96 dpi";
+    struct TPlace {
+        QWidget* control;
+        QRect place;
+    };
+    const std::vector<TPlace> places = {
+        {window->btnComPortSettings, {0, 0, 137, 25}},  {window->btnScanComPorts, {143, 0, 34, 25}},
+        {window->btnReadHeader, {0, 31, 177, 25}},      {window->btnWriteHeader, {0, 62, 177, 26}},
+        {window->btnWriteToEEPROM, {0, 94, 177, 26}},   {window->imgLogo, {183, 2, 314, 75}},
+        {window->lbLinkHomepage, {183, 83, 314, 16}},   {window->lbSupportedType, {184, 104, 313, 16}},
+        {window->panelSettings, {0, 126, 497, 259}},    {window->rgInputMode, {8, 6, 89, 75}},
+        {window->cbLVDT, {16, 93, 81, 17}},             {window->seIMax, {290, 6, 82, 26}},
+        {window->seOffset, {290, 32, 82, 26}},          {window->seGain, {290, 58, 82, 26}},
+        {window->seDitherAmp, {290, 84, 82, 26}},       {window->seDitherFreq, {290, 110, 82, 26}},
+        {window->seLVDTOffset, {290, 136, 82, 26}},     {window->seP, {290, 162, 82, 26}},
+        {window->seI, {290, 188, 82, 26}},              {window->seD, {290, 214, 82, 26}},
+        {window->ValueListEditor, {503, 31, 251, 331}},
+    };
+    for (const TPlace& place : places)
+        EXPECT_EQ(place.control->geometry(), place.place) << place.control->objectName().toStdString();
+    for (QLabel* name : {window->lbIMax, window->lbD}) EXPECT_EQ(name->geometry().right() + 1, 284);
+    EXPECT_EQ(window->ValueListEditor->columnWidth(0), 82);
+
+    // The word table hangs on all four sides.
+    window->resize(window->width() + 100, window->height() + 50);
+    QApplication::processEvents();
+    EXPECT_EQ(window->ValueListEditor->geometry(), QRect(503, 31, 351, 381));
+}
+
+TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrder)
+{
+    Open();
+    window->btnComPortSettings->setFocus(Qt::TabFocusReason);
+    std::vector<std::string> visited;
+    for (int step = 0; step < 16; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+    }
+    // The radio group is one stop; its buttons carry no names of their own.
+    visited.erase(std::remove(visited.begin(), visited.end(), std::string()), visited.end());
+    const std::vector<std::string> expected = {"btnScanComPorts", "btnReadHeader", "btnWriteHeader",
+                                               "btnWriteToEEPROM", "cbLVDT", "seIMax", "seOffset", "seGain",
+                                               "seDitherAmp", "seDitherFreq", "seLVDTOffset", "seP", "seI",
+                                               "seD", "btnComPortSettings"};
+    ASSERT_GE(visited.size(), expected.size());
+    visited.resize(expected.size());
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(StartUpTest, PortStartsWithTheDesignSettings)
+{
+    Open();
+    EXPECT_EQ(window->theComPort.Name(), "theComPort");
+    EXPECT_EQ(window->theComPort.Port(), "COM10");
+    EXPECT_EQ(window->theComPort.BaudRate(), br38400);
+    EXPECT_EQ(window->theComPort.DataBits(), dbEight);
+    EXPECT_EQ(window->theComPort.StopBits(), sbOneStopBit);
+    EXPECT_TRUE(window->theComPort.FlowControl.OutCTSFlow);
+    EXPECT_EQ(window->theComPort.FlowControl.ControlDTR, dtrDisable);
+    EXPECT_EQ(window->theComPort.FlowControl.ControlRTS, rtsHandshake);
+}
+
+TEST_F(StartUpTest, PortSettingsFileBesideTheProgramOverridesThem)
+{
+    WriteTextFile(folder.Path() / "ComPort.ini", "[theComPort]\nPort=/dev/ttyUSB3\n");
+    Open();
+    EXPECT_EQ(window->theComPort.Port(), "/dev/ttyUSB3");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+}
+
+TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
+{
+    // A folder where the file should be cannot be read as a file.
+    std::filesystem::create_directory(folder.Path() / "ComPort.ini");
+    Open();
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
+    EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
+}
+
+} // namespace

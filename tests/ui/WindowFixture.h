@@ -1,0 +1,92 @@
+#pragma once
+// Opens the real main window over a folder of its own (for settings.ini and ComPort.ini),
+// with scripted dialogs, and offers the user's input on it.
+
+#include "TemporaryFolder.h"
+#include "TScriptedDialogs.h"
+#include "ErrorBox.h"
+#include "controls/TCheckBox.h"
+#include "controls/TClickLabel.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSpinEdit.h"
+#include "controls/TStatusBar.h"
+#include "controls/TValueListEditor.h"
+#include "main.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+// The window's private view methods, for tests that put a header in place as a device
+// read or a file load would.
+struct TfrmMainProbe {
+    static void RefreshView(TfrmMain& ref_window) { ref_window.RefreshView(); }
+};
+
+class WindowFixture : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        window.reset();
+        theSettingsHeader->Reset();
+    }
+
+    // Opens the window; a non-empty in_settingsIni is written as settings.ini beside it.
+    void Open(const std::string& in_settingsIni = {})
+    {
+        theSettingsHeader->Reset();
+        if (!in_settingsIni.empty()) WriteTextFile(folder.Path() / "settings.ini", in_settingsIni);
+        window = std::make_unique<TfrmMain>(&dialogs, QString::fromStdString(folder.Path().string()));
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    // The header as a device read or a file load leaves it, then the rebuild they run.
+    void ShowHeaderWord(int32_t in_index, uint16_t in_value)
+    {
+        theSettingsHeader->setHeaderWord(in_index, in_value);
+        TfrmMainProbe::RefreshView(*window);
+    }
+
+    static uint16_t Word(int32_t in_index) { return theSettingsHeader->getHeaderWord(in_index); }
+    static std::string Text(const QLineEdit* in_field) { return in_field->text().toStdString(); }
+    std::string TableValue(int in_word) const { return window->ValueListEditor->ValueText(in_word - 1).toStdString(); }
+
+    // Enters the field from the keyboard, which highlights its whole text.
+    static void EnterByKeyboard(TSpinEdit* in_field) { in_field->setFocus(Qt::TabFocusReason); }
+    // Types over the whole text, key by key (a field that keeps the focus is not entered
+    // again, so its text is highlighted here).
+    static void Type(TSpinEdit* in_field, const QString& in_keys)
+    {
+        EnterByKeyboard(in_field);
+        in_field->selectAll();
+        QTest::keyClicks(in_field, in_keys);
+    }
+    static void Paste(TSpinEdit* in_field, const QString& in_text)
+    {
+        EnterByKeyboard(in_field);
+        in_field->selectAll();
+        QApplication::clipboard()->setText(in_text);
+        QTest::keyClick(in_field, Qt::Key_V, Qt::ControlModifier);
+    }
+    static QToolButton* ArrowButton(TSpinEdit* in_field, bool in_up)
+    {
+        const auto buttons = in_field->findChildren<QToolButton*>();
+        for (QToolButton* button : buttons)
+            if (button->arrowType() == (in_up ? Qt::UpArrow : Qt::DownArrow)) return button;
+        return nullptr;
+    }
+
+    TTemporaryFolder folder;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+};
