@@ -180,6 +180,12 @@ bool TDeviceSimulator::WaitForReceived(std::size_t in_count, std::chrono::millis
     return m_changed.wait_for(lock, in_timeout, [&] { return m_received.size() >= in_count; });
 }
 
+bool TDeviceSimulator::WaitForStores(int32_t in_count, std::chrono::milliseconds in_timeout) const
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, in_timeout, [&] { return m_storeCount >= in_count; });
+}
+
 bool TDeviceSimulator::WaitForAnswers(int32_t in_count, std::chrono::milliseconds in_timeout) const
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -277,12 +283,7 @@ void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
 
 void TDeviceSimulator::Store()
 {
-    TWords words;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_storeCount;
-        words = m_options.Words;
-    }
+    const TWords words = Words();
     if (!m_options.EepromFile.empty()) {
         TSettingsHeader header;
         for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) header.setHeaderWord(k, words[static_cast<std::size_t>(k - 1)]);
@@ -291,6 +292,10 @@ void TDeviceSimulator::Store()
         } catch (const EHeaderFileError& error) {
             std::fprintf(stderr, "devsim: %s\n", error.what());
         }
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_storeCount; // counted once the file is written, so a waiting test finds it
     }
     m_changed.notify_all();
 }

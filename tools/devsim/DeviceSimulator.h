@@ -59,9 +59,10 @@ public:
     int32_t StoreCount() const;  // "W" commands taken
     int32_t AnswerCount() const; // answers finished (or cut by a hang-up)
     int32_t HangUpCount() const;
-    // Waits until at least in_count bytes were received / answers were finished.
+    // Wait until at least in_count bytes were received / answers finished / stores done.
     bool WaitForReceived(std::size_t in_count, std::chrono::milliseconds in_timeout) const;
     bool WaitForAnswers(int32_t in_count, std::chrono::milliseconds in_timeout) const;
+    bool WaitForStores(int32_t in_count, std::chrono::milliseconds in_timeout) const;
 
 private:
     struct TTerminal;
