@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Builds the program and starts it. Installs what a fresh Debian 12 machine lacks.
+# Builds the program and starts its window. Installs what a fresh Debian 12 machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-cmake --preset default >/dev/null
-cmake --build --preset default
-program=build/default/bin/SettingsTool
-if [ ! -x "$program" ]; then
-  echo "Everything built; the window is not there yet, so there is nothing to start."
-  exit 0
+# Checked before the build so a machine without a display learns it at once.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it under a virtual one: xvfb-run -a ./run.sh" >&2
+  exit 1
 fi
-exec "$program" "$@"
+cmake --preset default >/dev/null
+cmake --build --preset default --target SettingsTool
+exec build/default/bin/SettingsTool "$@"
