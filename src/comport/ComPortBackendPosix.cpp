@@ -13,6 +13,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include "ComPortSpeedLinux.h"
+#endif
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -192,6 +196,7 @@ public:
 private:
     void OpenExclusively(const std::string& in_port);
     void ApplyLineSettings(const TComPortLineSettings& in_settings);
+    void ApplyArbitraryBaudRate(int32_t in_baudRate);
     // Waits until the descriptor is ready for in_events or the deadline passed; returns the
     // events seen (0 on time-out).
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
@@ -238,14 +243,26 @@ void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_sett
     ApplyStopBits(in_settings.StopBits, tio);
     if (!ApplyParity(in_settings.Parity, tio)) throw EComPort(ComPortText::SetCommStateFailed, EINVAL);
     ApplyFlowControl(in_settings.FlowControl, tio);
-    // Rates without a termios constant (14400, 56000, 128000, 256000, most custom rates)
-    // are refused rather than silently replaced by another rate.
+    // Rates without a B constant (14400, 56000, 128000, 256000, most custom rates) are set
+    // afterwards through the system's own way, or refused, never replaced by another rate.
     const speed_t speed = TermiosSpeed(in_settings.BaudRate);
-    if (speed == B0) throw EComPort(ComPortText::SetCommStateFailed, EINVAL);
-    if (::cfsetispeed(&tio, speed) != 0 || ::cfsetospeed(&tio, speed) != 0)
+    const speed_t settingSpeed = speed == B0 ? B38400 : speed;
+    if (::cfsetispeed(&tio, settingSpeed) != 0 || ::cfsetospeed(&tio, settingSpeed) != 0)
         throw EComPort(ComPortText::SetCommStateFailed, errno);
     if (::tcsetattr(m_fd.Get(), TCSANOW, &tio) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
+    if (speed == B0) ApplyArbitraryBaudRate(in_settings.BaudRate);
     ApplyModemLines(m_fd.Get(), in_settings.FlowControl);
+}
+
+void TPosixComPortBackend::ApplyArbitraryBaudRate(int32_t in_baudRate)
+{
+#ifdef __linux__
+    const int error = SetArbitraryBaudRate(m_fd.Get(), in_baudRate);
+#else
+    (void)in_baudRate;
+    const int error = EINVAL;
+#endif
+    if (error != 0) throw EComPort(ComPortText::SetCommStateFailed, error);
 }
 
 short TPosixComPortBackend::WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText)

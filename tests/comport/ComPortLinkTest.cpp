@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
+#include "TtySpeed.h"
 
 #include <gtest/gtest.h>
 
@@ -211,15 +212,13 @@ TEST_F(ComPortLink, TheExclusiveFlagIsClearedOnClose)
     // next ordinary user).
     port.SetPort(simulator.SlavePath());
     port.Open();
-    const int observer = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(observer, 0) << "runs as root, which the exclusive flag lets through";
+    const int observer = simulator.HeldSlaveDescriptor();
     int exclusive = 0;
     ASSERT_EQ(::ioctl(observer, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 1);
     port.Close();
     ASSERT_EQ(::ioctl(observer, TIOCGEXCL, &exclusive), 0);
     EXPECT_EQ(exclusive, 0);
-    ::close(observer);
 }
 
 TEST_F(ComPortLink, TheLineIsRawAndTheFlowFlagsFollowTheSettings)
@@ -238,10 +237,8 @@ TEST_F(ComPortLink, TheLineIsRawAndTheFlowFlagsFollowTheSettings)
         port.FlowControl.XonXoffOut = c.xonOut;
         port.FlowControl.XonXoffIn = c.xonIn;
         port.Open();
-        const int observer = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
         termios tio{};
-        ASSERT_EQ(::tcgetattr(observer, &tio), 0);
-        ::close(observer);
+        ASSERT_EQ(::tcgetattr(simulator.HeldSlaveDescriptor(), &tio), 0);
         EXPECT_EQ(tio.c_cflag & CRTSCTS, c.cflagSet);
         EXPECT_EQ(tio.c_iflag & (IXON | IXOFF), c.iflagSet);
         EXPECT_EQ(tio.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -254,18 +251,23 @@ TEST_F(ComPortLink, TheLineIsRawAndTheFlowFlagsFollowTheSettings)
     }
 }
 
-TEST_F(ComPortLink, RatesWithoutATermiosSpeedAreRefused)
+TEST_F(ComPortLink, EveryRateIsSetExactlyAndANonPositiveCustomRateIsRefused)
 {
-    struct Case { TBaudRate rate; bool opens; };
-    for (const Case& c : {Case{br110, true}, Case{br115200, true}, Case{br14400, false}, Case{br56000, false},
-                          Case{br128000, false}, Case{br256000, false}}) {
+    struct Case { TBaudRate rate; int32_t custom; int32_t expected; };
+    const Case cases[] = {
+        {br110, 0, 110}, {br38400, 0, 38400}, {br115200, 0, 115200}, {br14400, 0, 14400}, {br56000, 0, 56000},
+        {br128000, 0, 128000}, {br256000, 0, 256000}, {brCustom, 9600, 9600}, {brCustom, 250000, 250000},
+        {brCustom, 0, -1}, {brCustom, -5, -1},
+    };
+    for (const Case& c : cases) {
         port.SetPort(simulator.SlavePath());
         port.SetBaudRate(c.rate);
+        port.SetCustomBaudRate(c.custom);
         try {
             port.Open();
-            EXPECT_TRUE(c.opens) << c.rate;
+            EXPECT_EQ(TtyOutputBaudRate(simulator.HeldSlaveDescriptor()), c.expected) << c.rate << " " << c.custom;
         } catch (const EComPort& error) {
-            EXPECT_FALSE(c.opens) << c.rate;
+            EXPECT_EQ(c.expected, -1) << c.rate << " " << c.custom;
             EXPECT_STREQ(error.what(), "SetCommState function failed (Error: 22)");
             EXPECT_FALSE(port.Connected());
         }

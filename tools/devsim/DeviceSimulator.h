@@ -51,7 +51,9 @@ public:
     std::string SlavePath() const;
     void SetBehaviour(const TBehaviour& in_behaviour);
 
-    // What tests observe.
+    // What tests observe. The held slave descriptor shows the line settings and the
+    // exclusive flag the program set (valid until a hang-up or Stop).
+    int HeldSlaveDescriptor() const { return m_heldSlave; }
     std::string Received() const; // every byte received, in order
     void ClearReceived();
     TWords Words() const;
