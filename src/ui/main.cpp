@@ -208,8 +208,7 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
     imgLogo->setGeometry(Scaled(183), Scaled(2), Scaled(314), Scaled(75));
     imgLogo->setAlignment(Qt::AlignCenter);
     // Shrunk to fit, proportions kept, centred.
-    imgLogo->setPixmap(MakeLogo().scaled(imgLogo->size() * devicePixelRatioF(), Qt::KeepAspectRatio,
-                                         Qt::SmoothTransformation));
+    imgLogo->setPixmap(MakeLogo(imgLogo->size(), devicePixelRatioF()));
 
     lbLinkHomepage = new TClickLabel(QStringLiteral(SETTINGSTOOL_HOMEPAGE), in_client);
     lbLinkHomepage->setObjectName(QStringLiteral("lbLinkHomepage"));

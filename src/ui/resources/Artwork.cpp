@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace {
 
 const QColor MakerBlue(0x12, 0x3f, 0x8c);
@@ -35,12 +37,17 @@ void DrawMark(QPainter& ref_painter, QPointF in_origin, qreal in_size, const QCo
 
 } // namespace
 
-QPixmap MakeLogo()
+QPixmap MakeLogo(const QSize& in_box, qreal in_devicePixelRatio)
 {
-    QPixmap logo(592, 229);
+    // Drawn straight at the shown size: cheaper at start-up than drawing it whole and
+    // shrinking it, and sharper.
+    const qreal scale = std::min({1.0, in_box.width() / qreal(LogoWidth), in_box.height() / qreal(LogoHeight)});
+    QPixmap logo(QSize(qRound(LogoWidth * scale), qRound(LogoHeight * scale)) * in_devicePixelRatio);
+    logo.setDevicePixelRatio(in_devicePixelRatio);
     logo.fill(Qt::white);
     QPainter painter(&logo);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
 
     QLinearGradient band(0, 0, 592, 0);
     band.setColorAt(0, MakerBlue);

@@ -4,8 +4,12 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QSize>
 
-// The logo at its full size, 592 x 229 pixels.
-QPixmap MakeLogo();
+inline constexpr int LogoWidth = 592;
+inline constexpr int LogoHeight = 229;
+
+// The logo shrunk to fit in_box (never enlarged), its proportions kept.
+QPixmap MakeLogo(const QSize& in_box = QSize(LogoWidth, LogoHeight), qreal in_devicePixelRatio = 1.0);
 // The window icon in 16 and 32 pixels.
 QIcon MakeWindowIcon();

@@ -1,0 +1,106 @@
+#include "TComSetupDialog.h"
+
+#include "ComPortSettingsTexts.h"
+#include "TComPort.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+QString FromStd(const std::string& in_text) { return QString::fromStdString(in_text); }
+
+} // namespace
+
+TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
+    : QDialog(in_parent), m_comPort(ref_comPort)
+{
+    // Sizes are given at 96 dpi; a high-dpi screen scales them.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    m_scale = screen ? std::max(1.0, screen->logicalDotsPerInch() / 96.0) : 1.0;
+
+    setWindowTitle(QStringLiteral("Setup"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(Scaled(231), Scaled(216));
+
+    auto* group = new QGroupBox(QStringLiteral(" Settings "), this);
+    group->setGeometry(Scaled(8), Scaled(8), Scaled(217), Scaled(169));
+
+    cbPort = AddRow(group, 0, QStringLiteral("Port"), {}, -1);
+    FillPortList();
+    cbBaudRate = AddRow(group, 1, QStringLiteral("Baud rate"), ComPortSettingsTexts::BaudRates(), m_comPort.BaudRate());
+    cbDataBits = AddRow(group, 2, QStringLiteral("Data bits"), ComPortSettingsTexts::DataBits(), m_comPort.DataBits());
+    cbStopBits = AddRow(group, 3, QStringLiteral("Stop bits"), ComPortSettingsTexts::StopBits(), m_comPort.StopBits());
+    cbParity = AddRow(group, 4, QStringLiteral("Parity"), ComPortSettingsTexts::Parities(), m_comPort.Parity.Bits);
+    cbFlowControl = AddRow(group, 5, QStringLiteral("Flow control"), ComPortSettingsTexts::FlowControls(),
+                           FlowControlSummary(m_comPort.FlowControl));
+
+    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK->setGeometry(Scaled(70), Scaled(184), Scaled(75), Scaled(25));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btnCancel->setGeometry(Scaled(150), Scaled(184), Scaled(75), Scaled(25));
+
+    QWidget::setTabOrder(cbPort, cbBaudRate);
+    QWidget::setTabOrder(cbBaudRate, cbDataBits);
+    QWidget::setTabOrder(cbDataBits, cbStopBits);
+    QWidget::setTabOrder(cbStopBits, cbParity);
+    QWidget::setTabOrder(cbParity, cbFlowControl);
+    QWidget::setTabOrder(cbFlowControl, btnOK);
+    QWidget::setTabOrder(btnOK, btnCancel);
+
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    cbPort->setFocus();
+}
+
+int TComSetupDialog::Scaled(int in_pixels) const { return static_cast<int>(in_pixels * m_scale + 0.5); }
+
+QComboBox* TComSetupDialog::AddRow(QWidget* in_group, int in_row, const QString& in_label,
+                                   const std::vector<std::string>& in_items, int in_current)
+{
+    // Rows are 24 pixels apart; the label sits level with its list's text.
+    const int top = Scaled(20 + 24 * in_row);
+    auto* label = new QLabel(in_label, in_group);
+    label->setGeometry(Scaled(8), top + Scaled(3), Scaled(70), Scaled(16));
+    auto* list = new QComboBox(in_group);
+    list->setEditable(false);
+    list->setGeometry(Scaled(80), top, Scaled(129), Scaled(21));
+    for (const std::string& item : in_items) list->addItem(FromStd(item));
+    list->setCurrentIndex(in_current);
+    label->setBuddy(list);
+    return list;
+}
+
+void TComSetupDialog::FillPortList()
+{
+    for (const std::string& name : EnumComPorts()) cbPort->addItem(FromStd(name));
+    const QString current = FromStd(m_comPort.Port());
+    // A port that the system does not list (an adapter not plugged in) stays chosen, so
+    // that OK does not replace the user's port with an empty name.
+    if (!current.isEmpty() && cbPort->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        cbPort->addItem(current);
+    cbPort->setCurrentIndex(cbPort->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+}
+
+void TComSetupDialog::ApplyChoices()
+{
+    m_comPort.SetPort(cbPort->currentText().toStdString());
+    m_comPort.SetBaudRate(static_cast<TBaudRate>(cbBaudRate->currentIndex()));
+    m_comPort.SetDataBits(static_cast<TDataBits>(cbDataBits->currentIndex()));
+    m_comPort.SetStopBits(static_cast<TStopBits>(cbStopBits->currentIndex()));
+    m_comPort.Parity.Bits = static_cast<TParityBits>(cbParity->currentIndex());
+    ApplyFlowControlSummary(static_cast<TFlowControlSummary>(cbFlowControl->currentIndex()), m_comPort.FlowControl);
+}
+
+void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort)
+{
+    TComSetupDialog dialog(ref_comPort, in_owner);
+    if (const QScreen* screen = in_owner ? in_owner->screen() : QGuiApplication::primaryScreen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    if (dialog.exec() == QDialog::Accepted) dialog.ApplyChoices();
+}
