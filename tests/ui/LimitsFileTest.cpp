@@ -50,6 +50,9 @@ const std::vector<TLimitsCase> LimitsCases = {
      "''4294967296'' ist kein gültiger Integer-Wert.", Loading},
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const TLimitsCase& in_case, std::ostream* out_stream) { *out_stream << in_case.name; }
+
 class LimitsFileTest : public WindowFixture, public ::testing::WithParamInterface<TLimitsCase> {};
 
 TEST_P(LimitsFileTest, WindowFollowsTheFile)

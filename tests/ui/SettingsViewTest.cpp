@@ -132,7 +132,9 @@ TEST_F(SettingsViewTest, TypingAndPasting)
         typing.keys(field);
         EXPECT_EQ(Text(field), typing.text);
         EXPECT_EQ(Word(typing.word), typing.wordValue);
-        if (typing.tableWord6) EXPECT_EQ(TableValue(6), typing.tableWord6);
+        if (typing.tableWord6) {
+            EXPECT_EQ(TableValue(6), typing.tableWord6);
+        }
         window.reset();
     }
 }
