@@ -2,73 +2,132 @@
 // component, beside the smallest exchange plain POSIX calls can make with the same
 // simulator; and the same read with the simulator pacing the line at 38400 baud, beside
 // the wire time of 33 bytes at 10 bits each.
+//
+// The machine is shared, so the two sides of each comparison run interleaved, one
+// exchange each per iteration, and their medians are reported as counters (in µs) beside
+// the ratio: load that comes and goes then hits both alike. Pinned to one processor
+// (taskset -c 1 serial_bench) the figures also lose the cost of waking a thread on
+// another processor, which otherwise varies more than the difference measured.
 
 #include "DeviceSimulator.h"
 #include "uDisplayComPort.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-constexpr double WireTimeAt38400 = 33.0 * 10.0 / 38400.0; // seconds
+using Clock = std::chrono::steady_clock;
 
-void PlainPosixExchange(benchmark::State& state)
+constexpr double WireTimeAt38400Us = 33.0 * 10.0 / 38400.0 * 1e6;
+
+double Median(std::vector<double> in_samples)
 {
-    devsim::TDeviceSimulator simulator;
-    const std::string path = simulator.SlavePath();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-        termios tio{};
-        ::tcgetattr(fd, &tio);
-        ::cfmakeraw(&tio);
-        ::cfsetspeed(&tio, B38400);
-        ::tcsetattr(fd, TCSANOW, &tio);
-        if (::write(fd, "I", 1) != 1) state.SkipWithError("write");
-        char answer[32];
-        std::size_t received = 0;
-        while (received < sizeof answer) {
-            const ssize_t n = ::read(fd, answer + received, sizeof answer - received);
-            if (n <= 0) {
-                state.SkipWithError("read");
-                break;
-            }
-            received += static_cast<std::size_t>(n);
-        }
-        ::close(fd);
-    }
+    if (in_samples.empty()) return 0;
+    std::nth_element(in_samples.begin(), in_samples.begin() + static_cast<long>(in_samples.size() / 2), in_samples.end());
+    return in_samples[in_samples.size() / 2];
 }
 
-void ComPortRead(benchmark::State& state, int32_t in_baudRate)
+template <typename Action>
+double MicrosecondsOf(Action&& in_action)
 {
-    devsim::TOptions options;
-    options.Behaviour.BaudRate = in_baudRate;
-    devsim::TDeviceSimulator simulator(options);
-    TComPort port("theComPort");
-    port.SetPort(simulator.SlavePath());
-    port.SetBaudRate(br38400);
-    port.FlowControl.OutCTSFlow = true;
-    port.FlowControl.ControlRTS = rtsHandshake;
-    TDisplayComPort device(&port);
-    TSettingsHeader header;
-    for (auto _ : state) {
+    const auto start = Clock::now();
+    in_action();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// open, make raw, "I", read 32 bytes, close: nothing more.
+bool PlainPosixExchange(const std::string& in_path)
+{
+    const int fd = ::open(in_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    termios tio{};
+    ::tcgetattr(fd, &tio);
+    ::cfmakeraw(&tio);
+    ::cfsetspeed(&tio, B38400);
+    ::tcsetattr(fd, TCSANOW, &tio);
+    bool ok = ::write(fd, "I", 1) == 1;
+    char answer[32];
+    std::size_t received = 0;
+    while (ok && received < sizeof answer) {
+        const ssize_t n = ::read(fd, answer + received, sizeof answer - received);
+        ok = n > 0;
+        if (ok) received += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+struct TDeviceRead {
+    explicit TDeviceRead(int32_t in_baudRate) : simulator(Options(in_baudRate))
+    {
+        port.SetPort(simulator.SlavePath());
+        port.SetBaudRate(br38400);
+        port.FlowControl.OutCTSFlow = true;
+        port.FlowControl.ControlRTS = rtsHandshake;
+    }
+    static devsim::TOptions Options(int32_t in_baudRate)
+    {
+        devsim::TOptions options;
+        options.Behaviour.BaudRate = in_baudRate;
+        return options;
+    }
+    bool Run()
+    {
         device.doConnect();
-        if (device.ReadDisplayHeader(header) != 0) state.SkipWithError("no answer");
+        const bool ok = device.ReadDisplayHeader(header) == 0;
         device.doDisConnect();
+        return ok;
     }
-    if (in_baudRate == 38400) state.counters["wire_us"] = WireTimeAt38400 * 1e6;
+
+    devsim::TDeviceSimulator simulator;
+    TComPort port{"theComPort"};
+    TDisplayComPort device{&port};
+    TSettingsHeader header;
+};
+
+void ReadBesidePlainExchange(benchmark::State& state)
+{
+    TDeviceRead read(0);
+    devsim::TDeviceSimulator plainPeer;
+    const std::string plainPath = plainPeer.SlavePath();
+    std::vector<double> plain, component;
+    for (auto _ : state) {
+        bool ok = true;
+        plain.push_back(MicrosecondsOf([&] { ok = PlainPosixExchange(plainPath) && ok; }));
+        component.push_back(MicrosecondsOf([&] { ok = read.Run() && ok; }));
+        if (!ok) state.SkipWithError("exchange failed");
+    }
+    const double plainMedian = Median(plain), componentMedian = Median(component);
+    state.counters["plain_us"] = plainMedian;
+    state.counters["comport_us"] = componentMedian;
+    state.counters["ratio"] = plainMedian > 0 ? componentMedian / plainMedian : 0;
 }
 
-void ComPortReadUnpaced(benchmark::State& state) { ComPortRead(state, 0); }
-void ComPortReadPaced38400(benchmark::State& state) { ComPortRead(state, 38400); }
+void ReadPacedAt38400BesideWireTime(benchmark::State& state)
+{
+    TDeviceRead read(38400);
+    std::vector<double> component;
+    for (auto _ : state) {
+        bool ok = true;
+        component.push_back(MicrosecondsOf([&] { ok = read.Run(); }));
+        if (!ok) state.SkipWithError("exchange failed");
+    }
+    const double componentMedian = Median(component);
+    state.counters["comport_us"] = componentMedian;
+    state.counters["wire_us"] = WireTimeAt38400Us;
+    state.counters["over_wire_us"] = componentMedian - WireTimeAt38400Us;
+}
 
 } // namespace
 
-BENCHMARK(PlainPosixExchange)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(ComPortReadUnpaced)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(ComPortReadPaced38400)->UseRealTime()->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadBesidePlainExchange)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(ReadPacedAt38400BesideWireTime)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 #include "ComPortBackend.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <cstdint>
 #include <fcntl.h>
 #include <poll.h>
@@ -139,21 +141,32 @@ void ApplyFlowControl(const TComFlowControl& in_flow, termios& ref_tio)
     ref_tio.c_cc[VSTOP] = 0x13;
 }
 
-// Sets or clears one modem line. A pseudo-terminal has no modem lines and answers
-// EINVAL or ENOTTY, which must not stop the port from opening.
-void SetModemLine(int in_fd, int in_line, bool in_active)
+// Sets or clears the modem lines in in_lines; false when the tty has none. A
+// pseudo-terminal answers EINVAL or ENOTTY, which must not stop the port from opening.
+bool SetModemLines(int in_fd, int in_lines, bool in_active)
 {
-    int bits = in_line;
-    if (::ioctl(in_fd, in_active ? TIOCMBIS : TIOCMBIC, &bits) == 0) return;
-    if (errno == EINVAL || errno == ENOTTY) return;
+    int bits = in_lines;
+    if (bits == 0 || ::ioctl(in_fd, in_active ? TIOCMBIS : TIOCMBIC, &bits) == 0) return true;
+    if (errno == EINVAL || errno == ENOTTY) return false;
     throw EComPort(ComPortText::SetCommStateFailed, errno);
 }
 
 void ApplyModemLines(int in_fd, const TComFlowControl& in_flow)
 {
-    SetModemLine(in_fd, TIOCM_DTR, in_flow.ControlDTR != dtrDisable);
     // With rtsHandshake the driver drives RTS itself once CRTSCTS is set; start asserted.
-    SetModemLine(in_fd, TIOCM_RTS, in_flow.ControlRTS == rtsEnable || in_flow.ControlRTS == rtsHandshake);
+    const bool rtsActive = in_flow.ControlRTS == rtsEnable || in_flow.ControlRTS == rtsHandshake;
+    const bool dtrActive = in_flow.ControlDTR != dtrDisable;
+    const int active = (rtsActive ? TIOCM_RTS : 0) | (dtrActive ? TIOCM_DTR : 0);
+    const int inactive = (rtsActive ? 0 : TIOCM_RTS) | (dtrActive ? 0 : TIOCM_DTR);
+    if (SetModemLines(in_fd, inactive, false)) SetModemLines(in_fd, active, true);
+}
+
+bool SameSettings(const termios& in_left, const termios& in_right)
+{
+    return in_left.c_iflag == in_right.c_iflag && in_left.c_oflag == in_right.c_oflag &&
+           in_left.c_cflag == in_right.c_cflag && in_left.c_lflag == in_right.c_lflag &&
+           std::equal(std::begin(in_left.c_cc), std::end(in_left.c_cc), std::begin(in_right.c_cc)) &&
+           ::cfgetispeed(&in_left) == ::cfgetispeed(&in_right) && ::cfgetospeed(&in_left) == ::cfgetospeed(&in_right);
 }
 
 // The deadline of a transfer of in_count bytes; none when the total time-out is zero.
@@ -200,14 +213,13 @@ private:
     // Waits until the descriptor is ready for in_events or the deadline passed; returns the
     // events seen (0 on time-out).
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
-    // Puts the tty back as found and drops the exclusive flag; returns the error number of a
-    // failed discard (0 when none or when the device is gone).
+    // Discards the queues and drops the exclusive flag; returns the error number of a failed
+    // discard (0 when none or when the device is gone). The line settings stay on the tty,
+    // as they do after any program's close; the next open sets them anew.
     int Release();
 
     TFileDescriptor m_fd;
     bool m_exclusive = false;
-    bool m_haveOriginal = false;
-    termios m_original{};
     TComPortTimeoutValues m_timeouts;
 };
 
@@ -235,9 +247,9 @@ void TPosixComPortBackend::OpenExclusively(const std::string& in_port)
 
 void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_settings)
 {
-    if (::tcgetattr(m_fd.Get(), &m_original) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
-    m_haveOriginal = true;
-    termios tio = m_original;
+    termios current{};
+    if (::tcgetattr(m_fd.Get(), &current) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
+    termios tio = current;
     MakeRaw(tio);
     tio.c_cflag |= CharacterSizeFlag(in_settings.DataBits);
     ApplyStopBits(in_settings.StopBits, tio);
@@ -249,7 +261,9 @@ void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_sett
     const speed_t settingSpeed = speed == B0 ? B38400 : speed;
     if (::cfsetispeed(&tio, settingSpeed) != 0 || ::cfsetospeed(&tio, settingSpeed) != 0)
         throw EComPort(ComPortText::SetCommStateFailed, errno);
-    if (::tcsetattr(m_fd.Get(), TCSANOW, &tio) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
+    // A port opened again with the same settings finds them still set.
+    if (!SameSettings(tio, current) && ::tcsetattr(m_fd.Get(), TCSANOW, &tio) != 0)
+        throw EComPort(ComPortText::SetCommStateFailed, errno);
     if (speed == B0) ApplyArbitraryBaudRate(in_settings.BaudRate);
     ApplyModemLines(m_fd.Get(), in_settings.FlowControl);
 }
@@ -303,8 +317,14 @@ int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
     const int64_t total = static_cast<int64_t>(m_timeouts.ReadTotalMultiplier) * in_count + m_timeouts.ReadTotalConstant;
     const TDeadline deadline = TDeadline::For(m_timeouts.ReadTotalMultiplier, m_timeouts.ReadTotalConstant, in_count);
     int32_t received = 0;
-    short lastEvents = 0;
     while (received < in_count) {
+        // Waiting first costs one call less than a read that finds nothing. A zero total
+        // time-out with the interval time-out at its default only takes what waits.
+        short events = POLLIN;
+        if (total > 0) {
+            events = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
+            if (events == 0) break; // the total read time-out passed
+        }
         const ssize_t n = ::read(m_fd.Get(), out_bytes + received, static_cast<size_t>(in_count - received));
         if (n > 0) {
             received += static_cast<int32_t>(n);
@@ -315,11 +335,9 @@ int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
         if (n == 0) throw EComPort(ComPortText::ReadFileFailed, EIO);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) throw EComPort(ComPortText::ReadFileFailed, errno);
-        if (lastEvents & (POLLHUP | POLLERR)) throw EComPort(ComPortText::ReadFileFailed, EIO);
-        // A zero total time-out with the interval time-out at its default returns what waits.
         if (total <= 0) break;
-        lastEvents = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
-        if (lastEvents == 0) break; // the total read time-out passed
+        // A hang-up that reads as "nothing yet" would otherwise wake poll() forever.
+        if (events & (POLLHUP | POLLERR)) throw EComPort(ComPortText::ReadFileFailed, EIO);
     }
     return received;
 }
@@ -329,7 +347,6 @@ int TPosixComPortBackend::Release()
     if (!m_fd.IsOpen()) return 0;
     int discardError = 0;
     if (::tcflush(m_fd.Get(), TCIOFLUSH) != 0 && !IsDeviceGone(errno)) discardError = errno;
-    if (m_haveOriginal) ::tcsetattr(m_fd.Get(), TCSANOW, &m_original);
     // TIOCEXCL outlives close() while another descriptor holds the tty open; clear it or the
     // next open by an ordinary user fails with EBUSY.
     if (m_exclusive) ::ioctl(m_fd.Get(), TIOCNXCL);
