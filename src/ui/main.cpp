@@ -45,9 +45,14 @@ const char* const WindowCaption = "Mivan K-Serie - Settingstool | v" SETTINGSTOO
 
 QString FontFamily()
 {
-    // Qt would silently substitute a missing Tahoma; pick a near sans-serif ourselves.
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ? QStringLiteral("Tahoma")
-                                                                                      : QStringLiteral("DejaVu Sans Condensed");
+    // Qt would silently substitute a missing Tahoma with whatever fontconfig likes; pick the
+    // nearest sans-serif ourselves: the condensed DejaVu is about as wide as Tahoma, which
+    // keeps the design's captions inside their controls (fonts-dejavu-extra).
+    static const QString family = [] {
+        for (const char* candidate : {"Tahoma", "DejaVu Sans Condensed"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) return QString::fromLatin1(candidate);
+        return QStringLiteral("DejaVu Sans");
+    }();
     return family;
 }
 

@@ -8,7 +8,9 @@ TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in
     setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
+    // Reached by a click only, and Tab leaves it instead of walking its cells.
     setFocusPolicy(Qt::ClickFocus);
+    setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
