@@ -36,6 +36,8 @@ public:
 
     // Applies the time-outs to the open device.
     virtual void SetTimeouts(const TComPortTimeoutValues& in_timeouts) = 0;
+    // Applies new line settings (rate, character format, flow control) to the open device.
+    virtual void SetLineSettings(const TComPortLineSettings& in_settings) = 0;
     // Blocks until all bytes went out or the total write time-out passed; returns the count sent.
     virtual int32_t Write(const uint8_t* in_bytes, int32_t in_count) = 0;
     // Blocks until in_count bytes arrived or the total read time-out passed; returns the

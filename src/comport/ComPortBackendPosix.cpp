@@ -202,6 +202,7 @@ public:
     ~TPosixComPortBackend() override { Release(); }
 
     void SetTimeouts(const TComPortTimeoutValues& in_timeouts) override { m_timeouts = in_timeouts; }
+    void SetLineSettings(const TComPortLineSettings& in_settings) override { ApplyLineSettings(in_settings); }
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
     void Close() override;

@@ -126,6 +126,7 @@ public:
     ~TWin32ComPortBackend() override { Release(); }
 
     void SetTimeouts(const TComPortTimeoutValues& in_timeouts) override;
+    void SetLineSettings(const TComPortLineSettings& in_settings) override;
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
     void Close() override;
@@ -167,6 +168,15 @@ void TWin32ComPortBackend::SetTimeouts(const TComPortTimeoutValues& in_timeouts)
 {
     COMMTIMEOUTS timeouts = CommTimeouts(in_timeouts);
     if (!::SetCommTimeouts(m_handle.Get(), &timeouts)) throw EComPort(ComPortText::SetCommTimeoutsFailed, LastError());
+}
+
+void TWin32ComPortBackend::SetLineSettings(const TComPortLineSettings& in_settings)
+{
+    DCB state{};
+    state.DCBlength = sizeof(DCB);
+    if (!::GetCommState(m_handle.Get(), &state)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
+    ApplyLineSettings(in_settings, state);
+    if (!::SetCommState(m_handle.Get(), &state)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
 }
 
 int32_t TWin32ComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)

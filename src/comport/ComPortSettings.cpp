@@ -103,8 +103,10 @@ void TComPort::LoadSettings(TStoreType in_storeType, const std::string& in_regIn
             ini.ReadString(section, "FlowControl", FlowControlTexts[FlowControlSummary(FlowControl)]);
         ApplyFlowControlSummary(static_cast<TFlowControlSummary>(IndexOfText(FlowControlTexts, flow, fcCustom)),
                                 FlowControl);
+        // An open port takes the new settings together, once all are read.
+        ApplyLineSettings();
     } catch (const EComPort&) {
-        throw; // a reopen under the new name failed: the port's own error says why
+        throw; // reopening under the new name or applying the settings failed: the port's own error says why
     } catch (const std::exception&) {
         throw EComPort(ComPortText::LoadFailed);
     }

@@ -97,14 +97,7 @@ void TComPort::Open()
 {
     if (Connected()) return;
     if (OnBeforeOpen) OnBeforeOpen(this);
-    TComPortLineSettings settings;
-    settings.BaudRate = BaudRateValue(m_baudRate, m_customBaudRate);
-    settings.DataBits = m_dataBits;
-    settings.StopBits = m_stopBits;
-    settings.Parity = Parity.Bits;
-    settings.FlowControl = FlowControl;
-    settings.Buffer = Buffer;
-    m_backend = OpenComPortBackend(m_port, settings, TimeoutValues());
+    m_backend = OpenComPortBackend(m_port, LineSettings(), TimeoutValues());
     if (OnAfterOpen) OnAfterOpen(this);
 }
 
@@ -134,6 +127,23 @@ int32_t TComPort::ReadStr(std::string& out_str, int32_t in_count)
     bytes.resize(static_cast<std::size_t>(received));
     out_str = std::move(bytes);
     return received;
+}
+
+TComPortLineSettings TComPort::LineSettings() const
+{
+    TComPortLineSettings settings;
+    settings.BaudRate = BaudRateValue(m_baudRate, m_customBaudRate);
+    settings.DataBits = m_dataBits;
+    settings.StopBits = m_stopBits;
+    settings.Parity = Parity.Bits;
+    settings.FlowControl = FlowControl;
+    settings.Buffer = Buffer;
+    return settings;
+}
+
+void TComPort::ApplyLineSettings()
+{
+    if (Connected()) m_backend->SetLineSettings(LineSettings());
 }
 
 TComPortTimeoutValues TComPort::TimeoutValues() const

@@ -110,6 +110,7 @@ private:
 };
 
 class TComPortBackend;
+struct TComPortLineSettings;
 struct TComPortTimeoutValues;
 
 class TComPort {
@@ -136,7 +137,8 @@ public:
     TStopBits StopBits() const { return m_stopBits; }
     void SetStopBits(TStopBits in_value) { m_stopBits = in_value; }
 
-    // Line settings, buffers and events take effect at the next Open.
+    // Line settings, buffers and events take effect at the next Open (LoadSettings also
+    // applies the line settings to an open port).
     TComParity Parity;
     TComFlowControl FlowControl;
     TComBuffer Buffer;
@@ -168,7 +170,8 @@ public:
     int32_t ReadStr(std::string& out_str, int32_t in_count);
 
     // The basic settings in an INI file (section Name()): Port, BaudRate, CustomBaudRate,
-    // StopBits, DataBits, Parity, FlowControl. Raise EComPort("Failed to ... settings").
+    // StopBits, DataBits, Parity, FlowControl. Raise EComPort("Failed to ... settings");
+    // a failure to apply loaded settings to an open port raises the port's own error.
     void LoadSettings(TStoreType in_storeType, const std::string& in_regIniPath);
     void StoreSettings(TStoreType in_storeType, const std::string& in_regIniPath);
 
@@ -176,6 +179,8 @@ private:
     friend class TComTimeouts;
     void ApplyTimeouts();
     TComPortTimeoutValues TimeoutValues() const;
+    TComPortLineSettings LineSettings() const;
+    void ApplyLineSettings(); // on an open port; LoadSettings ends with it
 
     std::string m_name;
     std::string m_port;

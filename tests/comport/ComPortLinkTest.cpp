@@ -251,6 +251,26 @@ TEST_F(ComPortLink, TheLineIsRawAndTheFlowFlagsFollowTheSettings)
     }
 }
 
+TEST_F(ComPortLink, SettingsLoadedIntoAnOpenPortTakeEffectAtOnce)
+{
+    TTemporaryFolder folder;
+    const std::string fileName = (folder.Path() / "ComPort.ini").string();
+    // A pseudo-terminal keeps 8 data bits without parity whatever it is told; rate and flow
+    // control show.
+    WriteTextFile(fileName, "[ComPort1]\nBaudRate=57600\nFlowControl=None\n");
+    port.SetPort(simulator.SlavePath());
+    port.SetBaudRate(br38400);
+    port.FlowControl.OutCTSFlow = true;
+    port.FlowControl.ControlRTS = rtsHandshake;
+    port.Open();
+    port.LoadSettings(stIniFile, fileName);
+    EXPECT_TRUE(port.Connected());
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(simulator.HeldSlaveDescriptor(), &tio), 0);
+    EXPECT_EQ(::cfgetospeed(&tio), static_cast<speed_t>(B57600));
+    EXPECT_EQ(tio.c_cflag & CRTSCTS, 0u);
+}
+
 TEST_F(ComPortLink, EveryRateIsSetExactlyAndANonPositiveCustomRateIsRefused)
 {
     struct Case { TBaudRate rate; int32_t custom; int32_t expected; };
