@@ -171,6 +171,15 @@ TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
     QTest::keyClick(window->seIMax, Qt::Key_Up);
     EXPECT_EQ(Text(window->seIMax), "3050");
     EXPECT_EQ(Word(2), 3050);
+    // A menu opening or the window losing activation is no leaving: a menu command works
+    // with the stepped value.
+    for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent focusOut(QEvent::FocusOut, reason);
+        QApplication::sendEvent(window->seIMax, &focusOut);
+        QFocusEvent focusIn(QEvent::FocusIn, reason);
+        QApplication::sendEvent(window->seIMax, &focusIn);
+    }
+    EXPECT_EQ(Word(2), 3050);
     QTest::keyClick(window->seIMax, Qt::Key_Down);
     QTest::keyClick(window->seIMax, Qt::Key_Down);
     EXPECT_EQ(Word(2), 2950);
