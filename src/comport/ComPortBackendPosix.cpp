@@ -211,6 +211,9 @@ private:
     void OpenExclusively(const std::string& in_port);
     void ApplyLineSettings(const TComPortLineSettings& in_settings);
     void ApplyArbitraryBaudRate(int32_t in_baudRate);
+    // Waits until the driver sent what it holds or the deadline passed; returns the count
+    // of bytes it still held then (discarded).
+    int32_t WaitForOutputToDrain(const TDeadline& in_deadline);
     // Waits until the descriptor is ready for in_events or the deadline passed; returns the
     // events seen (0 on time-out).
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
@@ -222,6 +225,7 @@ private:
     TFileDescriptor m_fd;
     bool m_exclusive = false;
     TComPortTimeoutValues m_timeouts;
+    int32_t m_baudRate = 9600; // for the time the output queue needs on the line
 };
 
 TPosixComPortBackend::TPosixComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
@@ -248,6 +252,7 @@ void TPosixComPortBackend::OpenExclusively(const std::string& in_port)
 
 void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_settings)
 {
+    m_baudRate = in_settings.BaudRate > 0 ? in_settings.BaudRate : 9600;
     termios current{};
     if (::tcgetattr(m_fd.Get(), &current) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
     termios tio = current;
@@ -310,7 +315,30 @@ int32_t TPosixComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
         if (events == 0) break; // the total write time-out passed
         if ((events & (POLLHUP | POLLERR)) && !(events & POLLOUT)) throw EComPort(ComPortText::WriteFileFailed, EIO);
     }
-    return sent;
+    // write() only hands the bytes to the driver; they are sent once they left its queue.
+    const int32_t unsent = WaitForOutputToDrain(deadline);
+    return sent > unsent ? sent - unsent : 0;
+}
+
+int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
+{
+    for (;;) {
+        // A pseudo-terminal hands its bytes on at once and reports 0 queued.
+        int queued = 0;
+        if (::ioctl(m_fd.Get(), TIOCOUTQ, &queued) != 0 || queued <= 0) return 0;
+        const int left = in_deadline.PollMilliseconds();
+        if (left == 0) {
+            // Bytes still held when the time-out passed (CTS never came) must not go out
+            // later, unannounced: they count as not sent.
+            ::tcflush(m_fd.Get(), TCOFLUSH);
+            return queued;
+        }
+        // No event tells when the driver's queue runs empty: wait as long as the queued bytes
+        // need on the line (10 bits each), then look again.
+        const int64_t lineMilliseconds = static_cast<int64_t>(queued) * 10 * 1000 / m_baudRate + 1;
+        const int wait = left < 0 || lineMilliseconds < left ? static_cast<int>(lineMilliseconds) : left;
+        ::poll(nullptr, 0, wait);
+    }
 }
 
 int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
