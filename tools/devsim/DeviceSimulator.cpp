@@ -204,12 +204,18 @@ void TDeviceSimulator::Serve()
         if (entries[0].revents) return;
         if (!entries[1].revents) continue;
         const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-        if (n > 0) {
-            Take(buffer, static_cast<std::size_t>(n));
-        } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            // The held slave should prevent this; should it happen, come back on a new tty
-            // rather than spinning on a dead one.
-            HangUp();
+        try {
+            if (n > 0) {
+                Take(buffer, static_cast<std::size_t>(n));
+            } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                // The held slave should prevent this; should it happen, come back on a new
+                // tty rather than spinning on a dead one.
+                HangUp();
+            }
+        } catch (const std::exception& error) {
+            // No new pseudo-terminal or link: the device is gone for good.
+            std::fprintf(stderr, "devsim: %s\n", error.what());
+            return;
         }
     }
 }
@@ -236,14 +242,15 @@ void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
         } else if (byte == 'S') {
             m_command = 'S';
         } else if (byte == 'I') {
-            Answer(arrival);
+            // After a hang-up the rest of these bytes went down with the old terminal.
+            if (!Answer(arrival)) return;
         } else if (byte == 'W') {
             Store();
         }
     }
 }
 
-void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
+bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)
 {
     TBehaviour behaviour;
     std::string bytes;
@@ -253,7 +260,7 @@ void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
         bytes = HeaderBytes(m_options.Words);
         m_options.Behaviour.HangUpAfter = -1; // a hang-up happens once
     }
-    if (behaviour.Silent) return;
+    if (behaviour.Silent) return true;
     if (behaviour.AnswerBytes >= 0 && static_cast<std::size_t>(behaviour.AnswerBytes) < bytes.size())
         bytes.resize(static_cast<std::size_t>(behaviour.AnswerBytes));
     bytes.append(static_cast<std::size_t>(behaviour.ExtraBytes > 0 ? behaviour.ExtraBytes : 0), static_cast<char>(ExtraByte));
@@ -264,13 +271,13 @@ void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
     // each answer byte one more.
     const auto byteTime = std::chrono::nanoseconds(behaviour.BaudRate > 0 ? 10'000'000'000LL / behaviour.BaudRate : 0);
     const Clock::time_point start = in_requestTime + std::chrono::milliseconds(behaviour.DelayMs) + byteTime;
-    if (!WaitUntil(start)) return;
+    if (!WaitUntil(start)) return false;
     if (byteTime.count() == 0) {
-        if (!Send(bytes)) return;
+        if (!Send(bytes)) return false;
     } else {
         for (std::size_t k = 0; k < bytes.size(); ++k) {
-            if (!WaitUntil(start + byteTime * static_cast<int64_t>(k + 1))) return;
-            if (!Send(bytes.substr(k, 1))) return;
+            if (!WaitUntil(start + byteTime * static_cast<int64_t>(k + 1))) return false;
+            if (!Send(bytes.substr(k, 1))) return false;
         }
     }
     if (hangUp) HangUp();
@@ -279,6 +286,7 @@ void TDeviceSimulator::Answer(Clock::time_point in_requestTime)
         ++m_answerCount;
     }
     m_changed.notify_all();
+    return !hangUp;
 }
 
 void TDeviceSimulator::Store()

@@ -72,7 +72,8 @@ private:
     void CloseTerminal();
     void Serve();
     void Take(const char* in_bytes, std::size_t in_count);
-    void Answer(std::chrono::steady_clock::time_point in_requestTime);
+    // false when the answer ended the terminal (hang-up) or serving is to stop.
+    bool Answer(std::chrono::steady_clock::time_point in_requestTime);
     void Store();
     void HangUp();
     // Waits until in_until or a stop request; false when asked to stop.
