@@ -24,7 +24,10 @@ struct TBehaviour {
     int32_t ExtraBytes = 0;     // appends N bytes of 0xEE after the header
     int32_t DelayMs = 0;        // waits before answering
     int32_t BaudRate = 0;       // paces the line at 10 bits a byte (request and answer); 0: no pacing
-    int32_t HangUpAfter = -1;   // hangs up after N bytes of the next answer (once); -1: never
+    // Hangs up after N bytes of the next answer (once), then comes back on a new terminal;
+    // bytes the program had not read yet go down with the old one, as with a pulled-out
+    // adapter. -1: never.
+    int32_t HangUpAfter = -1;
 };
 
 struct TOptions {
