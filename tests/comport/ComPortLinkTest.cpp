@@ -36,9 +36,9 @@ std::string HeaderBytes(const devsim::TWords& in_words)
     return bytes;
 }
 
-std::size_t OpenDescriptorCount()
+std::size_t EntriesIn(const char* in_folder)
 {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(in_folder),
                                                   std::filesystem::directory_iterator()));
 }
 
@@ -357,12 +357,13 @@ TEST_F(ComPortLink, AHangUpMidAnswerFailsTheReadAtOnceAndTheDeviceComesBackBehin
     port.Close();
 }
 
-TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorBehind)
+TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
 {
     port.SetPort(simulator.SlavePath());
     port.Timeouts.SetReadTotalMultiplier(1);
     port.Timeouts.SetReadTotalConstant(5000);
-    const std::size_t before = OpenDescriptorCount();
+    const std::size_t descriptors = EntriesIn("/proc/self/fd");
+    const std::size_t threads = EntriesIn("/proc/self/task");
     for (int cycle = 0; cycle < 1000; ++cycle) {
         port.Open();
         port.WriteStr("I");
@@ -370,5 +371,6 @@ TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorBehind)
         ASSERT_EQ(port.ReadStr(text, 32), 32) << "cycle " << cycle;
         port.Close();
     }
-    EXPECT_EQ(OpenDescriptorCount(), before);
+    EXPECT_EQ(EntriesIn("/proc/self/fd"), descriptors);
+    EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
 }
