@@ -163,10 +163,13 @@ public:
     bool Connected() const;
 
     // Sends the low eight bits of each character; blocks until all went out or the total
-    // write time-out passed. Returns the number of bytes sent. Raises EComPort.
+    // write time-out passed (a total of 0 waits without limit). Returns the number of bytes
+    // sent; bytes still queued in the driver when the time-out passed are discarded and not
+    // counted. Raises EComPort.
     int32_t WriteStr(const std::string& in_str);
-    // Waits for in_count bytes or the total read time-out, whichever comes first; a vanished
-    // device ends the wait at once with EComPort. Str receives one character per byte.
+    // Waits for in_count bytes or the total read time-out, whichever comes first (a total of
+    // 0 takes only what waits); a vanished device ends the wait at once with EComPort.
+    // Str receives one character per byte.
     int32_t ReadStr(std::string& out_str, int32_t in_count);
 
     // The basic settings in an INI file (section Name()): Port, BaudRate, CustomBaudRate,
