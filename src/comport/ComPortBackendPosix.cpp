@@ -375,7 +375,12 @@ int TPosixComPortBackend::Release()
 {
     if (!m_fd.IsOpen()) return 0;
     int discardError = 0;
-    if (::tcflush(m_fd.Get(), TCIOFLUSH) != 0 && !IsDeviceGone(errno)) discardError = errno;
+    // Output is discarded only while the driver still holds some: a pseudo-terminal reports
+    // none, and flushing it would drop bytes already handed on that the other side has not
+    // read yet, so a write followed at once by a close would be lost.
+    int queued = 0;
+    const int queue = ::ioctl(m_fd.Get(), TIOCOUTQ, &queued) == 0 && queued <= 0 ? TCIFLUSH : TCIOFLUSH;
+    if (::tcflush(m_fd.Get(), queue) != 0 && !IsDeviceGone(errno)) discardError = errno;
     // TIOCEXCL outlives close() while another descriptor holds the tty open; clear it or the
     // next open by an ordinary user fails with EBUSY.
     if (m_exclusive) ::ioctl(m_fd.Get(), TIOCNXCL);
