@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "ErrorBox.h"
+#include "TComSetupDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -55,9 +56,6 @@ std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const
     return dialog.selectedFiles().constFirst();
 }
 
-void TQtDialogs::ShowSetupDialog(TComPort& /*ref_comPort*/)
-{
-    // The port settings dialog joins here once it exists.
-}
+void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
 
 bool TQtDialogs::OpenUrl(const QString& in_url) { return QDesktopServices::openUrl(QUrl(in_url)); }

@@ -63,10 +63,6 @@ QFont WindowFont(int in_points)
     return font;
 }
 
-std::string IniPath(const QString& in_folder, const char* in_fileName)
-{
-    return QDir(in_folder).filePath(QString::fromLatin1(in_fileName)).toStdString();
-}
 
 } // namespace
 
@@ -333,7 +329,7 @@ void TfrmMain::BindHandlers()
     onClick(btnWriteToEEPROM, &TfrmMain::btnWriteToEEPROMClick);
     connect(menuLoad, &QAction::triggered, this, [this] { RunGuarded([this] { menuLoadClick(menuLoad); }); });
     connect(menuSaveAs, &QAction::triggered, this, [this] { RunGuarded([this] { menuSaveAsClick(menuSaveAs); }); });
-    lbLinkHomepage->OnClick = [this](QObject* Sender) { lbLinkHomepageClick(Sender); };
+    lbLinkHomepage->OnClick = [this](QObject* Sender) { RunGuarded([&] { lbLinkHomepageClick(Sender); }); };
 
     seIMax->OnChange = [this](QObject* Sender) { setIMaxChange(Sender); };
     seOffset->OnChange = [this](QObject* Sender) { setOffsetChange(Sender); };
@@ -382,7 +378,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     setWindowTitle(QString::fromUtf8(WindowCaption));
     SetStatusMessage(QStringLiteral("Lade Einstellungen ..."));
-    theComPort.LoadSettings(stIniFile, IniPath(m_programFolder, "ComPort.ini"));
+    theComPort.LoadSettings(stIniFile, ProgramFolderFile("ComPort.ini"));
     LoadLimits();
     SetStatusMessage(QStringLiteral("Min/Max-Werte einstellen. ..."));
 
@@ -415,6 +411,11 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/)
 }
 
 void TfrmMain::SetStatusMessage(const QString& msg) { sbStatusBar->SetSimpleText(msg); }
+
+std::string TfrmMain::ProgramFolderFile(const char* in_fileName) const
+{
+    return QDir(m_programFolder).filePath(QString::fromLatin1(in_fileName)).toStdString();
+}
 
 // ---------------------------------------------------------------------------------------
 // TfrmMain: limits file
@@ -451,7 +452,7 @@ void TfrmMain::LoadLimits()
 {
     // Every entry not reached (the file stops at a bad value) stays 0 or off.
     theLimits = TLimits{};
-    const TLimitsReader file(IniPath(m_programFolder, "settings.ini"));
+    const TLimitsReader file(ProgramFolderFile("settings.ini"));
     auto read = [&file](TValueLimits& out_limits, const char* in_section, const char* in_minKey,
                         const char* in_minDefault, const char* in_maxKey, const char* in_maxDefault,
                         const char* in_incKey, const char* in_incDefault) {

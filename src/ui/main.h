@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 
 class QAction;
@@ -21,6 +23,7 @@ class QFrame;
 class TCheckBox;
 class TClickLabel;
 class TDialogs;
+struct TDeviceCommandTexts;
 class TRadioGroup;
 class TSpinEdit;
 class TStatusBar;
@@ -157,6 +160,15 @@ private:
     void RefreshView();
     void ApplyInputMode(uint8_t in_mode);
     void LoadLimits();
+
+    // The path of a file beside the program file (settings.ini, ComPort.ini).
+    std::string ProgramFolderFile(const char* in_fileName) const;
+    // Shows a command's busy text at once: the command blocks the window until it ends.
+    void ShowBusyStatus(const QString& in_text);
+    // Read, write and store: busy text, connect, the operation (0: success), outcome text,
+    // disconnect; any error shows the connection box, then the failure text.
+    void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
+                          bool in_refreshView);
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;

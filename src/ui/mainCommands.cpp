@@ -4,19 +4,126 @@
 #include "main.h"
 
 #include "Dialogs.h"
+#include "controls/TStatusBar.h"
 
-void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/) {}
+#include <QUrl>
 
-void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/) {}
+// What one device command shows in the status line.
+struct TDeviceCommandTexts {
+    const char* busy;
+    const char* success;
+    const char* notOpen;
+    const char* failure;
+};
 
-void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/) {}
+const TDeviceCommandTexts ReadTexts = {"Daten auslesen ...", "Daten ausgelesen.", "Daten auslesen ... Fehlgeschlagen!",
+                                       "Daten auslesen ... Fehlgeschlagen!"};
+const TDeviceCommandTexts WriteTexts = {"Daten schreiben ...", "Daten geschrieben!",
+                                        "Daten schreiben ... Fehlgeschlagen!", "Daten schreiben ... Fehlgeschlagen!"};
+const TDeviceCommandTexts StoreTexts = {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!",
+                                        "Fehler: Befehl konnte nicht gesendet werden!",
+                                        "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"};
 
-void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/) {}
+namespace {
 
-void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/) {}
+const char* const ConnectionFailedText = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+const char* const HeaderFileFilter = "Daten (*.hdr)|*.hdr";
+const char* const HeaderFileExtension = ".hdr";
 
-void TfrmMain::menuLoadClick(QObject* /*Sender*/) {}
+} // namespace
 
-void TfrmMain::menuSaveAsClick(QObject* /*Sender*/) {}
+void TfrmMain::ShowBusyStatus(const QString& in_text)
+{
+    SetStatusMessage(in_text);
+    // The command blocks the window from here on; paint the text now so it is seen.
+    sbStatusBar->repaint();
+}
 
-void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/) {}
+void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
+                                bool in_refreshView)
+{
+    ShowBusyStatus(QString::fromUtf8(in_texts.busy));
+    try {
+        m_theDisplayComPort->doConnect();
+        if (!m_theDisplayComPort->isConnected()) {
+            SetStatusMessage(QString::fromUtf8(in_texts.notOpen));
+            return;
+        }
+        const int32_t result = in_operation();
+        if (in_refreshView) RefreshView();
+        SetStatusMessage(QString::fromUtf8(result == 0 ? in_texts.success : in_texts.failure));
+        m_theDisplayComPort->doDisConnect();
+    } catch (...) {
+        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
+        // next command opens it afresh instead of reusing a dead handle.
+        try {
+            m_theDisplayComPort->doDisConnect();
+        } catch (...) {
+        }
+        m_dialogs.ShowMessage(QString::fromUtf8(ConnectionFailedText));
+        SetStatusMessage(QString::fromUtf8(in_texts.failure));
+    }
+}
+
+void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
+{
+    RunDeviceCommand(ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true);
+}
+
+void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/)
+{
+    RunDeviceCommand(WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false);
+}
+
+void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
+{
+    RunDeviceCommand(StoreTexts, [this] { return m_theDisplayComPort->WriteEEPROM(); }, true);
+}
+
+void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
+{
+    ShowBusyStatus(QStringLiteral("Gerät am ComPort suchen ..."));
+    const std::string found = m_theDisplayComPort->ScanPorts();
+    if (!found.empty()) {
+        SetStatusMessage(QStringLiteral("Gerät am ComPort gefunden: ") + QString::fromStdString(found));
+        return;
+    }
+    const QString notFound = QStringLiteral("Fehler: Gerät nicht gefunden!");
+    SetStatusMessage(notFound);
+    m_dialogs.ShowMessage(notFound);
+}
+
+void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
+{
+    m_dialogs.ShowSetupDialog(theComPort);
+    // Stored whatever the user chose, so the file always holds the settings in force.
+    theComPort.StoreSettings(stIniFile, ProgramFolderFile("ComPort.ini"));
+}
+
+void TfrmMain::menuLoadClick(QObject* /*Sender*/)
+{
+    const std::optional<QString> fileName =
+        m_dialogs.PromptFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."),
+                                 QString::fromUtf8(HeaderFileFilter), QString::fromUtf8(HeaderFileExtension));
+    if (!fileName) return;
+    theSettingsHeader->LoadFromFile(fileName->toStdString());
+    RefreshView();
+}
+
+void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
+{
+    const std::optional<QString> fileName =
+        m_dialogs.PromptFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."),
+                                 QString::fromUtf8(HeaderFileFilter), QString::fromUtf8(HeaderFileExtension));
+    if (!fileName) return;
+    theSettingsHeader->SaveToFile(fileName->toStdString());
+}
+
+void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)
+{
+    // Only web addresses go to the desktop: a configured address of another scheme (a file,
+    // a program) is not opened. Whether the browser came up is not reported.
+    const QUrl address(QStringLiteral(SETTINGSTOOL_HOMEPAGE));
+    if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
+        m_dialogs.OpenUrl(address.toString());
+}
