@@ -1,0 +1,333 @@
+// The whole window against the device simulator over real pseudo-terminals.
+
+#include "../ui/WindowFixture.h"
+
+#include "DeviceSimulator.h"
+#include "setup/TComSetupDialog.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <chrono>
+#include <fstream>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 0, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
+
+class DeviceCommandsTest : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        SetComPortLister(nullptr);
+        WindowFixture::TearDown();
+    }
+
+    void OpenOn(const std::string& in_port)
+    {
+        Open();
+        window->theComPort.SetPort(in_port);
+    }
+
+    std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
+
+    // Clicks the button and records what the status line said while a message box was open.
+    void Click(QPushButton* in_button)
+    {
+        dialogs.whileMessageShown = [this](const QString&) { statusWhileBoxShown.push_back(Status()); };
+        QTest::mouseClick(in_button, Qt::LeftButton);
+    }
+
+    std::vector<std::string> statusWhileBoxShown;
+};
+
+const char* const ConnectionFailed = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+
+} // namespace
+
+TEST_F(DeviceCommandsTest, ReadShowsTheDevicesWordsAndReStoresWhatTheViewChanges)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    options.Words[6] = 5; // word 7: LVDT on, written as 5
+    devsim::TDeviceSimulator simulator(options);
+    OpenOn(simulator.SlavePath());
+
+    Click(window->btnReadHeader);
+
+    EXPECT_EQ(Status(), "Daten ausgelesen.");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_EQ(Text(window->seIMax), "1500");
+    EXPECT_EQ(Text(window->seGain), "800");
+    EXPECT_EQ(Text(window->seDitherFreq), "400");
+    EXPECT_EQ(Text(window->seD), "300");
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
+    EXPECT_TRUE(window->cbLVDT->Checked());
+    // The view re-stores word 7 (ticking the box writes 1); words 12 to 16 pass through.
+    EXPECT_EQ(Word(7), 1);
+    EXPECT_EQ(Word(6), 9999);
+    EXPECT_EQ(Word(12), 0xABCD);
+    EXPECT_EQ(Word(16), 0xFFFF);
+    EXPECT_EQ(TableValue(12), "0xABCD (43981)");
+    EXPECT_EQ(simulator.Received(), "I");
+}
+
+TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
+{
+    devsim::TDeviceSimulator simulator;
+    OpenOn(simulator.SlavePath());
+    Type(window->seIMax, QStringLiteral("1234"));
+    theSettingsHeader->setHeaderWord(16, uint16_t{0x1300}); // a byte that must not be taken for XOFF
+
+    Click(window->btnWriteHeader);
+    EXPECT_EQ(Status(), "Daten geschrieben!");
+    ASSERT_TRUE(simulator.WaitForReceived(33, 2s)) << simulator.Received().size() << " bytes: " << Status();
+    EXPECT_EQ(simulator.Received(), "S" + theSettingsHeader->ToBytes());
+    devsim::TWords expected{};
+    for (int32_t index = 1; index <= 16; ++index) expected[index - 1] = Word(index);
+    EXPECT_EQ(simulator.Words(), expected);
+
+    simulator.ClearReceived();
+    Type(window->seOffset, QStringLiteral("7")); // edited but not written: the store sends no header
+    Click(window->btnWriteToEEPROM);
+    EXPECT_EQ(Status(), "Befehl gesendet!");
+    ASSERT_TRUE(simulator.WaitForStores(1, 2s));
+    EXPECT_EQ(simulator.Received(), "W");
+    EXPECT_EQ(simulator.Words(), expected);
+    EXPECT_FALSE(window->theComPort.Connected());
+}
+
+TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
+{
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator simulator(options);
+    OpenOn(simulator.SlavePath());
+    const std::string gainBefore = Text(window->seGain);
+    const uint16_t word6Before = Word(6);
+
+    const auto start = std::chrono::steady_clock::now();
+    Click(window->btnReadHeader);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5000ms);
+
+    EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Text(window->seGain), gainBefore);
+    EXPECT_EQ(Word(6), word6Before);
+    EXPECT_FALSE(window->theComPort.Connected());
+}
+
+TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
+{
+    struct TCommandCase {
+        QPushButton* TfrmMain::*button;
+        const char* busy;
+        const char* failure;
+    };
+    const TCommandCase cases[] = {
+        {&TfrmMain::btnReadHeader, "Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
+        {&TfrmMain::btnWriteHeader, "Daten schreiben ...", "Daten schreiben ... Fehlgeschlagen!"},
+        {&TfrmMain::btnWriteToEEPROM, "Daten werden ins EEPROM gespeichert ...",
+         "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"},
+    };
+    OpenOn((folder.Path() / "no-such-port").string());
+    for (const TCommandCase& command : cases) {
+        dialogs.messages.clear();
+        statusWhileBoxShown.clear();
+        Click((*window).*command.button);
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+        EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{command.busy});
+        EXPECT_EQ(Status(), command.failure);
+        EXPECT_TRUE(dialogs.errorBoxes.empty());
+    }
+}
+
+TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh)
+{
+    const std::string link = (folder.Path() / "ttyDevice").string();
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    options.LinkPath = link;
+    options.Behaviour.HangUpAfter = 10;
+    devsim::TDeviceSimulator simulator(options);
+    const std::string firstTerminal = simulator.SlavePath();
+    OpenOn(link);
+
+    Click(window->btnReadHeader);
+    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+    EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
+    EXPECT_FALSE(window->theComPort.Connected()) << "the dead port was kept open";
+    EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";
+
+    // The device comes back behind the same name, as an adapter plugged in again.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            std::error_code error;
+            const std::string target = std::filesystem::read_symlink(link, error).string();
+            return target != firstTerminal && target == simulator.SlavePath();
+        },
+        2000));
+    dialogs.messages.clear();
+    Click(window->btnReadHeader);
+    EXPECT_EQ(Status(), "Daten ausgelesen.");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Word(2), 1500);
+}
+
+TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
+{
+    devsim::TOptions silent;
+    silent.Behaviour.Silent = true;
+    devsim::TDeviceSimulator nobody(silent);
+    devsim::TOptions answering;
+    answering.Words = DeviceWords;
+    devsim::TDeviceSimulator device(answering);
+    // Named so that the silent one sorts first.
+    const std::string first = (folder.Path() / "a-port").string();
+    const std::string second = (folder.Path() / "b-port").string();
+    std::filesystem::create_symlink(nobody.SlavePath(), first);
+    std::filesystem::create_symlink(device.SlavePath(), second);
+    SetComPortLister([&] { return std::vector<std::string>{second, first}; });
+    OpenOn("COM10");
+    WriteTextFile(folder.Path() / "ComPort.ini", "[theComPort]\nPort=COM10\n");
+
+    Click(window->btnScanComPorts);
+    EXPECT_EQ(Status(), "Gerät am ComPort gefunden: " + second);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(window->theComPort.Port(), second);
+    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_EQ(Word(2), 0) << "the scan must not touch the window's header";
+    EXPECT_EQ(ReadTextFile(folder.Path() / "ComPort.ini"), "[theComPort]\nPort=COM10\n");
+
+    Click(window->btnReadHeader);
+    EXPECT_EQ(Status(), "Daten ausgelesen.");
+    EXPECT_EQ(Word(2), 1500);
+}
+
+TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
+{
+    OpenOn("COM10");
+    SetComPortLister([] { return std::vector<std::string>{}; });
+    Click(window->btnScanComPorts);
+    EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Fehler: Gerät nicht gefunden!")});
+    EXPECT_EQ(window->theComPort.Port(), "COM10");
+
+    devsim::TDeviceSimulator device;
+    // Sorts before the simulator's /dev/pts/N.
+    const std::string missing = "/dev/aaa-no-such-port";
+    SetComPortLister([&] { return std::vector<std::string>{device.SlavePath(), missing}; });
+    dialogs.messages.clear();
+    Click(window->btnScanComPorts);
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Unable to open com port (Error: 2)"); // ")" sorts before "."
+    EXPECT_EQ(dialogs.errorBoxes[0].title.toStdString(), ApplicationTitle().toStdString());
+    EXPECT_EQ(Status(), "Gerät am ComPort suchen ...");
+    EXPECT_EQ(window->theComPort.Port(), missing);
+    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_TRUE(device.Received().empty()) << "the port after the failing one was tried";
+}
+
+TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
+{
+    Open();
+    Type(window->seIMax, QStringLiteral("2500"));
+    theSettingsHeader->setHeaderWord(14, uint16_t{0x0D0A});
+    const std::string saved = theSettingsHeader->ToBytes();
+    const QString fileName = QString::fromStdString((folder.Path() / "copy.hdr").string());
+    window->SetStatusMessage(QStringLiteral("unverändert"));
+
+    dialogs.fileNameAnswers = {fileName};
+    window->menuSaveAs->trigger();
+    ASSERT_EQ(dialogs.filePrompts.size(), 1u);
+    EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
+    EXPECT_EQ(dialogs.filePrompts[0].title.toStdString(), "Datei auswählen ...");
+    EXPECT_EQ(dialogs.filePrompts[0].filter.toStdString(), "Daten (*.hdr)|*.hdr");
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension.toStdString(), ".hdr");
+    EXPECT_EQ(ReadTextFile(fileName.toStdString()), saved);
+
+    Type(window->seIMax, QStringLiteral("100"));
+    dialogs.fileNameAnswers = {std::nullopt}; // cancelled: nothing happens
+    window->menuLoad->trigger();
+    EXPECT_EQ(Text(window->seIMax), "100");
+
+    dialogs.fileNameAnswers = {fileName};
+    window->menuLoad->trigger();
+    EXPECT_EQ(dialogs.filePrompts.back().kind, TFilePromptKind::Open);
+    EXPECT_EQ(dialogs.filePrompts.back().title.toStdString(), "Dateinamen wählen ...");
+    EXPECT_EQ(Text(window->seIMax), "2500");
+    EXPECT_EQ(TableValue(14), "0x0D0A (3338)");
+    EXPECT_EQ(theSettingsHeader->ToBytes(), saved);
+    EXPECT_EQ(Status(), "unverändert");
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+}
+
+TEST_F(DeviceCommandsTest, LoadingAMissingFileShowsTheErrorBoxAndKeepsTheView)
+{
+    Open();
+    Type(window->seIMax, QStringLiteral("2500"));
+    const std::string missing = (folder.Path() / "missing.hdr").string();
+    dialogs.fileNameAnswers = {QString::fromStdString(missing)};
+    window->menuLoad->trigger();
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+              "Datei " + missing + " kann nicht geöffnet werden. No such file or directory.");
+    EXPECT_EQ(Text(window->seIMax), "2500");
+    EXPECT_EQ(Word(2), 2500);
+}
+
+TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
+{
+    Open();
+    const std::filesystem::path ini = folder.Path() / "ComPort.ini";
+    SetComPortLister([] { return std::vector<std::string>{"COM3", "COM1"}; });
+
+    struct TDialogCase {
+        const char* name;
+        std::function<void(TComSetupDialog&)> user;
+        const char* expectedFile;
+    };
+    const TDialogCase cases[] = {
+        {"Cancel: the settings in force are stored, the unlisted COM10 among them",
+         [](TComSetupDialog& dialog) {
+             dialog.cbBaudRate->setCurrentText(QStringLiteral("9600"));
+             QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
+         },
+         "[theComPort]\nPort=COM10\nBaudRate=38400\nStopBits=1\nDataBits=8\nParity=None\nFlowControl=Hardware\n"},
+        {"OK without choosing a port keeps the unlisted port instead of an empty name",
+         [](TComSetupDialog& dialog) {
+             EXPECT_EQ(dialog.cbPort->currentText().toStdString(), "COM10");
+             dialog.cbBaudRate->setCurrentText(QStringLiteral("57600"));
+             dialog.cbParity->setCurrentText(QStringLiteral("Even"));
+             dialog.cbFlowControl->setCurrentText(QStringLiteral("None"));
+             QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+         },
+         "[theComPort]\nPort=COM10\nBaudRate=57600\nStopBits=1\nDataBits=8\nParity=Even\nFlowControl=None\n"},
+        {"OK with a listed port and a custom baud rate",
+         [](TComSetupDialog& dialog) {
+             ASSERT_EQ(dialog.cbPort->itemText(0).toStdString(), "COM1");
+             dialog.cbPort->setCurrentText(QStringLiteral("COM3"));
+             dialog.cbBaudRate->setCurrentText(QStringLiteral("Custom"));
+             dialog.cbStopBits->setCurrentText(QStringLiteral("2"));
+             dialog.cbDataBits->setCurrentText(QStringLiteral("7"));
+             QTest::mouseClick(dialog.btnOK, Qt::LeftButton);
+         },
+         "[theComPort]\nPort=COM3\nBaudRate=Custom\nStopBits=2\nDataBits=7\nParity=Even\nFlowControl=None\n"
+         "CustomBaudRate=9600\n"},
+    };
+    for (const TDialogCase& testCase : cases) {
+        dialogs.setupDialogAction = [&](TComPort& ref_port) {
+            TComSetupDialog dialog(ref_port, window.get());
+            dialog.show();
+            testCase.user(dialog);
+            if (dialog.result() == QDialog::Accepted) dialog.ApplyChoices();
+        };
+        QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+        EXPECT_EQ(ReadTextFile(ini), testCase.expectedFile) << testCase.name;
+    }
+    EXPECT_EQ(window->theComPort.Port(), "COM3");
+    EXPECT_EQ(window->theComPort.BaudRate(), brCustom);
+}
