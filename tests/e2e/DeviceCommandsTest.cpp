@@ -9,7 +9,10 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <fcntl.h>
 #include <fstream>
+#include <stdlib.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -177,6 +180,27 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     EXPECT_EQ(Word(2), 1500);
 }
 
+TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
+{
+    // A peer that never reads, its buffers filled beforehand: the frame cannot go out, as
+    // with CTS never asserted. The command finds the port open and waits its real 5033 ms.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    OpenOn(::ptsname(master));
+    window->theComPort.Timeouts.SetWriteTotalMultiplier(0);
+    window->theComPort.Timeouts.SetWriteTotalConstant(100);
+    window->theComPort.Open();
+    window->theComPort.WriteStr(std::string(1 << 20, 'x'));
+
+    Click(window->btnWriteHeader);
+    EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(window->theComPort.Connected());
+    ::close(master);
+}
+
 TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
 {
     devsim::TOptions silent;
@@ -330,4 +354,29 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
     }
     EXPECT_EQ(window->theComPort.Port(), "COM3");
     EXPECT_EQ(window->theComPort.BaudRate(), brCustom);
+}
+
+TEST_F(DeviceCommandsTest, TheHomepageLabelOpensTheAddressAndAFailureShowsNothing)
+{
+    Open();
+    for (const bool browserOpened : {true, false}) {
+        dialogs.openedUrls.clear();
+        dialogs.openUrlResult = browserOpened;
+        QTest::mouseClick(window->lbLinkHomepage, Qt::LeftButton);
+        EXPECT_EQ(dialogs.openedUrls, QStringList{QStringLiteral(SETTINGSTOOL_HOMEPAGE)});
+    }
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayApplied)
+{
+    WriteTextFile(folder.Path() / "plain", "a file, not a folder");
+    theSettingsHeader->Reset();
+    window = std::make_unique<TfrmMain>(&dialogs, QString::fromStdString((folder.Path() / "plain").string()));
+    dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
+    QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to store settings.");
+    EXPECT_EQ(window->theComPort.BaudRate(), br57600);
 }
