@@ -64,6 +64,7 @@ int main(int argc, char* argv[])
         failures += window.sbStatusBar->SimpleText() != QStringLiteral("Daten ausgelesen.");
         window.btnWriteHeader->click();
         failures += window.sbStatusBar->SimpleText() != QStringLiteral("Daten geschrieben!");
+        simulator.ClearReceived(); // its log of received bytes would grow and count as ours
         QCoreApplication::processEvents();
         if (cycle == warmUp) {
             descriptorsAfterWarmUp = OpenDescriptors();
