@@ -87,11 +87,11 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
 
     Click(window->btnWriteHeader);
     EXPECT_EQ(Status(), "Daten geschrieben!");
-    ASSERT_TRUE(simulator.WaitForReceived(33, 2s)) << simulator.Received().size() << " bytes: " << Status();
-    EXPECT_EQ(simulator.Received(), "S" + theSettingsHeader->ToBytes());
     devsim::TWords expected{};
     for (int32_t index = 1; index <= 16; ++index) expected[index - 1] = Word(index);
-    EXPECT_EQ(simulator.Words(), expected);
+    // The simulator takes the frame on its own thread.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return simulator.Words() == expected; }, 2000));
+    EXPECT_EQ(simulator.Received(), "S" + theSettingsHeader->ToBytes());
 
     simulator.ClearReceived();
     Type(window->seOffset, QStringLiteral("7")); // edited but not written: the store sends no header
