@@ -1,5 +1,6 @@
 #include "TValueListEditor.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
@@ -14,6 +15,20 @@ TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
+    FitRowsToFont();
+}
+
+void TValueListEditor::FitRowsToFont()
+{
+    // Rows as high as a line of text, so all sixteen words fit the table's height at once.
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+void TValueListEditor::changeEvent(QEvent* in_event)
+{
+    QTableWidget::changeEvent(in_event);
+    if (in_event->type() == QEvent::FontChange) FitRowsToFont();
 }
 
 void TValueListEditor::Clear() { setRowCount(0); }

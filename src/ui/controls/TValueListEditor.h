@@ -17,4 +17,10 @@ public:
     int RowCount() const { return rowCount(); }
     QString Key(int in_row) const;
     QString ValueText(int in_row) const;
+
+protected:
+    void changeEvent(QEvent* in_event) override;
+
+private:
+    void FitRowsToFont();
 };

@@ -23,6 +23,8 @@ TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
     const QScreen* screen = QGuiApplication::primaryScreen();
     m_scale = screen ? std::max(1.0, screen->logicalDotsPerInch() / 96.0) : 1.0;
 
+    // A dialog does not take its owner's font by itself; the window's small font fits the rows.
+    if (in_parent) setFont(in_parent->font());
     setWindowTitle(QStringLiteral("Setup"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Scaled(231), Scaled(216));
