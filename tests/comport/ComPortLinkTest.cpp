@@ -3,6 +3,7 @@
 #include "DeviceSimulator.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
+#include "TUnreadTerminal.h"
 #include "TtySpeed.h"
 
 #include <gtest/gtest.h>
@@ -298,11 +299,8 @@ TEST_F(ComPortLink, EveryRateIsSetExactlyAndANonPositiveCustomRateIsRefused)
 TEST_F(ComPortLink, AWriteThatCannotGoOutEndsAfterItsTotalTimeOut)
 {
     // A peer that never reads: the tty's buffers fill up and the rest cannot go out.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    port.SetPort(::ptsname(master));
+    const TUnreadTerminal terminal;
+    port.SetPort(terminal.SlavePath());
     port.Timeouts.SetWriteTotalMultiplier(0);
     port.Timeouts.SetWriteTotalConstant(100);
     port.Open();
@@ -315,7 +313,6 @@ TEST_F(ComPortLink, AWriteThatCannotGoOutEndsAfterItsTotalTimeOut)
     EXPECT_GE(elapsed, 100ms);
     EXPECT_LT(elapsed, 2s);
     port.Close();
-    ::close(master);
 }
 
 TEST_F(ComPortLink, AHangUpMidAnswerFailsTheReadAtOnceAndTheDeviceComesBackBehindItsLink)

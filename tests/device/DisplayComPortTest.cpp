@@ -2,6 +2,7 @@
 
 #include "DeviceSimulator.h"
 #include "TemporaryFolder.h"
+#include "TUnreadTerminal.h"
 #include "uDisplayComPort.h"
 
 #include <gtest/gtest.h>
@@ -148,18 +149,14 @@ TEST_F(DisplayComPort, AFrameThatCannotGoOutWithinTheTimeOutIsAFailure)
 {
     // A peer that never reads: once the tty's buffers are full the frame cannot go out,
     // as with CTS never asserted. Waits the real write time-out of 5033 ms.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    port.SetPort(::ptsname(master));
+    const TUnreadTerminal terminal;
+    port.SetPort(terminal.SlavePath());
     port.Timeouts.SetWriteTotalMultiplier(0);
     port.Timeouts.SetWriteTotalConstant(100);
     device.doConnect();
     port.WriteStr(std::string(1 << 20, 'x')); // fills the buffers
     EXPECT_NE(device.WriteDisplayHeader(header), 0);
     device.doDisConnect();
-    ::close(master);
 }
 
 TEST_F(DisplayComPort, AHangUpMidAnswerRaisesTheReadErrorAndLeavesTheHeader)

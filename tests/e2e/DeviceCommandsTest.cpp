@@ -3,16 +3,14 @@
 #include "../ui/WindowFixture.h"
 
 #include "DeviceSimulator.h"
+#include "TUnreadTerminal.h"
 #include "setup/TComSetupDialog.h"
 
 #include <QComboBox>
 #include <QPushButton>
 
 #include <chrono>
-#include <fcntl.h>
 #include <fstream>
-#include <stdlib.h>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -184,11 +182,8 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
 {
     // A peer that never reads, its buffers filled beforehand: the frame cannot go out, as
     // with CTS never asserted. The command finds the port open and waits its real 5033 ms.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    OpenOn(::ptsname(master));
+    const TUnreadTerminal terminal;
+    OpenOn(terminal.SlavePath());
     window->theComPort.Timeouts.SetWriteTotalMultiplier(0);
     window->theComPort.Timeouts.SetWriteTotalConstant(100);
     window->theComPort.Open();
@@ -198,7 +193,6 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(window->theComPort.Connected());
-    ::close(master);
 }
 
 TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
