@@ -2,6 +2,7 @@
 // The main window: its controls, the limits file, the value edit controls and the view of
 // the settings header with its edit cascade.
 
+#include "Dialogs.h"
 #include "TComPort.h"
 #include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QLabel;
@@ -167,6 +169,8 @@ private:
     void ShowBusyStatus(const QString& in_text);
     // Read, write and store: busy text, connect, the operation (0: success), outcome text,
     // disconnect; any error shows the connection box, then the failure text.
+    // The file prompt for header files (*.hdr); nothing when the user cancelled.
+    std::optional<QString> PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title);
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
                           bool in_refreshView);
 

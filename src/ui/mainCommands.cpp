@@ -100,11 +100,16 @@ void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
     theComPort.StoreSettings(stIniFile, ProgramFolderFile("ComPort.ini"));
 }
 
+std::optional<QString> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title)
+{
+    return m_dialogs.PromptFileName(in_kind, in_title, QString::fromUtf8(HeaderFileFilter),
+                                    QString::fromUtf8(HeaderFileExtension));
+}
+
 void TfrmMain::menuLoadClick(QObject* /*Sender*/)
 {
     const std::optional<QString> fileName =
-        m_dialogs.PromptFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."),
-                                 QString::fromUtf8(HeaderFileFilter), QString::fromUtf8(HeaderFileExtension));
+        PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
     if (!fileName) return;
     theSettingsHeader->LoadFromFile(fileName->toStdString());
     RefreshView();
@@ -113,8 +118,7 @@ void TfrmMain::menuLoadClick(QObject* /*Sender*/)
 void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
 {
     const std::optional<QString> fileName =
-        m_dialogs.PromptFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."),
-                                 QString::fromUtf8(HeaderFileFilter), QString::fromUtf8(HeaderFileExtension));
+        PromptHeaderFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."));
     if (!fileName) return;
     theSettingsHeader->SaveToFile(fileName->toStdString());
 }
