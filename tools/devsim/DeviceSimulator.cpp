@@ -223,23 +223,22 @@ void TDeviceSimulator::Serve()
 void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
 {
     const Clock::time_point arrival = Clock::now();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_received.append(in_bytes, in_count);
-    }
-    m_changed.notify_all();
     for (std::size_t i = 0; i < in_count; ++i) {
         const char byte = in_bytes[i];
         if (m_command == 'S') {
             m_frame.push_back(byte);
-            if (m_frame.size() < 2 * TWords().size()) continue;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_options.Words = WordsOf(m_frame);
+            const bool complete = m_frame.size() == 2 * TWords().size();
+            // The frame's last byte counts as received only with its words in place, so a
+            // test that saw all the bytes also sees the words.
+            Record(byte, complete ? &m_frame : nullptr);
+            if (complete) {
+                m_command = 0;
+                m_frame.clear();
             }
-            m_command = 0;
-            m_frame.clear();
-        } else if (byte == 'S') {
+            continue;
+        }
+        Record(byte, nullptr);
+        if (byte == 'S') {
             m_command = 'S';
         } else if (byte == 'I') {
             // After a hang-up the rest of these bytes went down with the old terminal.
@@ -248,6 +247,16 @@ void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
             Store();
         }
     }
+}
+
+void TDeviceSimulator::Record(char in_byte, const std::string* in_completeFrame)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (in_completeFrame) m_options.Words = WordsOf(*in_completeFrame);
+        m_received.push_back(in_byte);
+    }
+    m_changed.notify_all();
 }
 
 bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)

@@ -75,6 +75,8 @@ private:
     void CloseTerminal();
     void Serve();
     void Take(const char* in_bytes, std::size_t in_count);
+    // Logs one received byte; with a complete "S" frame, takes its words in the same step.
+    void Record(char in_byte, const std::string* in_completeFrame);
     // false when the answer ended the terminal (hang-up) or serving is to stop.
     bool Answer(std::chrono::steady_clock::time_point in_requestTime);
     void Store();
