@@ -17,19 +17,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-devsim::TWords WordsOf(const TSettingsHeader& in_header)
-{
-    devsim::TWords words{};
-    for (int32_t k = 1; k <= 16; ++k) words[static_cast<std::size_t>(k - 1)] = in_header.getHeaderWord(k);
-    return words;
-}
-
-TSettingsHeader HeaderOf(const devsim::TWords& in_words)
-{
-    TSettingsHeader header;
-    for (int32_t k = 1; k <= 16; ++k) header.setHeaderWord(k, in_words[static_cast<std::size_t>(k - 1)]);
-    return header;
-}
+using devsim::HeaderOf;
+using devsim::WordsOf;
 
 const devsim::TWords Marked = {0xBEEF, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xFFFF};
 

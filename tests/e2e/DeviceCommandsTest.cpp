@@ -85,8 +85,7 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
 
     Click(window->btnWriteHeader);
     EXPECT_EQ(Status(), "Daten geschrieben!");
-    devsim::TWords expected{};
-    for (int32_t index = 1; index <= 16; ++index) expected[index - 1] = Word(index);
+    const devsim::TWords expected = devsim::WordsOf(*theSettingsHeader);
     // The simulator takes the frame on its own thread.
     EXPECT_TRUE(QTest::qWaitFor([&] { return simulator.Words() == expected; }, 2000));
     EXPECT_EQ(simulator.Received(), "S" + theSettingsHeader->ToBytes());

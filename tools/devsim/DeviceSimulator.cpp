@@ -1,7 +1,5 @@
 #include "DeviceSimulator.h"
 
-#include "uSettingsHeader.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -30,23 +28,30 @@ void CloseDescriptor(int& ref_fd)
     ref_fd = -1;
 }
 
-std::string HeaderBytes(const TWords& in_words)
-{
-    TSettingsHeader header;
-    for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) header.setHeaderWord(k, in_words[static_cast<std::size_t>(k - 1)]);
-    return header.ToBytes();
-}
-
-TWords WordsOf(const std::string& in_bytes)
+TWords WordsOfFrame(const std::string& in_bytes)
 {
     TSettingsHeader header;
     header.FromBytes(in_bytes);
-    TWords words{};
-    for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) words[static_cast<std::size_t>(k - 1)] = header.getHeaderWord(k);
-    return words;
+    return WordsOf(header);
 }
 
 } // namespace
+
+TSettingsHeader HeaderOf(const TWords& in_words)
+{
+    TSettingsHeader header;
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
+        header.setHeaderWord(index, in_words[static_cast<std::size_t>(index - 1)]);
+    return header;
+}
+
+TWords WordsOf(const TSettingsHeader& in_header)
+{
+    TWords words{};
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
+        words[static_cast<std::size_t>(index - 1)] = in_header.getHeaderWord(index);
+    return words;
+}
 
 TDeviceSimulator::TDeviceSimulator(TOptions in_options) : m_options(std::move(in_options))
 {
@@ -253,7 +258,7 @@ void TDeviceSimulator::Record(char in_byte, const std::string* in_completeFrame)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (in_completeFrame) m_options.Words = WordsOf(*in_completeFrame);
+        if (in_completeFrame) m_options.Words = WordsOfFrame(*in_completeFrame);
         m_received.push_back(in_byte);
     }
     m_changed.notify_all();
@@ -266,7 +271,7 @@ bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         behaviour = m_options.Behaviour;
-        bytes = HeaderBytes(m_options.Words);
+        bytes = HeaderOf(m_options.Words).ToBytes();
         m_options.Behaviour.HangUpAfter = -1; // a hang-up happens once
     }
     if (behaviour.Silent) return true;
@@ -300,12 +305,9 @@ bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)
 
 void TDeviceSimulator::Store()
 {
-    const TWords words = Words();
     if (!m_options.EepromFile.empty()) {
-        TSettingsHeader header;
-        for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) header.setHeaderWord(k, words[static_cast<std::size_t>(k - 1)]);
         try {
-            header.SaveToFile(m_options.EepromFile);
+            HeaderOf(Words()).SaveToFile(m_options.EepromFile);
         } catch (const EHeaderFileError& error) {
             std::fprintf(stderr, "devsim: %s\n", error.what());
         }

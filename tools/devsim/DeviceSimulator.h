@@ -4,6 +4,8 @@
 // an EEPROM file. It can misbehave on request, so tests meet a silent, short, long, slow
 // or vanishing device over a real tty. Serves on a thread of its own.
 
+#include "uSettingsHeader.h"
+
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -15,7 +17,11 @@
 
 namespace devsim {
 
-using TWords = std::array<uint16_t, 16>;
+using TWords = std::array<uint16_t, TSettingsHeader::WordCount>;
+
+// The words as a settings header (word 1 first), and back.
+TSettingsHeader HeaderOf(const TWords& in_words);
+TWords WordsOf(const TSettingsHeader& in_header);
 
 // How the device answers "I"; can be changed while it serves.
 struct TBehaviour {

@@ -52,7 +52,7 @@ devsim::TOptions ParseOptions(int argc, char** argv)
         if (option == "--header") {
             TSettingsHeader header;
             header.LoadFromFile(takeValue());
-            for (int32_t k = 1; k <= TSettingsHeader::WordCount; ++k) options.Words[static_cast<std::size_t>(k - 1)] = header.getHeaderWord(k);
+            options.Words = devsim::WordsOf(header);
         } else if (option == "--eeprom") {
             options.EepromFile = takeValue();
         } else if (option == "--link") {
