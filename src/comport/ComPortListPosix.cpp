@@ -41,7 +41,9 @@ std::vector<std::string> SystemComPortNames()
         const std::string name = it->path().filename().string();
         if (!IsSerialPort(name, it->path())) continue;
         const std::filesystem::path device = std::filesystem::path("/dev") / name;
-        if (std::filesystem::exists(device, error)) names.push_back(device.string());
+        // A node that cannot be looked at is left out; it must not end the listing.
+        std::error_code deviceError;
+        if (std::filesystem::exists(device, deviceError)) names.push_back(device.string());
     }
     return names;
 }
