@@ -20,14 +20,6 @@ struct TComPortLineSettings {
     TComBuffer Buffer;
 };
 
-struct TComPortTimeoutValues {
-    uint32_t ReadInterval = 0xFFFFFFFFu;
-    int32_t ReadTotalMultiplier = 0;
-    int32_t ReadTotalConstant = 0;
-    int32_t WriteTotalMultiplier = 100;
-    int32_t WriteTotalConstant = 1000;
-};
-
 // One open device. Every failure raises EComPort with the component's text and the
 // system's error number.
 class TComPortBackend {
@@ -45,7 +37,16 @@ public:
     virtual int32_t Read(uint8_t* out_bytes, int32_t in_count) = 0;
     // Discards pending input and output and releases the device. The device is released
     // even when discarding fails; the failure is raised afterwards.
-    virtual void Close() = 0;
+    void Close()
+    {
+        const int discardError = Release();
+        if (discardError != 0) throw EComPort(ComPortText::PurgeCommFailed, discardError);
+    }
+
+protected:
+    // Discards and releases; returns the error number of a failed discard (0 when none).
+    // Each backend's destructor calls it too, where nothing may be thrown.
+    virtual int Release() = 0;
 };
 
 // Opens in_port exclusively and applies line settings and time-outs; raises EComPort and

@@ -195,7 +195,7 @@ struct TDeadline {
     }
 };
 
-class TPosixComPortBackend : public TComPortBackend {
+class TPosixComPortBackend final : public TComPortBackend {
 public:
     TPosixComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
                          const TComPortTimeoutValues& in_timeouts);
@@ -205,7 +205,12 @@ public:
     void SetLineSettings(const TComPortLineSettings& in_settings) override { ApplyLineSettings(in_settings); }
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
-    void Close() override;
+
+protected:
+    // Also drops the exclusive flag; a discard fails silently when the device is gone. The
+    // line settings stay on the tty, as they do after any program's close; the next open
+    // sets them anew.
+    int Release() override;
 
 private:
     void OpenExclusively(const std::string& in_port);
@@ -217,10 +222,6 @@ private:
     // Waits until the descriptor is ready for in_events or the deadline passed; returns the
     // events seen (0 on time-out).
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
-    // Discards the queues and drops the exclusive flag; returns the error number of a failed
-    // discard (0 when none or when the device is gone). The line settings stay on the tty,
-    // as they do after any program's close; the next open sets them anew.
-    int Release();
 
     TFileDescriptor m_fd;
     bool m_exclusive = false;
@@ -343,14 +344,13 @@ int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
 
 int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
 {
-    const int64_t total = static_cast<int64_t>(m_timeouts.ReadTotalMultiplier) * in_count + m_timeouts.ReadTotalConstant;
     const TDeadline deadline = TDeadline::For(m_timeouts.ReadTotalMultiplier, m_timeouts.ReadTotalConstant, in_count);
     int32_t received = 0;
     while (received < in_count) {
         // Waiting first costs one call less than a read that finds nothing. A zero total
         // time-out with the interval time-out at its default only takes what waits.
         short events = POLLIN;
-        if (total > 0) {
+        if (deadline.Limited) {
             events = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
             if (events == 0) break; // the total read time-out passed
         }
@@ -364,7 +364,7 @@ int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
         if (n == 0) throw EComPort(ComPortText::ReadFileFailed, EIO);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) throw EComPort(ComPortText::ReadFileFailed, errno);
-        if (total <= 0) break;
+        if (!deadline.Limited) break;
         // A hang-up that reads as "nothing yet" would otherwise wake poll() forever.
         if (events & (POLLHUP | POLLERR)) throw EComPort(ComPortText::ReadFileFailed, EIO);
     }
@@ -386,12 +386,6 @@ int TPosixComPortBackend::Release()
     if (m_exclusive) ::ioctl(m_fd.Get(), TIOCNXCL);
     m_fd.Reset(); // the flock goes with the descriptor
     return discardError;
-}
-
-void TPosixComPortBackend::Close()
-{
-    const int discardError = Release();
-    if (discardError != 0) throw EComPort(ComPortText::PurgeCommFailed, discardError);
 }
 
 } // namespace

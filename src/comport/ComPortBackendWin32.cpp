@@ -119,7 +119,7 @@ COMMTIMEOUTS CommTimeouts(const TComPortTimeoutValues& in_timeouts)
     return timeouts;
 }
 
-class TWin32ComPortBackend : public TComPortBackend {
+class TWin32ComPortBackend final : public TComPortBackend {
 public:
     TWin32ComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
                          const TComPortTimeoutValues& in_timeouts);
@@ -129,13 +129,12 @@ public:
     void SetLineSettings(const TComPortLineSettings& in_settings) override;
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
-    void Close() override;
+
+protected:
+    // Also puts the original DCB and time-outs back.
+    int Release() override;
 
 private:
-    // Puts the original DCB and time-outs back and releases the handle; returns the error
-    // of a failed purge (0 when none).
-    int Release();
-
     THandle m_handle;
     bool m_haveOriginal = false;
     DCB m_originalState{};
@@ -210,12 +209,6 @@ int TWin32ComPortBackend::Release()
     }
     m_handle.Reset();
     return purgeError;
-}
-
-void TWin32ComPortBackend::Close()
-{
-    const int purgeError = Release();
-    if (purgeError != 0) throw EComPort(ComPortText::PurgeCommFailed, purgeError);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "TComPort.h"
 
 #include "ComPortBackend.h"
+#include "ComPortSettingsTexts.h"
+#include "IntegerText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,11 +17,10 @@ std::string ErrorMessage(const std::string& in_text, int in_errorNumber)
     return in_text + " (Error: " + std::to_string(in_errorNumber) + ")";
 }
 
+// A named rate's text is its number of bits per second.
 int32_t BaudRateValue(TBaudRate in_baudRate, int32_t in_customBaudRate)
 {
-    static constexpr int32_t rates[] = {0,    110,   300,   600,   1200,  2400,   4800,   9600,
-                                        14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
-    return in_baudRate == brCustom ? in_customBaudRate : rates[in_baudRate];
+    return in_baudRate == brCustom ? in_customBaudRate : StrToInt(ComPortSettingsTexts::BaudRates()[in_baudRate]);
 }
 
 } // namespace
@@ -31,40 +32,19 @@ EComPort::EComPort(const std::string& in_text, int in_errorNumber)
 
 // ---- time-outs ----
 
-void TComTimeouts::SetReadInterval(uint32_t in_value)
+template <typename T>
+void TComTimeouts::Change(T& ref_held, T in_value)
 {
-    if (in_value == m_readInterval) return;
-    m_readInterval = in_value;
+    if (in_value == ref_held) return;
+    ref_held = in_value;
     m_owner.ApplyTimeouts();
 }
 
-void TComTimeouts::SetReadTotalMultiplier(int32_t in_value)
-{
-    if (in_value == m_readTotalMultiplier) return;
-    m_readTotalMultiplier = in_value;
-    m_owner.ApplyTimeouts();
-}
-
-void TComTimeouts::SetReadTotalConstant(int32_t in_value)
-{
-    if (in_value == m_readTotalConstant) return;
-    m_readTotalConstant = in_value;
-    m_owner.ApplyTimeouts();
-}
-
-void TComTimeouts::SetWriteTotalMultiplier(int32_t in_value)
-{
-    if (in_value == m_writeTotalMultiplier) return;
-    m_writeTotalMultiplier = in_value;
-    m_owner.ApplyTimeouts();
-}
-
-void TComTimeouts::SetWriteTotalConstant(int32_t in_value)
-{
-    if (in_value == m_writeTotalConstant) return;
-    m_writeTotalConstant = in_value;
-    m_owner.ApplyTimeouts();
-}
+void TComTimeouts::SetReadInterval(uint32_t in_value) { Change(m_values.ReadInterval, in_value); }
+void TComTimeouts::SetReadTotalMultiplier(int32_t in_value) { Change(m_values.ReadTotalMultiplier, in_value); }
+void TComTimeouts::SetReadTotalConstant(int32_t in_value) { Change(m_values.ReadTotalConstant, in_value); }
+void TComTimeouts::SetWriteTotalMultiplier(int32_t in_value) { Change(m_values.WriteTotalMultiplier, in_value); }
+void TComTimeouts::SetWriteTotalConstant(int32_t in_value) { Change(m_values.WriteTotalConstant, in_value); }
 
 // ---- the port ----
 
@@ -97,7 +77,7 @@ void TComPort::Open()
 {
     if (Connected()) return;
     if (OnBeforeOpen) OnBeforeOpen(this);
-    m_backend = OpenComPortBackend(m_port, LineSettings(), TimeoutValues());
+    m_backend = OpenComPortBackend(m_port, LineSettings(), Timeouts.m_values);
     if (OnAfterOpen) OnAfterOpen(this);
 }
 
@@ -146,20 +126,9 @@ void TComPort::ApplyLineSettings()
     if (Connected()) m_backend->SetLineSettings(LineSettings());
 }
 
-TComPortTimeoutValues TComPort::TimeoutValues() const
-{
-    TComPortTimeoutValues values;
-    values.ReadInterval = Timeouts.ReadInterval();
-    values.ReadTotalMultiplier = Timeouts.ReadTotalMultiplier();
-    values.ReadTotalConstant = Timeouts.ReadTotalConstant();
-    values.WriteTotalMultiplier = Timeouts.WriteTotalMultiplier();
-    values.WriteTotalConstant = Timeouts.WriteTotalConstant();
-    return values;
-}
-
 void TComPort::ApplyTimeouts()
 {
-    if (Connected()) m_backend->SetTimeouts(TimeoutValues());
+    if (Connected()) m_backend->SetTimeouts(Timeouts.m_values);
 }
 
 // ---- the list of ports ----

@@ -81,15 +81,24 @@ struct TComBuffer {
     int32_t OutputSize = 1024;
 };
 
+// The time-out values as the backend takes them, with the component's defaults.
+struct TComPortTimeoutValues {
+    uint32_t ReadInterval = 0xFFFFFFFFu;
+    int32_t ReadTotalMultiplier = 0;
+    int32_t ReadTotalConstant = 0;
+    int32_t WriteTotalMultiplier = 100;
+    int32_t WriteTotalConstant = 1000;
+};
+
 // Total time-outs in milliseconds: multiplier × bytes + constant. A change of a held value
 // is applied at once to an open port; writing the same value does nothing.
 class TComTimeouts {
 public:
-    uint32_t ReadInterval() const { return m_readInterval; }
-    int32_t ReadTotalMultiplier() const { return m_readTotalMultiplier; }
-    int32_t ReadTotalConstant() const { return m_readTotalConstant; }
-    int32_t WriteTotalMultiplier() const { return m_writeTotalMultiplier; }
-    int32_t WriteTotalConstant() const { return m_writeTotalConstant; }
+    uint32_t ReadInterval() const { return m_values.ReadInterval; }
+    int32_t ReadTotalMultiplier() const { return m_values.ReadTotalMultiplier; }
+    int32_t ReadTotalConstant() const { return m_values.ReadTotalConstant; }
+    int32_t WriteTotalMultiplier() const { return m_values.WriteTotalMultiplier; }
+    int32_t WriteTotalConstant() const { return m_values.WriteTotalConstant; }
 
     void SetReadInterval(uint32_t in_value);
     void SetReadTotalMultiplier(int32_t in_value);
@@ -100,18 +109,15 @@ public:
 private:
     friend class TComPort;
     explicit TComTimeouts(TComPort& ref_owner) : m_owner(ref_owner) {}
+    template <typename T>
+    void Change(T& ref_held, T in_value);
 
     TComPort& m_owner;
-    uint32_t m_readInterval = 0xFFFFFFFFu;
-    int32_t m_readTotalMultiplier = 0;
-    int32_t m_readTotalConstant = 0;
-    int32_t m_writeTotalMultiplier = 100;
-    int32_t m_writeTotalConstant = 1000;
+    TComPortTimeoutValues m_values;
 };
 
 class TComPortBackend;
 struct TComPortLineSettings;
-struct TComPortTimeoutValues;
 
 class TComPort {
 public:
@@ -181,7 +187,6 @@ public:
 private:
     friend class TComTimeouts;
     void ApplyTimeouts();
-    TComPortTimeoutValues TimeoutValues() const;
     TComPortLineSettings LineSettings() const;
     void ApplyLineSettings(); // on an open port; LoadSettings ends with it
 
