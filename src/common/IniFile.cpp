@@ -4,7 +4,6 @@
 
 #include <SimpleIni.h>
 #include <cerrno>
-#include <limits>
 
 struct TIniFile::TImpl {
     // UTF-8 texts, one value per key, no multi-line values.

@@ -17,10 +17,8 @@ std::optional<QString> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind,
 {
     filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension});
     if (fileNameAnswers.empty()) return std::nullopt;
-    const bool confirmed = fileNameAnswers.front().has_value();
-    const QString answer = fileNameAnswers.front().value_or(QString());
+    const std::optional<QString> answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();
-    if (!confirmed) return std::nullopt;
     return answer;
 }
 

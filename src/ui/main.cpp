@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "DesignPixels.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "IniFile.h"
@@ -24,7 +25,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 
 #include <filesystem>
 
@@ -155,13 +155,11 @@ TfrmMain::~TfrmMain()
     if (&ErrorBoxDialogs() == &m_dialogs) SetErrorBoxDialogs(nullptr);
 }
 
-int TfrmMain::Scaled(int in_pixels) const { return qRound(in_pixels * m_scale); }
+int TfrmMain::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
 void TfrmMain::CreateControls()
 {
-    // Positions are design pixels at 96 dpi; a denser screen scales them.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_scale = std::max(1.0, screen->logicalDotsPerInch() / 96.0);
+    m_scale = DesignScale();
     setFont(WindowFont(8));
     setWindowIcon(MakeWindowIcon());
 
@@ -310,10 +308,9 @@ void TfrmMain::CreateMenu()
 
 void TfrmMain::SetTabOrder()
 {
-    QWidget* const order[] = {btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,
-                              rgInputMode->Button(0), rgInputMode->Button(1), rgInputMode->Button(2), cbLVDT,
-                              seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD};
-    for (size_t index = 1; index < std::size(order); ++index) QWidget::setTabOrder(order[index - 1], order[index]);
+    ChainTabOrder({btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,
+                   rgInputMode->Button(0), rgInputMode->Button(1), rgInputMode->Button(2), cbLVDT, seIMax, seOffset,
+                   seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD});
 }
 
 void TfrmMain::BindHandlers()
@@ -360,16 +357,6 @@ void TfrmMain::PlaceValueListEditor()
                                  std::max(0, m_client->height() - top - bottom));
 }
 
-std::unique_ptr<TValueEditControl> TfrmMain::CreateValueEdit(TSpinEdit* in_seValue, QLabel* in_lbMinMax,
-                                                             const TValueLimits& in_limits)
-{
-    auto control = std::make_unique<TValueEditControl>(in_seValue, in_lbMinMax);
-    control->SetMinValue(in_limits.min);
-    control->SetMaxValue(in_limits.max);
-    control->SetIncrement(in_limits.inc);
-    return control;
-}
-
 // ---------------------------------------------------------------------------------------
 // TfrmMain: set-up and end
 
@@ -386,7 +373,10 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     // field is stored before its Update so the window holds it even if the cascade fails.
     auto attach = [this](std::unique_ptr<TValueEditControl>& out_control, TSpinEdit* in_seValue,
                          QLabel* in_lbMinMax, const TValueLimits& in_limits) {
-        out_control = CreateValueEdit(in_seValue, in_lbMinMax, in_limits);
+        out_control = std::make_unique<TValueEditControl>(in_seValue, in_lbMinMax);
+        out_control->SetMinValue(in_limits.min);
+        out_control->SetMaxValue(in_limits.max);
+        out_control->SetIncrement(in_limits.inc);
         out_control->Update();
     };
     attach(m_vcIMax, seIMax, lbIMax_MinMax, theLimits.IMax);

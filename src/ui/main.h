@@ -156,8 +156,6 @@ private:
     void PlaceValueListEditor();
     bool eventFilter(QObject* in_watched, QEvent* in_event) override;
     int Scaled(int in_pixels) const;
-    std::unique_ptr<TValueEditControl> CreateValueEdit(TSpinEdit* in_seValue, QLabel* in_lbMinMax,
-                                                       const TValueLimits& in_limits);
 
     void RefreshView();
     void ApplyInputMode(uint8_t in_mode);
@@ -167,10 +165,10 @@ private:
     std::string ProgramFolderFile(const char* in_fileName) const;
     // Shows a command's busy text at once: the command blocks the window until it ends.
     void ShowBusyStatus(const QString& in_text);
-    // Read, write and store: busy text, connect, the operation (0: success), outcome text,
-    // disconnect; any error shows the connection box, then the failure text.
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
     std::optional<QString> PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title);
+    // Read, write and store: busy text, connect, the operation (0: success), outcome text,
+    // disconnect; any error shows the connection box, then the failure text.
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
                           bool in_refreshView);
 

@@ -1,6 +1,7 @@
 #include "TComSetupDialog.h"
 
 #include "ComPortSettingsTexts.h"
+#include "DesignPixels.h"
 #include "TComPort.h"
 
 #include <QComboBox>
@@ -17,12 +18,8 @@ QString FromStd(const std::string& in_text) { return QString::fromStdString(in_t
 } // namespace
 
 TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
-    : QDialog(in_parent), m_comPort(ref_comPort)
+    : QDialog(in_parent), m_comPort(ref_comPort), m_scale(DesignScale())
 {
-    // Sizes are given at 96 dpi; a high-dpi screen scales them.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    m_scale = screen ? std::max(1.0, screen->logicalDotsPerInch() / 96.0) : 1.0;
-
     // A dialog does not take its owner's font by itself; the window's small font fits the rows.
     if (in_parent) setFont(in_parent->font());
     setWindowTitle(QStringLiteral("Setup"));
@@ -47,20 +44,14 @@ TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
     btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     btnCancel->setGeometry(Scaled(150), Scaled(184), Scaled(75), Scaled(25));
 
-    QWidget::setTabOrder(cbPort, cbBaudRate);
-    QWidget::setTabOrder(cbBaudRate, cbDataBits);
-    QWidget::setTabOrder(cbDataBits, cbStopBits);
-    QWidget::setTabOrder(cbStopBits, cbParity);
-    QWidget::setTabOrder(cbParity, cbFlowControl);
-    QWidget::setTabOrder(cbFlowControl, btnOK);
-    QWidget::setTabOrder(btnOK, btnCancel);
+    ChainTabOrder({cbPort, cbBaudRate, cbDataBits, cbStopBits, cbParity, cbFlowControl, btnOK, btnCancel});
 
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     cbPort->setFocus();
 }
 
-int TComSetupDialog::Scaled(int in_pixels) const { return static_cast<int>(in_pixels * m_scale + 0.5); }
+int TComSetupDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
 QComboBox* TComSetupDialog::AddRow(QWidget* in_group, int in_row, const QString& in_label,
                                    const std::vector<std::string>& in_items, int in_current)
