@@ -55,5 +55,6 @@ std::unique_ptr<TComPortBackend> OpenComPortBackend(const std::string& in_port,
                                                     const TComPortLineSettings& in_settings,
                                                     const TComPortTimeoutValues& in_timeouts);
 
-// The system's serial ports, unsorted, as names that OpenComPortBackend accepts.
-std::vector<std::string> SystemComPortNames();
+// The system's serial ports, unsorted, named as OpenComPortBackend accepts them, each with
+// what the system knows about it.
+std::vector<TComPortInfo> SystemComPorts();

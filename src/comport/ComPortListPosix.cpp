@@ -32,9 +32,9 @@ bool IsSerialPort(const std::string& in_name, const std::filesystem::path& in_sy
 
 } // namespace
 
-std::vector<std::string> SystemComPortNames()
+std::vector<TComPortInfo> SystemComPorts()
 {
-    std::vector<std::string> names;
+    std::vector<TComPortInfo> ports;
     std::error_code error;
     for (std::filesystem::directory_iterator it("/sys/class/tty", error), end; !error && it != end;
          it.increment(error)) {
@@ -43,7 +43,7 @@ std::vector<std::string> SystemComPortNames()
         const std::filesystem::path device = std::filesystem::path("/dev") / name;
         // A node that cannot be looked at is left out; it must not end the listing.
         std::error_code deviceError;
-        if (std::filesystem::exists(device, deviceError)) names.push_back(device.string());
+        if (std::filesystem::exists(device, deviceError)) ports.push_back(TComPortInfo{device.string(), {}, {}, {}, {}, {}, {}, {}});
     }
-    return names;
+    return ports;
 }

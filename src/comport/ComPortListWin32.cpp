@@ -24,12 +24,12 @@ private:
 
 } // namespace
 
-std::vector<std::string> SystemComPortNames()
+std::vector<TComPortInfo> SystemComPorts()
 {
-    std::vector<std::string> names;
+    std::vector<TComPortInfo> ports;
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return names;
+        return ports;
     const TRegistryKey owner(key);
     // Read value by value until the registry has no more or a read fails.
     for (DWORD index = 0;; ++index) {
@@ -44,7 +44,7 @@ std::vector<std::string> SystemComPortNames()
         // The stored text may or may not end with its null.
         std::string name(reinterpret_cast<const char*>(data), dataSize);
         while (!name.empty() && name.back() == '\0') name.pop_back();
-        names.push_back(name);
+        ports.push_back(TComPortInfo{name, {}, {}, {}, {}, {}, {}, {}});
     }
-    return names;
+    return ports;
 }

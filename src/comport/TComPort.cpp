@@ -136,7 +136,7 @@ void TComPort::ApplyTimeouts()
 namespace {
 
 std::mutex g_listerMutex;
-TComPortLister g_lister;
+TComPortInfoLister g_lister; // empty: the system's list
 
 // Case-insensitive, character by character: COM1 < COM10 < COM3.
 bool ComPortNameLess(const std::string& in_left, const std::string& in_right)
@@ -147,20 +147,39 @@ bool ComPortNameLess(const std::string& in_left, const std::string& in_right)
 
 } // namespace
 
-std::vector<std::string> EnumComPorts()
+std::vector<TComPortInfo> EnumComPortInfos()
 {
-    TComPortLister lister;
+    TComPortInfoLister lister;
     {
         std::lock_guard<std::mutex> lock(g_listerMutex);
         lister = g_lister;
     }
-    std::vector<std::string> names = lister ? lister() : SystemComPortNames();
-    std::stable_sort(names.begin(), names.end(), ComPortNameLess);
+    std::vector<TComPortInfo> ports = lister ? lister() : SystemComPorts();
+    std::stable_sort(ports.begin(), ports.end(), [](const TComPortInfo& in_left, const TComPortInfo& in_right) {
+        return ComPortNameLess(in_left.Port, in_right.Port);
+    });
+    return ports;
+}
+
+std::vector<std::string> EnumComPorts()
+{
+    std::vector<std::string> names;
+    for (auto& port : EnumComPortInfos()) names.push_back(std::move(port.Port));
     return names;
+}
+
+void SetComPortInfoLister(TComPortInfoLister in_lister)
+{
+    std::lock_guard<std::mutex> lock(g_listerMutex);
+    g_lister = std::move(in_lister);
 }
 
 void SetComPortLister(TComPortLister in_lister)
 {
-    std::lock_guard<std::mutex> lock(g_listerMutex);
-    g_lister = std::move(in_lister);
+    if (!in_lister) return SetComPortInfoLister(nullptr);
+    SetComPortInfoLister([names = std::move(in_lister)] {
+        std::vector<TComPortInfo> ports;
+        for (auto& name : names()) ports.push_back(TComPortInfo{std::move(name), {}, {}, {}, {}, {}, {}, {}});
+        return ports;
+    });
 }

@@ -199,11 +199,28 @@ private:
     std::unique_ptr<TComPortBackend> m_backend; // set while open
 };
 
+// What the system knows about one serial port.
+struct TComPortInfo {
+    std::string Port;        // the name EnumComPorts lists
+    std::string Description; // one line for people, e.g. "FTDI FT232R USB UART"; may be empty
+    std::string Driver;      // Linux: the driver's name; may be empty
+    std::string VendorId;    // USB: the vendor and product id as four hex digits; else empty
+    std::string ProductId;
+    std::string Manufacturer; // USB: the device's own strings; empty when unknown
+    std::string Product;
+    std::string SerialNumber;
+};
+
 // The system's serial ports, sorted case-insensitively with digits compared as characters
 // (COM1, COM10, COM3). Listing opens no device.
 std::vector<std::string> EnumComPorts();
+// The same ports in the same order, each with what the system knows about it.
+std::vector<TComPortInfo> EnumComPortInfos();
 
-// Replaces where EnumComPorts takes its names from (tests list pseudo-terminals); an empty
-// function restores the system's list.
+// Replaces where EnumComPorts and EnumComPortInfos take their ports from (tests list
+// pseudo-terminals); an empty function restores the system's list. The second form also
+// gives descriptions.
 using TComPortLister = std::function<std::vector<std::string>()>;
 void SetComPortLister(TComPortLister in_lister);
+using TComPortInfoLister = std::function<std::vector<TComPortInfo>()>;
+void SetComPortInfoLister(TComPortInfoLister in_lister);

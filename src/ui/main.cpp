@@ -3,8 +3,6 @@
 #include "DesignPixels.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
-#include "IniFile.h"
-#include "IntegerText.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TRadioGroup.h"
@@ -410,57 +408,11 @@ std::string TfrmMain::ProgramFolderFile(const char* in_fileName) const
 // ---------------------------------------------------------------------------------------
 // TfrmMain: limits file
 
-namespace {
-
-class TLimitsReader {
-public:
-    explicit TLimitsReader(const std::string& in_fileName) : m_ini(in_fileName) {}
-
-    // The low 16 bits of the value, as the limits keep them (-1 gives 65535).
-    uint16_t Limit(const char* in_section, const char* in_key, const char* in_default) const
-    {
-        return static_cast<uint16_t>(Integer(in_section, in_key, in_default));
-    }
-    // A switch is on for every value above 0.
-    bool Switch(const char* in_section, const char* in_key, const char* in_default) const
-    {
-        return Integer(in_section, in_key, in_default) > 0;
-    }
-
-private:
-    int32_t Integer(const char* in_section, const char* in_key, const char* in_default) const
-    {
-        return StrToInt(m_ini.ReadString(in_section, in_key, in_default));
-    }
-
-    TIniFile m_ini; // a missing file reads as empty, so every key takes its default
-};
-
-} // namespace
-
 void TfrmMain::LoadLimits()
 {
     // Every entry not reached (the file stops at a bad value) stays 0 or off.
     theLimits = TLimits{};
-    const TLimitsReader file(ProgramFolderFile("settings.ini"));
-    auto read = [&file](TValueLimits& out_limits, const char* in_section, const char* in_minKey,
-                        const char* in_minDefault, const char* in_maxKey, const char* in_maxDefault,
-                        const char* in_incKey, const char* in_incDefault) {
-        out_limits.min = file.Limit(in_section, in_minKey, in_minDefault);
-        out_limits.max = file.Limit(in_section, in_maxKey, in_maxDefault);
-        out_limits.inc = file.Limit(in_section, in_incKey, in_incDefault);
-    };
-    read(theLimits.IMax, "imax", "min", "0", "max", "3000", "inc", "50");
-    read(theLimits.Offset, "offset", "min", "0", "max", "200", "inc", "1");
-    read(theLimits.Gain, "gain", "min", "100", "max", "5000", "inc", "50");
-    read(theLimits.DitherAmp, "dither", "amp_min", "100", "amp_max", "5000", "amp_inc", "50");
-    read(theLimits.DitherFreq, "dither", "freq_min", "70", "freq_max", "600", "freq_inc", "1");
-    theLimits.EnableLVDT = file.Switch("LVDT", "enable_LVDT", "1");
-    read(theLimits.LVDTOffset, "LVDT", "offset_min", "0", "offset_max", "600", "offset_inc", "1");
-    read(theLimits.P, "PID", "P_min", "0", "P_max", "600", "P_inc", "1");
-    read(theLimits.I, "PID", "I_min", "0", "I_max", "600", "I_inc", "1");
-    read(theLimits.D, "PID", "D_min", "0", "D_max", "600", "D_inc", "1");
-    theLimits.ShowTable = file.Switch("others", "show_table", "0");
+    ReadLimitsFile(ProgramFolderFile("settings.ini"), theLimits);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // the settings header with its edit cascade.
 
 #include "Dialogs.h"
+#include "LimitsFile.h"
 #include "TComPort.h"
 #include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
@@ -34,28 +35,6 @@ class TValueListEditor;
 // The program's one settings header, created by the program entry before anything else and
 // never released.
 extern TSettingsHeader* theSettingsHeader;
-
-// Lower limit, upper limit and arrow step of one spin edit.
-struct TValueLimits {
-    uint16_t min = 0;
-    uint16_t max = 0;
-    uint16_t inc = 0;
-};
-
-// The limits file's content, in the order it is read.
-struct TLimits {
-    TValueLimits IMax;
-    TValueLimits Offset;
-    TValueLimits Gain;
-    TValueLimits DitherAmp;
-    TValueLimits DitherFreq;
-    bool EnableLVDT = false;
-    TValueLimits LVDTOffset;
-    TValueLimits P;
-    TValueLimits I;
-    TValueLimits D;
-    bool ShowTable = false;
-};
 
 extern TLimits theLimits;
 
