@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "ErrorBox.h"
+#include "ApplicationTitle.h"
 #include "TComSetupDialog.h"
 
 #include <QDesktopServices>

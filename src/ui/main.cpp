@@ -3,6 +3,8 @@
 #include "DesignPixels.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
+#include "TValueEditControl.h"
+#include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TRadioGroup.h"
@@ -18,7 +20,6 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -65,51 +66,6 @@ QFont WindowFont(int in_points)
 } // namespace
 
 // ---------------------------------------------------------------------------------------
-// TValueEditControl
-
-TValueEditControl::TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax)
-    : m_lbMinMax(out_lbMinMax), m_seValue(out_seValue)
-{
-    m_seValue->OnEnter = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnExit = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnClick = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnKeyUp = [this](QObject* Sender, uint16_t& Key, unsigned Shift) { OnKeyUp(Sender, Key, Shift); };
-}
-
-void TValueEditControl::SetIncrement(uint16_t in_value)
-{
-    FIncrement = in_value;
-    m_seValue->SetIncrement(in_value);
-}
-
-void TValueEditControl::Update()
-{
-    uint16_t value = static_cast<uint16_t>(m_seValue->Value());
-    if (value < FMinValue) value = FMinValue;
-    if (value > FMaxValue) value = FMaxValue;
-    m_seValue->SetValue(value);
-    m_lbMinMax->setText(QString::asprintf("( %d .. %d )", int{FMinValue}, int{FMaxValue}));
-}
-
-void TValueEditControl::OnChangeValue(QObject* /*Sender*/) { Update(); }
-
-void TValueEditControl::OnKeyUp(QObject* /*Sender*/, uint16_t& Key, unsigned Shift)
-{
-    if (Key != 13) return;
-    // Enter moves on as Tab does: the window handles a Tab key (Shift+Tab while Shift is
-    // held; with Ctrl or Alt the window moves nothing).
-    if (QWidget* window = m_seValue->window()) {
-        const Qt::KeyboardModifiers modifiers = (Shift & ssShift ? Qt::ShiftModifier : Qt::NoModifier)
-            | (Shift & ssCtrl ? Qt::ControlModifier : Qt::NoModifier)
-            | (Shift & ssAlt ? Qt::AltModifier : Qt::NoModifier);
-        QKeyEvent tab(QEvent::KeyPress, Shift & ssShift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
-        QCoreApplication::sendEvent(window, &tab);
-    }
-    Key = 0;
-    Update();
-}
-
-// ---------------------------------------------------------------------------------------
 // TfrmMain: construction
 
 TfrmMain::TfrmMain(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
@@ -120,6 +76,7 @@ TfrmMain::TfrmMain(TDialogs* in_dialogs, const QString& in_programFolder, QWidge
       m_programFolder(in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
 {
     SetErrorBoxDialogs(&m_dialogs);
+    SetHandlerErrorReport(&ShowErrorBox);
     setObjectName(QStringLiteral("frmMain"));
     theComPort.SetPort("COM10");
     theComPort.SetBaudRate(br38400);

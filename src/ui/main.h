@@ -1,6 +1,6 @@
 #pragma once
-// The main window: its controls, the limits file, the value edit controls and the view of
-// the settings header with its edit cascade.
+// The main window: its controls, their value edit controls and the view of the settings
+// header with its edit cascade.
 
 #include "Dialogs.h"
 #include "LimitsFile.h"
@@ -30,6 +30,7 @@ struct TDeviceCommandTexts;
 class TRadioGroup;
 class TSpinEdit;
 class TStatusBar;
+class TValueEditControl;
 class TValueListEditor;
 
 // The program's one settings header, created by the program entry before anything else and
@@ -37,33 +38,6 @@ class TValueListEditor;
 extern TSettingsHeader* theSettingsHeader;
 
 extern TLimits theLimits;
-
-// Keeps one spin edit within a lower and an upper limit and shows that range in a label. It
-// takes over the spin edit's enter, exit, click and key-up events; Enter acts like Tab.
-class TValueEditControl {
-public:
-    TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax);
-
-    uint16_t MinValue() const { return FMinValue; }
-    void SetMinValue(uint16_t in_value) { FMinValue = in_value; }
-    uint16_t MaxValue() const { return FMaxValue; }
-    void SetMaxValue(uint16_t in_value) { FMaxValue = in_value; }
-    uint16_t Increment() const { return FIncrement; }
-    void SetIncrement(uint16_t in_value);
-
-    // Pulls the spin edit's value into the limits and rewrites the range label.
-    void Update();
-
-    void OnChangeValue(QObject* Sender);
-    void OnKeyUp(QObject* Sender, uint16_t& Key, unsigned Shift);
-
-private:
-    uint16_t FMinValue = 0;
-    uint16_t FMaxValue = 0;
-    uint16_t FIncrement = 0;
-    QLabel* m_lbMinMax;
-    TSpinEdit* m_seValue;
-};
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT

@@ -2,7 +2,9 @@
 
 #include "WindowFixture.h"
 
+#include "ApplicationTitle.h"
 #include "ErrorBox.h"
+#include "controls/HandlerGuard.h"
 
 #include <stdexcept>
 #include <vector>

@@ -4,7 +4,10 @@
 
 #include "TemporaryFolder.h"
 #include "TScriptedDialogs.h"
+#include "ApplicationTitle.h"
 #include "ErrorBox.h"
+#include "TValueEditControl.h"
+#include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TRadioGroup.h"

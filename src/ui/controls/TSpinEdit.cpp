@@ -1,6 +1,6 @@
 #include "TSpinEdit.h"
 
-#include "ErrorBox.h"
+#include "HandlerGuard.h"
 #include "IntegerText.h"
 
 #include <QApplication>

@@ -1,0 +1,35 @@
+#pragma once
+// Keeps one spin edit of the window within its limits.
+
+#include <cstdint>
+
+class QLabel;
+class QObject;
+class TSpinEdit;
+
+// Keeps one spin edit within a lower and an upper limit and shows that range in a label. It
+// takes over the spin edit's enter, exit, click and key-up events; Enter acts like Tab.
+class TValueEditControl {
+public:
+    TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax);
+
+    uint16_t MinValue() const { return FMinValue; }
+    void SetMinValue(uint16_t in_value) { FMinValue = in_value; }
+    uint16_t MaxValue() const { return FMaxValue; }
+    void SetMaxValue(uint16_t in_value) { FMaxValue = in_value; }
+    uint16_t Increment() const { return FIncrement; }
+    void SetIncrement(uint16_t in_value);
+
+    // Pulls the spin edit's value into the limits and rewrites the range label.
+    void Update();
+
+    void OnChangeValue(QObject* Sender);
+    void OnKeyUp(QObject* Sender, uint16_t& Key, unsigned Shift);
+
+private:
+    uint16_t FMinValue = 0;
+    uint16_t FMaxValue = 0;
+    uint16_t FIncrement = 0;
+    QLabel* m_lbMinMax;
+    TSpinEdit* m_seValue;
+};
