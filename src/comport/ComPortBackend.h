@@ -1,7 +1,8 @@
 #pragma once
 // The operating system's side of TComPort: one implementation per system
 // (ComPortBackendPosix.cpp, ComPortBackendWin32.cpp) and one port list per system
-// (ComPortListPosix.cpp, ComPortListWin32.cpp). Only TComPort uses this header.
+// (ComPortListLinux.cpp, ComPortListWin32.cpp, ComPortListDeviceNodes.cpp for other POSIX
+// systems). Only TComPort uses this header.
 
 #include "TComPort.h"
 
