@@ -19,3 +19,5 @@ for preset in default asan; do
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
     ctest --preset "$preset"
 done
+
+scripts/test-wine.sh

@@ -144,6 +144,8 @@ private:
 TWin32ComPortBackend::TWin32ComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
                                            const TComPortTimeoutValues& in_timeouts)
 {
+    // "\\.\" alone names the device namespace, not a port; an empty name is no device.
+    if (in_port.empty()) throw EComPort(ComPortText::OpenFailed, ERROR_FILE_NOT_FOUND);
     // Share mode 0: the handle is exclusive, a second open fails with ERROR_ACCESS_DENIED.
     m_handle.Reset(::CreateFileA(DevicePath(in_port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -53,8 +53,13 @@ TEST(ComPort, AnOpenThatFailsNamesTheSystemsReasonAndLeavesThePortClosed)
     struct Case { const char* port; const char* message; };
     const Case cases[] = {
         {"", "Unable to open com port (Error: 2)"},
+#ifdef _WIN32
+        {"COM99", "Unable to open com port (Error: 2)"},
+        {"\\\\.\\nonexistent\\COM1", "Unable to open com port (Error: 3)"}, // no such path
+#else
         {"/nonexistent/ttyUSB9", "Unable to open com port (Error: 2)"},
         {"/dev/null", "Unable to open com port (Error: 25)"}, // not a tty
+#endif
     };
     for (const Case& c : cases) {
         TComPort port;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -135,6 +137,8 @@ TEST_F(HeaderFileTest, SaveErrorsNameTheQuotedPathAndTheReason)
         EXPECT_EQ(ErrorOf([&] { header.SaveToFile(testCase.name); }), testCase.expected);
 }
 
+// Windows has no file size limit to make a write fail part-way.
+#ifndef _WIN32
 TEST_F(HeaderFileTest, ASaveThatFailsPartWayLeavesTheOldFileWhole)
 {
     TSettingsHeader original;
@@ -161,3 +165,4 @@ TEST_F(HeaderFileTest, ASaveThatFailsPartWayLeavesTheOldFileWhole)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1)
         << "a temporary file was left behind";
 }
+#endif

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the Windows core and its tests with MinGW (statically linked) and runs them under
+# Wine, some of them against the device simulator through a Wine COM port.
+#
+# Hooking another Windows test in: add it in run_windows_tests below. These are there for it:
+#   WINEPREFIX, WINEDLLOVERRIDES, WINEDEBUG   exported; plain `wine program.exe` works
+#   WINDOWS_BIN                 the cross-built programs (build/mingw-tests/bin)
+#   DEVSIM                      the Linux simulator
+#   map_com_ports COMn ...      maps each COMn to the path "$COM_PORT_LINKS/COMn" and
+#                               restarts wineserver once so that Wine reads the mapping
+#   start_devsim COMn [opts]    starts devsim --link "$COM_PORT_LINKS/COMn" [opts] in the
+#                               background (sets DEVSIM_PID); stop_devsim stops it
+# A mapped name follows its link, so a test may start a new simulator on the same link for
+# every case without mapping again. Every simulator and wineserver is stopped at the end,
+# also when a test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+
+build_dir=$source_dir/build/mingw-tests
+googletest_dir=$source_dir/build/googletest-mingw
+toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
+
+echo "=== Windows build (MinGW) and tests under Wine"
+
+# GoogleTest from Debian's sources, built once for MinGW and kept in the build folder.
+if [ ! -f "$googletest_dir/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+  cmake -S /usr/src/googletest -B "$googletest_dir/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$googletest_dir/install" >/dev/null
+  cmake --build "$googletest_dir/build"
+  cmake --install "$googletest_dir/build" >/dev/null
+fi
+
+cmake --preset mingw-tests >/dev/null
+cmake --build --preset mingw-tests
+
+# The simulator is the Linux build's; build it when this stage runs alone.
+DEVSIM=$source_dir/build/default/bin/devsim
+if [ ! -x "$DEVSIM" ]; then
+  cmake --preset default >/dev/null
+  cmake --build --preset default --target devsim
+fi
+export WINDOWS_BIN=$build_dir/bin DEVSIM
+
+# One fresh prefix per run; its wineserver is ours alone.
+export WINEPREFIX=$build_dir/wine-prefix
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEARCH=win64
+COM_PORT_LINKS=$build_dir/com-ports
+rm -rf "$WINEPREFIX" "$COM_PORT_LINKS"
+mkdir -p "$COM_PORT_LINKS"
+
+devsim_pids=()
+stop_devsim() {
+  local pid
+  for pid in "${devsim_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
+  devsim_pids=()
+}
+stop_wineserver() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
+finish() {
+  stop_devsim
+  stop_wineserver
+}
+trap finish EXIT
+
+# A persistent wineserver, detached from this script's output so that a caller reading the
+# output does not wait for it; the first program creates the prefix.
+start_wineserver() {
+  setsid wineserver -p </dev/null >/dev/null 2>&1 &
+  wine cmd /c exit >/dev/null 2>&1
+}
+
+map_com_ports() {
+  local port
+  for port in "$@"; do
+    wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /t REG_SZ /d "$COM_PORT_LINKS/$port" /f >/dev/null 2>&1
+  done
+  # Wine reads the mapping when it starts.
+  stop_wineserver
+  start_wineserver
+}
+
+start_devsim() {
+  local port=$1
+  shift
+  local link=$COM_PORT_LINKS/$port
+  "$DEVSIM" --link "$link" "$@" >/dev/null &
+  DEVSIM_PID=$!
+  devsim_pids+=("$DEVSIM_PID")
+  # Ready once the link is there.
+  for _ in $(seq 200); do [ -L "$link" ] && return 0; sleep 0.01; done
+  echo "error: devsim did not make $link" >&2
+  return 1
+}
+
+failures=0
+run_test() {
+  echo "--- wine $*"
+  if ! wine "$@"; then
+    failures=$((failures + 1))
+  fi
+}
+
+# Tests that check POSIX behaviour (POSIX error numbers, "/dev/..." paths, "/" in messages,
+# LF line ends) and have no Windows form yet. Remove a name here once its test knows both.
+posix_only_tests=(
+  FileAccess.WriteErrorsCarryTheSystemsErrorNumber
+  IniFileTest.WritingKeepsOtherSectionsAndKeysAndCreatesTheFile
+  IniFileTest.AFailedUpdateRaisesTheSystemsErrorAndWritesNothing
+  HeaderFileTest.LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing
+  HeaderFileTest.SaveErrorsNameTheQuotedPathAndTheReason
+  ComPortList.TheSystemsListNamesDevicesThatExist
+)
+
+run_windows_tests() {
+  local program exclude
+  exclude=$(IFS=:; echo "${posix_only_tests[*]}")
+  for program in common_tests settings_tests comport_tests; do
+    run_test "$WINDOWS_BIN/$program.exe" --gtest_brief=1 "--gtest_filter=-$exclude"
+  done
+}
+
+start_wineserver
+run_windows_tests
+
+if [ "$failures" -ne 0 ]; then
+  echo "error: $failures Windows test program(s) failed under Wine" >&2
+  exit 1
+fi
