@@ -1,0 +1,180 @@
+#include "DeviceLink.h"
+
+#include "CtlFailure.h"
+#include "DevicePortDefaults.h"
+#include "FileAccess.h"
+#include "ProgramFolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#ifdef __linux__
+#include <grp.h>
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+std::string HexBytes(const std::string& in_bytes)
+{
+    std::string text;
+    char digits[4];
+    for (const char byte : in_bytes) {
+        std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(byte));
+        if (!text.empty()) text += ' ';
+        text += digits;
+    }
+    return text;
+}
+
+#ifdef __linux__
+// The group that owns the device node; "dialout" on most systems.
+std::string OwningGroup(const std::string& in_port)
+{
+    struct stat status {};
+    if (::stat(in_port.c_str(), &status) != 0) return "dialout";
+    if (const group* entry = ::getgrgid(status.st_gid)) return entry->gr_name;
+    return std::to_string(status.st_gid);
+}
+#endif
+
+} // namespace
+
+TTrace::TTrace(bool in_enabled) : m_enabled(in_enabled), m_start(std::chrono::steady_clock::now()) {}
+
+void TTrace::Line(const std::string& in_text)
+{
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m_start).count();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "[%10.3f ms] ", milliseconds);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::cerr << stamp << in_text << std::endl;
+}
+
+void TTrace::Frame(const std::string& in_port, const char* in_direction, const std::string& in_bytes)
+{
+    if (m_enabled) Line(in_port + " " + in_direction + " " + HexBytes(in_bytes));
+}
+
+void TTrace::Note(const std::string& in_port, const std::string& in_text)
+{
+    if (m_enabled) Line(in_port + " " + in_text);
+}
+
+void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
+{
+    SetDevicePortDefaults(ref_port);
+    std::filesystem::path file = std::filesystem::u8path(in_choice.ConfigFile);
+    if (in_choice.ConfigFile.empty()) {
+        file = ProgramFolder() / "ComPort.ini";
+    } else if (!std::filesystem::exists(file)) {
+        throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " does not exist");
+    }
+    try {
+        ref_port.LoadSettings(stIniFile, file.u8string());
+    } catch (const EComPort& error) {
+        throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + ": " + error.what());
+    }
+    if (!in_choice.Port.empty()) ref_port.SetPort(in_choice.Port);
+}
+
+std::string PortErrorText(const std::string& in_port, const EComPort& in_error)
+{
+    std::string text = "port " + in_port + ": " + in_error.what();
+    if (in_error.ErrorNumber() > 0) text += ": " + SystemErrorText(in_error.ErrorNumber());
+#ifdef __linux__
+    if (in_error.ErrorNumber() == EACCES) {
+        const std::string group = OwningGroup(in_port);
+        text += "\nYou may not use this port: add your user to the group \"" + group + "\" that owns " + in_port +
+                " (sudo usermod -aG " + group + " $USER), then log out and in again.";
+    }
+#endif
+    return text;
+}
+
+TDeviceLink::TDeviceLink(const TPortChoice& in_choice, TTrace& ref_trace) : m_trace(ref_trace)
+{
+    PreparePort(m_port, in_choice);
+}
+
+TDeviceLink::~TDeviceLink() { Abandon(); }
+
+void TDeviceLink::Close()
+{
+    Guarded([this] { m_device.doDisConnect(); });
+}
+
+void TDeviceLink::Abandon()
+{
+    // A port that failed is not kept: the next command must not reuse a dead handle.
+    try {
+        m_device.doDisConnect();
+    } catch (const EComPort&) {
+    }
+}
+
+template <typename Action>
+auto TDeviceLink::Guarded(Action in_action) -> decltype(in_action())
+{
+    try {
+        return in_action();
+    } catch (const EComPort& error) {
+        Abandon();
+        throw ECtlFailure(ExitPortOrDevice, PortErrorText(PortName(), error));
+    }
+}
+
+void TDeviceLink::Open()
+{
+    if (m_device.isConnected()) return;
+    Guarded([this] { m_device.doConnect(); });
+}
+
+bool TDeviceLink::TryReadHeader(TSettingsHeader& out_header)
+{
+    Open();
+    m_trace.Frame(PortName(), ">", "I");
+    if (Guarded([&] { return m_device.ReadDisplayHeader(out_header); }) != 0) {
+        m_trace.Note(PortName(), "< no full header");
+        Abandon();
+        return false;
+    }
+    m_trace.Frame(PortName(), "<", out_header.ToBytes());
+    return true;
+}
+
+TSettingsHeader TDeviceLink::ReadHeader()
+{
+    TSettingsHeader header;
+    if (!TryReadHeader(header))
+        throw ECtlFailure(ExitPortOrDevice,
+                          "port " + PortName() + ": no full header (32 bytes) came back within the read time-out");
+    return header;
+}
+
+void TDeviceLink::CheckSent(std::size_t in_frameSize, int32_t in_result)
+{
+    if (in_result == 0) return;
+    Abandon();
+    throw ECtlFailure(ExitPortOrDevice,
+                      "port " + PortName() + ": not all " + std::to_string(in_frameSize) +
+                          " bytes went out within the write time-out (is the device connected and ready?)");
+}
+
+void TDeviceLink::WriteHeader(const TSettingsHeader& in_header)
+{
+    Open();
+    const std::string frame = "S" + in_header.ToBytes();
+    m_trace.Frame(PortName(), ">", frame);
+    CheckSent(frame.size(), Guarded([&] { return m_device.WriteDisplayHeader(in_header); }));
+}
+
+void TDeviceLink::Store()
+{
+    Open();
+    m_trace.Frame(PortName(), ">", "W");
+    CheckSent(1, Guarded([&] { return m_device.WriteEEPROM(); }));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// "--set NAME=VALUE": a named field and its new value, checked against the limits file
+// before anything is sent, so a script never writes something other than what it asked for.
+
+#include "LimitsFile.h"
+#include "SettingsFields.h"
+
+#include <string>
+#include <vector>
+
+// The limits that --set values must keep, and where they come from (for messages).
+struct TLimitsSource {
+    TLimits Limits;
+    std::string Description; // "limits file /path/settings.ini" or "built-in limits"
+};
+
+// --limits FILE (must exist), else "settings.ini" beside the program when it exists, else
+// the built-in defaults. Raises ECtlFailure(ExitFile) for a file that cannot be read.
+TLimitsSource LoadLimits(const std::string& in_limitsFile);
+
+struct TFieldChange {
+    const TSettingsField* Field;
+    uint16_t Value; // the value for people (Hz for the dither frequency)
+};
+
+// Parses and checks every assignment; the first that fails raises ECtlFailure(ExitUsage)
+// with a message naming it, the allowed range and where the range comes from.
+std::vector<TFieldChange> ParseFieldChanges(const std::vector<std::string>& in_assignments,
+                                            const TLimitsSource& in_limits);
+
+void ApplyFieldChanges(const std::vector<TFieldChange>& in_changes, TSettingsHeader& ref_header);

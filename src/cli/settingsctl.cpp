@@ -1,0 +1,316 @@
+// settingsctl: the settings tool's commands for scripts and production benches. Reads,
+// writes (with a read-back check), stores, finds and compares the device's sixteen
+// settings words over the same port, header file and limits file as the window.
+
+#include "CtlFailure.h"
+#include "DeviceLink.h"
+#include "FieldChanges.h"
+#include "FindDevice.h"
+#include "SettingsReport.h"
+
+#include "TComPort.h"
+#include "uSettingsHeader.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char* const ExitCodesText =
+    "Exit codes:\n"
+    "  0  done (diff: equal)\n"
+    "  1  diff: the two differ; write: the read-back check failed\n"
+    "  2  usage error, or a --set value outside the limits (nothing was sent)\n"
+    "  3  port or device failure: cannot open, no or short answer, bytes not all sent;\n"
+    "     find: no device answered\n"
+    "  4  file error: a header, limits or port settings file cannot be read or written\n"
+    "Messages go to standard error, results to standard output.\n";
+
+struct TGlobalOptions {
+    TPortChoice Port;
+    std::string LimitsFile;
+    bool Trace = false;
+};
+
+void PrintJson(const nlohmann::ordered_json& in_document) { std::cout << in_document.dump(2) << '\n'; }
+
+TSettingsHeader LoadHeaderFile(const std::string& in_fileName)
+{
+    TSettingsHeader header;
+    try {
+        header.LoadFromFile(in_fileName);
+    } catch (const EHeaderFileError& error) {
+        throw ECtlFailure(ExitFile, error.what());
+    }
+    return header;
+}
+
+void SaveHeaderFile(const TSettingsHeader& in_header, const std::string& in_fileName)
+{
+    try {
+        in_header.SaveToFile(in_fileName);
+    } catch (const EHeaderFileError& error) {
+        throw ECtlFailure(ExitFile, error.what());
+    }
+}
+
+// ---- the commands ----
+
+int RunPorts(bool in_json)
+{
+    const std::vector<TComPortInfo> ports = EnumComPortInfos();
+    if (in_json) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const TComPortInfo& info : ports)
+            list.push_back({{"port", info.Port},
+                            {"description", info.Description},
+                            {"driver", info.Driver},
+                            {"vendor_id", info.VendorId},
+                            {"product_id", info.ProductId},
+                            {"manufacturer", info.Manufacturer},
+                            {"product", info.Product},
+                            {"serial_number", info.SerialNumber}});
+        PrintJson({{"ports", list}});
+        return ExitDone;
+    }
+    if (ports.empty()) std::cerr << "settingsctl: the system lists no serial ports\n";
+    for (const TComPortInfo& info : ports) {
+        std::cout << info.Port;
+        if (!info.Description.empty()) std::cout << "\t" << info.Description;
+        std::cout << '\n';
+    }
+    return ExitDone;
+}
+
+int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_outputFile, bool in_json)
+{
+    TDeviceLink link(in_options.Port, ref_trace);
+    const TSettingsHeader header = link.ReadHeader();
+    link.Close();
+    if (!in_outputFile.empty()) SaveHeaderFile(header, in_outputFile);
+    if (in_json) {
+        nlohmann::ordered_json document = {{"port", link.PortName()}};
+        document.update(ReportJson(header));
+        PrintJson(document);
+    } else {
+        PrintReport(std::cout, header);
+    }
+    return ExitDone;
+}
+
+int RunShow(const std::string& in_file, bool in_json)
+{
+    const TSettingsHeader header = LoadHeaderFile(in_file);
+    if (in_json) {
+        nlohmann::ordered_json document = {{"file", in_file}};
+        document.update(ReportJson(header));
+        PrintJson(document);
+    } else {
+        PrintReport(std::cout, header);
+    }
+    return ExitDone;
+}
+
+struct TWriteOptions {
+    std::string File;
+    std::vector<std::string> Assignments;
+    bool NoVerify = false;
+    bool Store = false;
+};
+
+int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, const TWriteOptions& in_write)
+{
+    if (in_write.File.empty() && in_write.Assignments.empty())
+        throw ECtlFailure(ExitUsage, "write needs a header file or --set NAME=VALUE");
+    // Everything is checked before the port is opened: a refused value sends nothing.
+    std::vector<TFieldChange> changes;
+    if (!in_write.Assignments.empty()) changes = ParseFieldChanges(in_write.Assignments, LoadLimits(in_options.LimitsFile));
+    TSettingsHeader header;
+    if (!in_write.File.empty()) header = LoadHeaderFile(in_write.File);
+
+    TDeviceLink link(in_options.Port, ref_trace);
+    if (in_write.File.empty()) header = link.ReadHeader();
+    ApplyFieldChanges(changes, header);
+    link.WriteHeader(header);
+    std::cout << "written to " << link.PortName() << '\n';
+    if (!in_write.NoVerify) {
+        const TSettingsHeader readBack = link.ReadHeader();
+        const auto differences = CompareHeaders(header, readBack);
+        if (!differences.empty()) {
+            link.Close();
+            std::cerr << "settingsctl: read-back check failed on " << link.PortName()
+                      << ": these words differ (sent | read back):\n";
+            PrintDifferences(std::cerr, header, readBack, differences);
+            return ExitDiffers;
+        }
+        std::cout << "read-back check passed\n";
+    }
+    if (in_write.Store) {
+        link.Store();
+        std::cout << "stored in the EEPROM\n";
+    }
+    link.Close();
+    return ExitDone;
+}
+
+int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace)
+{
+    TDeviceLink link(in_options.Port, ref_trace);
+    link.Store();
+    link.Close();
+    std::cout << "stored in the EEPROM on " << link.PortName() << '\n';
+    return ExitDone;
+}
+
+int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vector<std::string>& in_among, bool in_json)
+{
+    // The ports given are searched in the same sorted order as the system's list.
+    if (!in_among.empty()) SetComPortLister([in_among] { return in_among; });
+    const std::vector<std::string> ports = EnumComPorts();
+    SetComPortLister(nullptr);
+    if (ports.empty()) throw ECtlFailure(ExitPortOrDevice, "no serial ports to search");
+
+    const TFindResult result = FindDevice(ports, in_options.Port, ref_trace, isatty(fileno(stderr)) != 0);
+    const bool found = !result.Answered.empty();
+    if (in_json) {
+        nlohmann::ordered_json failed = nlohmann::ordered_json::array();
+        for (const TPortFailure& failure : result.Failed) failed.push_back({{"port", failure.Port}, {"error", failure.Error}});
+        PrintJson({{"port", found ? nlohmann::ordered_json(result.Answered.front()) : nlohmann::ordered_json(nullptr)},
+                   {"answered", result.Answered},
+                   {"failed", failed}});
+    } else {
+        for (const TPortFailure& failure : result.Failed) std::cerr << "settingsctl: " << failure.Error << '\n';
+        if (found) std::cout << result.Answered.front() << '\n';
+        for (std::size_t index = 1; index < result.Answered.size(); ++index)
+            std::cerr << "settingsctl: a device answered on " << result.Answered[index] << " too\n";
+        if (!found) std::cerr << "settingsctl: no device answered on " << ports.size() << " port(s)\n";
+    }
+    const int code = found ? ExitDone : ExitPortOrDevice;
+    if (!result.Finished) EndProcess(code);
+    return code;
+}
+
+int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_a, const std::string& in_b,
+            bool in_json)
+{
+    // One read serves both sides when both are the device.
+    std::unique_ptr<TDeviceLink> link;
+    std::unique_ptr<TSettingsHeader> deviceHeader;
+    auto headerOf = [&](const std::string& in_source) {
+        if (in_source != "device") return LoadHeaderFile(in_source);
+        if (!deviceHeader) {
+            link = std::make_unique<TDeviceLink>(in_options.Port, ref_trace);
+            deviceHeader = std::make_unique<TSettingsHeader>(link->ReadHeader());
+            link->Close();
+        }
+        return *deviceHeader;
+    };
+    const TSettingsHeader a = headerOf(in_a), b = headerOf(in_b);
+    const auto differences = CompareHeaders(a, b);
+    if (in_json) {
+        PrintJson(DifferencesJson(a, b, differences));
+    } else if (differences.empty()) {
+        std::cout << "equal\n";
+    } else {
+        std::cout << in_a << " | " << in_b << '\n';
+        PrintDifferences(std::cout, a, b, differences);
+    }
+    return differences.empty() ? ExitDone : ExitDiffers;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app{"settingsctl: read, write, store, find and compare the settings words of the device."};
+    app.name("settingsctl");
+    app.footer(ExitCodesText);
+    app.require_subcommand(1, 1);
+    app.fallthrough(); // the options below may also follow the command's name
+
+    TGlobalOptions options;
+    app.add_option("--port", options.Port.Port, "the serial port (default: the port of ComPort.ini beside the program)");
+    app.add_option("--config", options.Port.ConfigFile, "port settings file to use instead of ComPort.ini beside the program");
+    app.add_option("--limits", options.LimitsFile,
+                   "limits file for --set (default: settings.ini beside the program, else the built-in limits)");
+    app.add_flag("--trace", options.Trace, "every frame sent and received, in hex with a millisecond timestamp, on standard error");
+
+    bool json = false;
+    auto addJson = [&json](CLI::App* in_command) { in_command->add_flag("--json", json, "one JSON document on standard output"); };
+
+    CLI::App* ports = app.add_subcommand("ports", "list the system's serial ports with what the system knows about them");
+    addJson(ports);
+
+    std::string outputFile;
+    CLI::App* read = app.add_subcommand("read", "read the device's header and show its words and fields");
+    read->add_option("-o,--output", outputFile, "also save the header into this file (32 bytes)");
+    addJson(read);
+
+    TWriteOptions write;
+    CLI::App* writeCommand = app.add_subcommand(
+        "write", "write a header file, or the device's header with fields changed by --set, into the device; then read it "
+                 "back and compare all sixteen words");
+    writeCommand->add_option("file", write.File, "header file to write");
+    writeCommand->add_option("--set", write.Assignments,
+                             "NAME=VALUE: change a field before writing (without a file, the device's header is read "
+                             "first); values outside the limits are refused and nothing is sent");
+    writeCommand->add_flag("--no-verify", write.NoVerify, "skip the read-back check");
+    writeCommand->add_flag("--store", write.Store, "store the settings in the EEPROM (\"W\") after a successful write");
+
+    app.add_subcommand("store", "store the device's settings in its EEPROM (\"W\")");
+
+    std::vector<std::string> among;
+    CLI::App* find = app.add_subcommand(
+        "find", "find the port the device answers on: asks all ports at once; ends as soon as one answers, or after one read "
+                "time-out");
+    find->add_option("--among", among, "search only these ports");
+    addJson(find);
+
+    std::string showFile;
+    CLI::App* show = app.add_subcommand("show", "show a header file's words and fields, as read does");
+    show->add_option("file", showFile, "header file")->required();
+    addJson(show);
+
+    std::string diffA, diffB;
+    CLI::App* diff = app.add_subcommand("diff", "compare two headers, each a header file or the word device");
+    diff->add_option("a", diffA, "header file or device")->required();
+    diff->add_option("b", diffB, "header file or device")->required();
+    addJson(diff);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        const int code = app.exit(error);
+        return code == 0 ? ExitDone : ExitUsage;
+    }
+
+    TTrace trace(options.Trace);
+    try {
+        if (ports->parsed()) return RunPorts(json);
+        if (read->parsed()) return RunRead(options, trace, outputFile, json);
+        if (writeCommand->parsed()) return RunWrite(options, trace, write);
+        if (find->parsed()) return RunFind(options, trace, among, json);
+        if (show->parsed()) return RunShow(showFile, json);
+        if (diff->parsed()) return RunDiff(options, trace, diffA, diffB, json);
+        return RunStore(options, trace);
+    } catch (const ECtlFailure& failure) {
+        std::cerr << "settingsctl: " << failure.what() << '\n';
+        return failure.Code();
+    } catch (const EComPort& error) {
+        std::cerr << "settingsctl: " << error.what() << '\n';
+        return ExitPortOrDevice;
+    }
+}
