@@ -7,9 +7,21 @@
 
 #include <string>
 
+// The protocol's time-outs in milliseconds: Multiplier × bytes + Constant, for the request
+// and for the answer alike.
+struct TProtocolTimeouts {
+    int32_t Multiplier = 1;
+    int32_t Constant = 5000;
+};
+
 class TDisplayComPort : public CGenericComPort {
 public:
-    using CGenericComPort::CGenericComPort;
+    TDisplayComPort() = default;
+    // Binds ref_theComPort. Each exchange runs on in_timeouts; the port gets its own
+    // time-outs back when the exchange ends.
+    explicit TDisplayComPort(TComPort* ref_theComPort, TProtocolTimeouts in_timeouts = {});
+
+    const TProtocolTimeouts& Timeouts() const { return m_timeouts; }
 
     // 0 when all 32 bytes arrived and replaced the header's words; non-zero otherwise
     // (port not open, no answer, short answer), the header then unchanged.
@@ -25,4 +37,7 @@ public:
 
 protected:
     void doOnRxChar(TComPort* Sender, int32_t Count) override;
+
+private:
+    TProtocolTimeouts m_timeouts;
 };

@@ -40,27 +40,32 @@ CGenericComPort::~CGenericComPort()
     } catch (const EComPort&) {
     }
     // The port outlives this object: it must never call into it afterwards.
-    if (m_theComPort == nullptr) return;
-    TComPort& port = *m_theComPort;
-    Unhook(port.OnAfterOpen, this, &CGenericComPort::doOnAfterOpen);
-    Unhook(port.OnAfterClose, this, &CGenericComPort::doOnAfterClose);
-    Unhook(port.OnBeforeOpen, this, &CGenericComPort::doOnBeforeOpen);
-    Unhook(port.OnBeforeClose, this, &CGenericComPort::doOnBeforeClose);
-    Unhook(port.OnRxChar, this, &CGenericComPort::doOnRxChar);
-    Unhook(port.OnRxBuf, this, &CGenericComPort::doOnRxBuf);
-    Unhook(port.OnTxEmpty, this, &CGenericComPort::doOnTxEmpty);
-    Unhook(port.OnBreak, this, &CGenericComPort::doOnBreak);
-    Unhook(port.OnRing, this, &CGenericComPort::doOnRing);
-    Unhook(port.OnCTSChange, this, &CGenericComPort::doOnCTSChange);
-    Unhook(port.OnDSRChange, this, &CGenericComPort::doOnDSRChange);
-    Unhook(port.OnRLSDChange, this, &CGenericComPort::doOnRLSDChange);
-    Unhook(port.OnRxFlag, this, &CGenericComPort::doOnRxFlag);
-    Unhook(port.OnError, this, &CGenericComPort::doOnError);
-    Unhook(port.OnRx80Full, this, &CGenericComPort::doOnRx80Full);
+    if (m_theComPort) UnhookFrom(*m_theComPort);
+}
+
+void CGenericComPort::UnhookFrom(TComPort& ref_port) const
+{
+    Unhook(ref_port.OnAfterOpen, this, &CGenericComPort::doOnAfterOpen);
+    Unhook(ref_port.OnAfterClose, this, &CGenericComPort::doOnAfterClose);
+    Unhook(ref_port.OnBeforeOpen, this, &CGenericComPort::doOnBeforeOpen);
+    Unhook(ref_port.OnBeforeClose, this, &CGenericComPort::doOnBeforeClose);
+    Unhook(ref_port.OnRxChar, this, &CGenericComPort::doOnRxChar);
+    Unhook(ref_port.OnRxBuf, this, &CGenericComPort::doOnRxBuf);
+    Unhook(ref_port.OnTxEmpty, this, &CGenericComPort::doOnTxEmpty);
+    Unhook(ref_port.OnBreak, this, &CGenericComPort::doOnBreak);
+    Unhook(ref_port.OnRing, this, &CGenericComPort::doOnRing);
+    Unhook(ref_port.OnCTSChange, this, &CGenericComPort::doOnCTSChange);
+    Unhook(ref_port.OnDSRChange, this, &CGenericComPort::doOnDSRChange);
+    Unhook(ref_port.OnRLSDChange, this, &CGenericComPort::doOnRLSDChange);
+    Unhook(ref_port.OnRxFlag, this, &CGenericComPort::doOnRxFlag);
+    Unhook(ref_port.OnError, this, &CGenericComPort::doOnError);
+    Unhook(ref_port.OnRx80Full, this, &CGenericComPort::doOnRx80Full);
 }
 
 void CGenericComPort::doAssignComPort(TComPort* ref_theComPort)
 {
+    // The port left behind lives on and must not call into this object any more.
+    if (m_theComPort && m_theComPort != ref_theComPort) UnhookFrom(*m_theComPort);
     m_theComPort = ref_theComPort;
     if (m_theComPort == nullptr) return;
     if (isConnected()) doDisConnect();

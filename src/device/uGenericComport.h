@@ -17,7 +17,8 @@ public:
     CGenericComPort& operator=(const CGenericComPort&) = delete;
 
     // Stores the port; a null port leaves the binding unbound. An open port is closed, then
-    // its fifteen events are set to this object's handlers.
+    // its fifteen events are set to this object's handlers. The port bound before keeps no
+    // handler of this object (it stays as it is, open or closed).
     void doAssignComPort(TComPort* ref_theComPort);
     TComPort* getComPortAssigned() const { return m_theComPort; }
 
@@ -45,4 +46,8 @@ protected:
     virtual void doOnTxEmpty(TComPort* Sender);
 
     TComPort* m_theComPort = nullptr;
+
+private:
+    // Empties those events of ref_port that still lead to this object.
+    void UnhookFrom(TComPort& ref_port) const;
 };

@@ -9,9 +9,10 @@
 #include <QStringList>
 #include <QUrl>
 
-void TQtDialogs::ShowMessage(const QString& in_text)
+void TQtDialogs::ShowMessage(const QString& in_text, const QString& in_detail)
 {
     QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), in_text, QMessageBox::Ok, m_owner);
+    if (!in_detail.isEmpty()) box.setDetailedText(in_detail);
     box.exec();
 }
 

@@ -15,8 +15,9 @@ class TDialogs {
 public:
     virtual ~TDialogs() = default;
 
-    // The plain modal box of the device commands: the text, OK, no icon.
-    virtual void ShowMessage(const QString& in_text) = 0;
+    // The plain modal box of the device commands: the text, OK, no icon; a non-empty
+    // in_detail is the box's detail text, which the user can unfold (the system's reason).
+    virtual void ShowMessage(const QString& in_text, const QString& in_detail = QString()) = 0;
     // The general error box: the text, an error icon, OK.
     virtual void ShowErrorBox(const QString& in_title, const QString& in_text) = 0;
     // in_filter in the form "Name|pattern|Name|pattern"; in_defaultExtension such as ".hdr".
@@ -36,7 +37,7 @@ class TQtDialogs : public TDialogs {
 public:
     explicit TQtDialogs(QWidget* in_owner = nullptr) : m_owner(in_owner) {}
 
-    void ShowMessage(const QString& in_text) override;
+    void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override;
     void ShowErrorBox(const QString& in_title, const QString& in_text) override;
     std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
                                           const QString& in_filter, const QString& in_defaultExtension) override;

@@ -1,8 +1,9 @@
 #include "TScriptedDialogs.h"
 
-void TScriptedDialogs::ShowMessage(const QString& in_text)
+void TScriptedDialogs::ShowMessage(const QString& in_text, const QString& in_detail)
 {
     messages << in_text;
+    messageDetails << in_detail;
     if (whileMessageShown) whileMessageShown(in_text);
 }
 

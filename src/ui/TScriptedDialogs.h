@@ -23,7 +23,7 @@ public:
         QString defaultExtension;
     };
 
-    void ShowMessage(const QString& in_text) override;
+    void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override;
     void ShowErrorBox(const QString& in_title, const QString& in_text) override;
     std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
                                           const QString& in_filter, const QString& in_defaultExtension) override;
@@ -32,6 +32,7 @@ public:
 
     // What was shown, in order.
     QStringList messages;
+    QStringList messageDetails; // the detail text of each message (empty: none)
     std::vector<TErrorBox> errorBoxes;
     std::vector<TFilePrompt> filePrompts;
     int setupDialogCount = 0;

@@ -8,6 +8,9 @@
 
 #include <QUrl>
 
+#include <exception>
+#include <system_error>
+
 // What one device command shows in the status line.
 struct TDeviceCommandTexts {
     const char* busy;
@@ -30,6 +33,19 @@ const char* const ConnectionFailedText = "Fehler: Verbindung mit ComPort konnte 
 const char* const HeaderFileFilter = "Daten (*.hdr)|*.hdr";
 const char* const HeaderFileExtension = ".hdr";
 
+// The connection box's detail text: the error as raised, and for a port error with a
+// number the system's text for it, so that "permission denied" and "no such device" can be
+// told apart behind the box's fixed text.
+QString ConnectionErrorDetail(const std::exception& in_error)
+{
+    QString detail = QString::fromUtf8(in_error.what());
+    const auto* portError = dynamic_cast<const EComPort*>(&in_error);
+    if (portError && portError->ErrorNumber() > 0)
+        detail += QLatin1Char('\n')
+            + QString::fromStdString(std::system_category().message(portError->ErrorNumber()));
+    return detail;
+}
+
 } // namespace
 
 void TfrmMain::ShowBusyStatus(const QString& in_text)
@@ -42,6 +58,16 @@ void TfrmMain::ShowBusyStatus(const QString& in_text)
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
                                 bool in_refreshView)
 {
+    const auto failed = [&](const QString& in_detail) {
+        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
+        // next command opens it afresh instead of reusing a dead handle.
+        try {
+            m_theDisplayComPort->doDisConnect();
+        } catch (...) {
+        }
+        m_dialogs.ShowMessage(QString::fromUtf8(ConnectionFailedText), in_detail);
+        SetStatusMessage(QString::fromUtf8(in_texts.failure));
+    };
     ShowBusyStatus(QString::fromUtf8(in_texts.busy));
     try {
         m_theDisplayComPort->doConnect();
@@ -53,15 +79,10 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
         if (in_refreshView) RefreshView();
         SetStatusMessage(QString::fromUtf8(result == 0 ? in_texts.success : in_texts.failure));
         m_theDisplayComPort->doDisConnect();
+    } catch (const std::exception& error) {
+        failed(ConnectionErrorDetail(error));
     } catch (...) {
-        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
-        // next command opens it afresh instead of reusing a dead handle.
-        try {
-            m_theDisplayComPort->doDisConnect();
-        } catch (...) {
-        }
-        m_dialogs.ShowMessage(QString::fromUtf8(ConnectionFailedText));
-        SetStatusMessage(QString::fromUtf8(in_texts.failure));
+        failed(QString());
     }
 }
 

@@ -22,6 +22,22 @@ using devsim::WordsOf;
 
 const devsim::TWords Marked = {0xBEEF, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0xFFFF};
 
+// Small time-outs, so that a silent device costs a fraction of a second; unlike the port's
+// own (a read that takes only what waits, a write of 100 ms + 1000 ms), they show which
+// values an exchange ran on. An answer of 32 bytes: 394 ms; the 33-byte write frame: 406 ms.
+const TProtocolTimeouts Quick = {12, 10};
+constexpr auto QuickRead = 12ms * 32 + 10ms;
+constexpr auto QuickWrite = 12ms * 33 + 10ms;
+
+// The port's own time-outs: the protocol's must not stay behind in it.
+void ExpectThePortsOwnTimeouts(const TComPort& in_port)
+{
+    EXPECT_EQ(in_port.Timeouts.ReadTotalMultiplier(), 0);
+    EXPECT_EQ(in_port.Timeouts.ReadTotalConstant(), 0);
+    EXPECT_EQ(in_port.Timeouts.WriteTotalMultiplier(), 100);
+    EXPECT_EQ(in_port.Timeouts.WriteTotalConstant(), 1000);
+}
+
 class DisplayComPort : public ::testing::Test {
 protected:
     DisplayComPort()
@@ -34,7 +50,7 @@ protected:
 
     devsim::TDeviceSimulator simulator;
     TComPort port{"theComPort"};
-    TDisplayComPort device{&port};
+    TDisplayComPort device{&port, Quick};
     TSettingsHeader header = HeaderOf(Marked);
 };
 
@@ -47,11 +63,9 @@ TEST_F(DisplayComPort, ReadsTheAnswerHighByteFirstIntoTheHeader)
     EXPECT_EQ(device.ReadDisplayHeader(header), 0);
     EXPECT_EQ(simulator.Received(), "I");
     EXPECT_EQ(WordsOf(header), (devsim::TWords{1, 100}));
-    // The device's time-outs stay set in the port.
-    EXPECT_EQ(port.Timeouts.ReadTotalMultiplier(), 1);
-    EXPECT_EQ(port.Timeouts.ReadTotalConstant(), 5000);
-    EXPECT_EQ(port.Timeouts.WriteTotalMultiplier(), 1);
-    EXPECT_EQ(port.Timeouts.WriteTotalConstant(), 5000);
+    // The device's time-outs held only for the exchange.
+    ExpectThePortsOwnTimeouts(port);
+    EXPECT_TRUE(port.Connected());
 }
 
 TEST_F(DisplayComPort, SendsTheWriteFrameAndTheStoreCommand)
@@ -75,6 +89,7 @@ TEST_F(DisplayComPort, SendsTheWriteFrameAndTheStoreCommand)
     EXPECT_EQ(withEeprom.Received().back(), 'W');
     EXPECT_EQ(withEeprom.StoreCount(), 1);
     EXPECT_EQ(ReadTextFile(options.EepromFile), std::string("\xAB\xCD", 2) + std::string(30, '\0'));
+    ExpectThePortsOwnTimeouts(port);
 }
 
 TEST_F(DisplayComPort, ControlBytesRoundTripUnchanged)
@@ -114,7 +129,6 @@ TEST_F(DisplayComPort, MoreThan32BytesTakesTheFirst32)
     EXPECT_EQ(WordsOf(header), Marked);
 }
 
-// These wait the device's real time-out of 5032 ms.
 TEST_F(DisplayComPort, ASilentOrShortAnswerFailsAfterTheTimeOutAndLeavesTheHeader)
 {
     struct Case { bool silent; int32_t answerBytes; };
@@ -127,24 +141,50 @@ TEST_F(DisplayComPort, ASilentOrShortAnswerFailsAfterTheTimeOutAndLeavesTheHeade
         device.doConnect();
         const auto start = Clock::now();
         EXPECT_NE(device.ReadDisplayHeader(header), 0);
-        EXPECT_GE(Clock::now() - start, 5032ms);
+        EXPECT_GE(Clock::now() - start, QuickRead);
         EXPECT_EQ(simulator.Received(), "I");
         EXPECT_EQ(WordsOf(header), Marked);
+        ExpectThePortsOwnTimeouts(port);
         device.doDisConnect();
     }
+}
+
+// The one case that waits the protocol's real time-out: 1 ms per byte + 5000 ms.
+TEST_F(DisplayComPort, TheProtocolsDefaultTimeOutIsOneMillisecondPerBytePlusFiveSeconds)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    simulator.SetBehaviour(silent);
+    TComPort ownPort("theComPort");
+    ownPort.SetPort(simulator.SlavePath());
+    TDisplayComPort withDefaults(&ownPort);
+    EXPECT_EQ(withDefaults.Timeouts().Multiplier, 1);
+    EXPECT_EQ(withDefaults.Timeouts().Constant, 5000);
+    withDefaults.doConnect();
+    const auto start = Clock::now();
+    EXPECT_NE(withDefaults.ReadDisplayHeader(header), 0);
+    const auto waited = Clock::now() - start;
+    EXPECT_GE(waited, 5032ms);
+    EXPECT_LT(waited, 7s);
+    EXPECT_EQ(WordsOf(header), Marked);
+    ExpectThePortsOwnTimeouts(ownPort);
 }
 
 TEST_F(DisplayComPort, AFrameThatCannotGoOutWithinTheTimeOutIsAFailure)
 {
     // A peer that never reads: once the tty's buffers are full the frame cannot go out,
-    // as with CTS never asserted. Waits the real write time-out of 5033 ms.
+    // as with CTS never asserted.
     const TUnreadTerminal terminal;
     port.SetPort(terminal.SlavePath());
     port.Timeouts.SetWriteTotalMultiplier(0);
     port.Timeouts.SetWriteTotalConstant(100);
     device.doConnect();
     port.WriteStr(std::string(1 << 20, 'x')); // fills the buffers
+    const auto start = Clock::now();
     EXPECT_NE(device.WriteDisplayHeader(header), 0);
+    EXPECT_GE(Clock::now() - start, QuickWrite); // the device's time-out, not the port's 100 ms
+    EXPECT_EQ(port.Timeouts.WriteTotalMultiplier(), 0);
+    EXPECT_EQ(port.Timeouts.WriteTotalConstant(), 100);
     device.doDisConnect();
 }
 

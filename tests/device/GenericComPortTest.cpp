@@ -162,3 +162,54 @@ TEST(GenericComPort, ConnectingToAnAbsentDeviceRaisesThePortsError)
     }
     EXPECT_FALSE(binding.isConnected());
 }
+
+TEST(GenericComPort, ThePortLeftBehindByARebindingKeepsNoHandlerOfTheBinding)
+{
+    TPseudoTerminal terminal;
+    struct TRebindCase {
+        const char* name;
+        bool toSecondPort; // otherwise unbound
+        bool secondBindingOnFirstPort;
+    };
+    const TRebindCase cases[] = {
+        {"bound to a second port", true, false},
+        {"unbound", false, false},
+        {"bound elsewhere while another binding holds the first port", true, true},
+    };
+    for (const TRebindCase& rebind : cases) {
+        SCOPED_TRACE(rebind.name);
+        TComPort first, second;
+        first.SetPort(terminal.Path());
+        std::unique_ptr<TRecordingBinding> other;
+        {
+            TRecordingBinding binding(&first);
+            if (rebind.secondBindingOnFirstPort) other = std::make_unique<TRecordingBinding>(&first);
+            binding.doAssignComPort(rebind.toSecondPort ? &second : nullptr);
+            EXPECT_EQ(binding.getComPortAssigned(), rebind.toSecondPort ? &second : nullptr);
+            EXPECT_EQ(AllEventsSet(second), rebind.toSecondPort);
+            // The other binding's handlers are not this binding's to remove.
+            EXPECT_EQ(AnyEventSet(first), rebind.secondBindingOnFirstPort);
+        }
+        EXPECT_FALSE(AnyEventSet(second));
+        // The binding is gone; the first port opens and closes without calling into it.
+        first.Open();
+        first.Close();
+        if (other) EXPECT_EQ(other->events, (std::vector<std::string>{"BeforeOpen", "AfterOpen", "BeforeClose", "AfterClose"}));
+    }
+}
+
+TEST(GenericComPort, BindingTheSamePortAgainKeepsTheHandlersUntilTheBindingEnds)
+{
+    TPseudoTerminal terminal;
+    TComPort port;
+    port.SetPort(terminal.Path());
+    {
+        TRecordingBinding binding(&port);
+        binding.doAssignComPort(&port);
+        EXPECT_TRUE(AllEventsSet(port));
+        binding.doConnect();
+        EXPECT_EQ(binding.events, (std::vector<std::string>{"BeforeOpen", "AfterOpen"}));
+    }
+    EXPECT_FALSE(AnyEventSet(port));
+    EXPECT_FALSE(port.Connected());
+}

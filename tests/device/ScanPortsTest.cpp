@@ -52,7 +52,8 @@ protected:
     TTemporaryFolder folder;
     std::map<std::string, std::unique_ptr<devsim::TDeviceSimulator>> simulators;
     TComPort port{"theComPort"};
-    TScanningDevice device{&port};
+    // A silent port costs 42 ms instead of the protocol's five seconds.
+    TScanningDevice device{&port, TProtocolTimeouts{1, 10}};
 };
 
 } // namespace

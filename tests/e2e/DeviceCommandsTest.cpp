@@ -18,6 +18,12 @@ namespace {
 
 const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 0, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
 
+// The device's time-outs in these tests: a 32-byte answer waits 394 ms, the 33-byte write
+// frame 406 ms (the protocol's real five seconds are waited once, in the device tests).
+const TProtocolTimeouts Quick = {12, 10};
+constexpr auto QuickRead = 12ms * 32 + 10ms;
+constexpr auto QuickWrite = 12ms * 33 + 10ms;
+
 class DeviceCommandsTest : public WindowFixture {
 protected:
     void TearDown() override
@@ -30,6 +36,7 @@ protected:
     {
         Open();
         window->theComPort.SetPort(in_port);
+        TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
     }
 
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
@@ -111,7 +118,7 @@ TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
 
     const auto start = std::chrono::steady_clock::now();
     Click(window->btnReadHeader);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 5000ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -136,12 +143,38 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
     OpenOn((folder.Path() / "no-such-port").string());
     for (const TCommandCase& command : cases) {
         dialogs.messages.clear();
+        dialogs.messageDetails.clear();
         statusWhileBoxShown.clear();
         Click((*window).*command.button);
         EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+        EXPECT_EQ(dialogs.messageDetails,
+                  QStringList{QStringLiteral("Unable to open com port (Error: 2)\nNo such file or directory")});
         EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{command.busy});
         EXPECT_EQ(Status(), command.failure);
         EXPECT_TRUE(dialogs.errorBoxes.empty());
+    }
+}
+
+TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonInItsDetail)
+{
+    // Behind the same fixed text, the technician can tell one cause from another.
+    WriteTextFile(folder.Path() / "not-a-port", "a plain file");
+    struct TReasonCase {
+        std::string port;
+        const char* detail;
+    };
+    const TReasonCase cases[] = {
+        {(folder.Path() / "no-such-port").string(), "Unable to open com port (Error: 2)\nNo such file or directory"},
+        {(folder.Path() / "not-a-port").string(), "Unable to open com port (Error: 25)\nInappropriate ioctl for device"},
+    };
+    Open();
+    for (const TReasonCase& reason : cases) {
+        window->theComPort.SetPort(reason.port);
+        dialogs.messages.clear();
+        dialogs.messageDetails.clear();
+        Click(window->btnReadHeader);
+        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)}) << reason.port;
+        EXPECT_EQ(dialogs.messageDetails, QStringList{QString::fromUtf8(reason.detail)}) << reason.port;
     }
 }
 
@@ -158,6 +191,7 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
 
     Click(window->btnReadHeader);
     EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+    EXPECT_EQ(dialogs.messageDetails, QStringList{QStringLiteral("ReadFile function failed (Error: 5)\nInput/output error")});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_FALSE(window->theComPort.Connected()) << "the dead port was kept open";
     EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";
@@ -180,7 +214,8 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
 TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
 {
     // A peer that never reads, its buffers filled beforehand: the frame cannot go out, as
-    // with CTS never asserted. The command finds the port open and waits its real 5033 ms.
+    // with CTS never asserted. The command finds the port open and waits the device's write
+    // time-out, not the port's 100 ms.
     const TUnreadTerminal terminal;
     OpenOn(terminal.SlavePath());
     window->theComPort.Timeouts.SetWriteTotalMultiplier(0);
@@ -188,7 +223,9 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     window->theComPort.Open();
     window->theComPort.WriteStr(std::string(1 << 20, 'x'));
 
+    const auto start = std::chrono::steady_clock::now();
     Click(window->btnWriteHeader);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(window->theComPort.Connected());

@@ -32,6 +32,12 @@
 // read or a file load would.
 struct TfrmMainProbe {
     static void RefreshView(TfrmMain& ref_window) { ref_window.RefreshView(); }
+    // Gives the window's device binding other time-outs, so that a silent device does not
+    // cost the protocol's five seconds.
+    static void UseDeviceTimeouts(TfrmMain& ref_window, const TProtocolTimeouts& in_timeouts)
+    {
+        ref_window.m_theDisplayComPort = std::make_unique<TDisplayComPort>(&ref_window.theComPort, in_timeouts);
+    }
 };
 
 class WindowFixture : public ::testing::Test {
