@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
@@ -69,11 +68,19 @@ QFont WindowFont(int in_points)
 // TfrmMain: construction
 
 TfrmMain::TfrmMain(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
+    : TfrmMain(in_dialogs,
+               ConfigPlacesFor((in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
+                                   .toStdString()),
+               in_parent)
+{
+}
+
+TfrmMain::TfrmMain(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent)
     : QMainWindow(in_parent),
       theComPort("theComPort"),
       m_ownDialogs(in_dialogs ? nullptr : std::make_unique<TQtDialogs>(this)),
       m_dialogs(in_dialogs ? *in_dialogs : *m_ownDialogs),
-      m_programFolder(in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
+      m_configPlaces(in_configPlaces)
 {
     SetErrorBoxDialogs(&m_dialogs);
     SetHandlerErrorReport(&ShowErrorBox);
@@ -320,7 +327,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     setWindowTitle(QString::fromUtf8(WindowCaption));
     SetStatusMessage(QStringLiteral("Lade Einstellungen ..."));
-    theComPort.LoadSettings(stIniFile, ProgramFolderFile("ComPort.ini"));
+    theComPort.LoadSettings(stIniFile, PortSettingsFile(m_configPlaces).string());
     LoadLimits();
     SetStatusMessage(QStringLiteral("Min/Max-Werte einstellen. ..."));
 
@@ -357,11 +364,6 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/)
 
 void TfrmMain::SetStatusMessage(const QString& msg) { sbStatusBar->SetSimpleText(msg); }
 
-std::string TfrmMain::ProgramFolderFile(const char* in_fileName) const
-{
-    return QDir(m_programFolder).filePath(QString::fromLatin1(in_fileName)).toStdString();
-}
-
 // ---------------------------------------------------------------------------------------
 // TfrmMain: limits file
 
@@ -369,7 +371,7 @@ void TfrmMain::LoadLimits()
 {
     // Every entry not reached (the file stops at a bad value) stays 0 or off.
     theLimits = TLimits{};
-    ReadLimitsFile(ProgramFolderFile("settings.ini"), theLimits);
+    ReadLimitsFile(LimitsFile(m_configPlaces).string(), theLimits);
 }
 
 // ---------------------------------------------------------------------------------------

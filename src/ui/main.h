@@ -2,6 +2,7 @@
 // The main window: its controls, their value edit controls and the view of the settings
 // header with its edit cascade.
 
+#include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "LimitsFile.h"
 #include "TComPort.h"
@@ -43,10 +44,12 @@ class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
     // in_dialogs: where boxes, prompts and the setup dialog go (nullptr: the real ones);
-    // in_programFolder: where settings.ini and ComPort.ini are (empty: the program file's
-    // folder). Runs FormCreate.
+    // in_programFolder: the program's folder, where settings.ini and ComPort.ini are looked
+    // for first (empty: the program file's folder). Runs FormCreate.
     explicit TfrmMain(TDialogs* in_dialogs = nullptr, const QString& in_programFolder = QString(),
                       QWidget* in_parent = nullptr);
+    // The same with every place where the two files are looked for given.
+    TfrmMain(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent = nullptr);
     ~TfrmMain() override;
 
     void SetStatusMessage(const QString& msg);
@@ -114,8 +117,6 @@ private:
     void ApplyInputMode(uint8_t in_mode);
     void LoadLimits();
 
-    // The path of a file beside the program file (settings.ini, ComPort.ini).
-    std::string ProgramFolderFile(const char* in_fileName) const;
     // Shows a command's busy text at once: the command blocks the window until it ends.
     void ShowBusyStatus(const QString& in_text);
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
@@ -127,7 +128,7 @@ private:
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;
-    QString m_programFolder;
+    TConfigPlaces m_configPlaces;
     double m_scale = 1.0;
     QWidget* m_client = nullptr;
     std::unique_ptr<TDisplayComPort> m_theDisplayComPort;

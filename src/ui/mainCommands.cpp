@@ -3,7 +3,9 @@
 
 #include "main.h"
 
+#include "ConfigFiles.h"
 #include "Dialogs.h"
+#include "FileAccess.h"
 #include "controls/TStatusBar.h"
 
 #include <QUrl>
@@ -117,8 +119,15 @@ void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
 void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
 {
     m_dialogs.ShowSetupDialog(theComPort);
-    // Stored whatever the user chose, so the file always holds the settings in force.
-    theComPort.StoreSettings(stIniFile, ProgramFolderFile("ComPort.ini"));
+    // Stored whatever the user chose, so the file always holds the settings in force. A
+    // failure names the file: it may lie in a folder the user never chose.
+    const std::filesystem::path fileName = PortSettingsFile(m_configPlaces);
+    try {
+        CreateConfigFolderFor(fileName);
+        theComPort.StoreSettings(stIniFile, fileName.string());
+    } catch (const std::exception&) {
+        throw EComPort(std::string(ComPortText::StoreFailed) + " (" + AbsolutePathText(fileName) + ")");
+    }
 }
 
 std::optional<QString> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title)

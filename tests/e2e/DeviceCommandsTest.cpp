@@ -407,6 +407,8 @@ TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayA
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
     QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to store settings.");
+    // The box names the file, which may lie in a folder the user never chose.
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+              "Failed to store settings (" + (folder.Path() / "plain" / "ComPort.ini").string() + ")");
     EXPECT_EQ(window->theComPort.BaudRate(), br57600);
 }

@@ -1,0 +1,160 @@
+#include "ConfigFiles.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets or removes an environment variable for one test and puts the old value back.
+class TEnvironmentVariable {
+public:
+    TEnvironmentVariable(const char* in_name, std::optional<std::string> in_value) : m_name(in_name)
+    {
+        if (const char* old = std::getenv(in_name)) m_old = old;
+        if (in_value) ::setenv(in_name, in_value->c_str(), 1);
+        else ::unsetenv(in_name);
+    }
+    ~TEnvironmentVariable()
+    {
+        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+        else ::unsetenv(m_name);
+    }
+    TEnvironmentVariable(const TEnvironmentVariable&) = delete;
+    TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+// A program folder, an installation folder, a user and a system configuration folder.
+class ConfigFilesTest : public ::testing::Test {
+protected:
+    ConfigFilesTest()
+    {
+        for (const char* name : {"portable", "usr/bin", "home/.config/SettingsTool", "etc/settingstool"})
+            fs::create_directories(root.Path() / name);
+        places.installed = true;
+        places.programFolder = root.Path() / "portable";
+        places.installationFolder = root.Path() / "usr" / "bin";
+        places.userFolder = root.Path() / "home" / ".config" / "SettingsTool";
+        places.systemFolder = root.Path() / "etc" / "settingstool";
+    }
+
+    void Put(const fs::path& in_folder, const char* in_fileName) { WriteTextFile(in_folder / in_fileName, "[x]\n"); }
+
+    TTemporaryFolder root;
+    TConfigPlaces places;
+};
+
+} // namespace
+
+TEST_F(ConfigFilesTest, BuildLayoutKeepsBothFilesBesideTheProgramWhateverElseExists)
+{
+    places.installed = false;
+    Put(places.userFolder, PortSettingsFileName);
+    Put(places.userFolder, LimitsFileName);
+    Put(places.systemFolder, LimitsFileName);
+    EXPECT_EQ(PortSettingsFile(places), places.programFolder / "ComPort.ini");
+    EXPECT_EQ(LimitsFile(places), places.programFolder / "settings.ini");
+}
+
+TEST_F(ConfigFilesTest, InstalledLayoutTakesAFileBesideTheProgramOnlyWhenItIsThere)
+{
+    EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini") << "created in the user's folder";
+    EXPECT_EQ(LimitsFile(places), places.userFolder / "settings.ini") << "missing: the defaults hold";
+
+    Put(places.userFolder, PortSettingsFileName);
+    Put(places.programFolder, PortSettingsFileName);
+    Put(places.programFolder, LimitsFileName);
+    EXPECT_EQ(PortSettingsFile(places), places.programFolder / "ComPort.ini") << "portable use";
+    EXPECT_EQ(LimitsFile(places), places.programFolder / "settings.ini");
+}
+
+TEST_F(ConfigFilesTest, InstalledLayoutNeverUsesTheInstallationFolder)
+{
+    places.programFolder = places.installationFolder;
+    Put(places.installationFolder, PortSettingsFileName);
+    Put(places.installationFolder, LimitsFileName);
+    EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
+    EXPECT_EQ(LimitsFile(places), places.userFolder / "settings.ini");
+
+    // The same folder reached through a link is still the installation folder.
+    fs::create_directory_symlink(places.installationFolder, root.Path() / "bin");
+    places.programFolder = root.Path() / "bin";
+    EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
+}
+
+TEST_F(ConfigFilesTest, LimitsComeFromTheUserThenTheSystemFolder)
+{
+    Put(places.systemFolder, LimitsFileName);
+    EXPECT_EQ(LimitsFile(places), places.systemFolder / "settings.ini");
+    Put(places.userFolder, LimitsFileName);
+    EXPECT_EQ(LimitsFile(places), places.userFolder / "settings.ini");
+
+    // The system folder holds no port settings: the port is the user's own.
+    Put(places.systemFolder, PortSettingsFileName);
+    EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
+}
+
+TEST_F(ConfigFilesTest, UserFolderFollowsTheXdgRule)
+{
+    const std::string home = (root.Path() / "home").string();
+    const TEnvironmentVariable setHome("HOME", home);
+    struct Case {
+        std::optional<std::string> configHome;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/srv/config", "/srv/config/SettingsTool"},
+        {std::nullopt, fs::path(home) / ".config/SettingsTool"},
+        {"", fs::path(home) / ".config/SettingsTool"},
+        {"relative/config", fs::path(home) / ".config/SettingsTool"}, // a relative value is ignored
+    };
+    for (const Case& test : cases) {
+        const TEnvironmentVariable setConfigHome("XDG_CONFIG_HOME", test.configHome);
+        EXPECT_EQ(UserConfigFolder(), test.expected) << test.configHome.value_or("(unset)");
+    }
+}
+
+TEST_F(ConfigFilesTest, WithoutHomeTheAccountsHomeFolderServes)
+{
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const TEnvironmentVariable noHome("HOME", std::nullopt);
+    const TEnvironmentVariable noConfigHome("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(UserConfigFolder(), fs::path(account->pw_dir) / ".config" / "SettingsTool");
+}
+
+TEST_F(ConfigFilesTest, PlacesOfThisBuildAreTheBuildLayoutInItsOwnFolder)
+{
+    const TConfigPlaces own = ThisProgramConfigPlaces();
+    EXPECT_FALSE(own.installed);
+    EXPECT_TRUE(fs::exists(own.programFolder / "common_tests")) << own.programFolder;
+    EXPECT_EQ(PortSettingsFile(own), own.programFolder / "ComPort.ini");
+}
+
+TEST_F(ConfigFilesTest, FolderIsCreatedForTheUserOnlyWhenMissing)
+{
+    const fs::path file = root.Path() / "home" / "new" / "SettingsTool" / "ComPort.ini";
+    CreateConfigFolderFor(file);
+    ASSERT_TRUE(fs::is_directory(file.parent_path()));
+    struct stat status {};
+    ASSERT_EQ(::stat(file.parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_NO_THROW(CreateConfigFolderFor(file)) << "an existing folder is fine";
+
+    // A file where the folder should be: the writer gets the system's reason.
+    WriteTextFile(root.Path() / "blocked", "");
+    EXPECT_THROW(CreateConfigFolderFor(root.Path() / "blocked" / "SettingsTool" / "ComPort.ini"), std::system_error);
+}
