@@ -6,10 +6,13 @@
 
 #include <cstdlib>
 #include <optional>
-#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
+
+#ifndef _WIN32
+#include <pwd.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -21,18 +24,23 @@ public:
     TEnvironmentVariable(const char* in_name, std::optional<std::string> in_value) : m_name(in_name)
     {
         if (const char* old = std::getenv(in_name)) m_old = old;
-        if (in_value) ::setenv(in_name, in_value->c_str(), 1);
-        else ::unsetenv(in_name);
+        Set(in_name, in_value);
     }
-    ~TEnvironmentVariable()
-    {
-        if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-        else ::unsetenv(m_name);
-    }
+    ~TEnvironmentVariable() { Set(m_name, m_old); }
     TEnvironmentVariable(const TEnvironmentVariable&) = delete;
     TEnvironmentVariable& operator=(const TEnvironmentVariable&) = delete;
 
 private:
+    static void Set(const char* in_name, const std::optional<std::string>& in_value)
+    {
+#ifdef _WIN32
+        ::_putenv_s(in_name, in_value ? in_value->c_str() : ""); // an empty value removes it
+#else
+        if (in_value) ::setenv(in_name, in_value->c_str(), 1);
+        else ::unsetenv(in_name);
+#endif
+    }
+
     const char* m_name;
     std::optional<std::string> m_old;
 };
@@ -89,10 +97,12 @@ TEST_F(ConfigFilesTest, InstalledLayoutNeverUsesTheInstallationFolder)
     EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
     EXPECT_EQ(LimitsFile(places), places.userFolder / "settings.ini");
 
+#ifndef _WIN32
     // The same folder reached through a link is still the installation folder.
     fs::create_directory_symlink(places.installationFolder, root.Path() / "bin");
     places.programFolder = root.Path() / "bin";
     EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
+#endif
 }
 
 TEST_F(ConfigFilesTest, LimitsComeFromTheUserThenTheSystemFolder)
@@ -107,6 +117,17 @@ TEST_F(ConfigFilesTest, LimitsComeFromTheUserThenTheSystemFolder)
     EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
 }
 
+#ifdef _WIN32
+TEST_F(ConfigFilesTest, UserFolderIsInTheRoamingApplicationData)
+{
+    {
+        const TEnvironmentVariable appData("APPDATA", "C:\\Users\\tech\\AppData\\Roaming");
+        EXPECT_EQ(UserConfigFolder(), fs::path("C:\\Users\\tech\\AppData\\Roaming\\SettingsTool"));
+    }
+    const TEnvironmentVariable noAppData("APPDATA", std::nullopt);
+    EXPECT_EQ(UserConfigFolder(), fs::path());
+}
+#else
 TEST_F(ConfigFilesTest, UserFolderFollowsTheXdgRule)
 {
     const std::string home = (root.Path() / "home").string();
@@ -135,12 +156,14 @@ TEST_F(ConfigFilesTest, WithoutHomeTheAccountsHomeFolderServes)
     const TEnvironmentVariable noConfigHome("XDG_CONFIG_HOME", std::nullopt);
     EXPECT_EQ(UserConfigFolder(), fs::path(account->pw_dir) / ".config" / "SettingsTool");
 }
+#endif
 
 TEST_F(ConfigFilesTest, PlacesOfThisBuildAreTheBuildLayoutInItsOwnFolder)
 {
     const TConfigPlaces own = ThisProgramConfigPlaces();
     EXPECT_FALSE(own.installed);
-    EXPECT_TRUE(fs::exists(own.programFolder / "common_tests")) << own.programFolder;
+    EXPECT_TRUE(fs::exists(own.programFolder / "common_tests") || fs::exists(own.programFolder / "common_tests.exe"))
+        << own.programFolder;
     EXPECT_EQ(PortSettingsFile(own), own.programFolder / "ComPort.ini");
 }
 
@@ -149,9 +172,11 @@ TEST_F(ConfigFilesTest, FolderIsCreatedForTheUserOnlyWhenMissing)
     const fs::path file = root.Path() / "home" / "new" / "SettingsTool" / "ComPort.ini";
     CreateConfigFolderFor(file);
     ASSERT_TRUE(fs::is_directory(file.parent_path()));
+#ifndef _WIN32
     struct stat status {};
     ASSERT_EQ(::stat(file.parent_path().c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
+#endif
     EXPECT_NO_THROW(CreateConfigFolderFor(file)) << "an existing folder is fine";
 
     // A file where the folder should be: the writer gets the system's reason.
