@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
@@ -26,6 +27,23 @@ void CloseDescriptor(int& ref_fd)
 {
     if (ref_fd >= 0) ::close(ref_fd);
     ref_fd = -1;
+}
+
+// The target of the symbolic link at in_path; empty when there is none or it is no link.
+std::string LinkTarget(const std::string& in_path)
+{
+    struct stat status {};
+    if (::lstat(in_path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return {};
+    char target[256];
+    const ssize_t length = ::readlink(in_path.c_str(), target, sizeof target);
+    return length > 0 && static_cast<std::size_t>(length) < sizeof target ? std::string(target, static_cast<std::size_t>(length)) : std::string();
+}
+
+// A link the simulator may replace: one that leads to a pseudo-terminal, its own or one an
+// earlier run left behind. Anything else at the path belongs to somebody else.
+bool IsTerminalLink(const std::string& in_path)
+{
+    return LinkTarget(in_path).rfind("/dev/pts/", 0) == 0;
 }
 
 TWords WordsOfFrame(const std::string& in_bytes)
@@ -75,8 +93,10 @@ void TDeviceSimulator::Stop()
         (void)!::write(m_stopPipe[1], &stop, 1);
         m_thread.join();
     }
+    // Only the link to this simulator's terminal goes; whatever replaced it stays.
+    if (!m_options.LinkPath.empty() && LinkTarget(m_options.LinkPath) == SlavePath())
+        ::unlink(m_options.LinkPath.c_str());
     CloseTerminal();
-    if (!m_options.LinkPath.empty()) ::unlink(m_options.LinkPath.c_str());
     CloseDescriptor(m_stopPipe[0]);
     CloseDescriptor(m_stopPipe[1]);
 }
@@ -106,7 +126,12 @@ void TDeviceSimulator::OpenTerminal()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_slavePath = path;
     }
-    UpdateLink();
+    try {
+        UpdateLink();
+    } catch (...) {
+        CloseTerminal();
+        throw;
+    }
 }
 
 void TDeviceSimulator::CloseTerminal()
@@ -117,12 +142,30 @@ void TDeviceSimulator::CloseTerminal()
 
 void TDeviceSimulator::UpdateLink()
 {
-    if (m_options.LinkPath.empty()) return;
+    const std::string& link = m_options.LinkPath;
+    if (link.empty()) return;
     // A new link renamed over the old one: whoever follows the link never finds it missing.
-    const std::string temporary = m_options.LinkPath + ".new";
-    ::unlink(temporary.c_str());
-    if (::symlink(SlavePath().c_str(), temporary.c_str()) != 0 || ::rename(temporary.c_str(), m_options.LinkPath.c_str()) != 0)
-        ThrowSystemError("symlink");
+    // The new link gets a name nobody has, so no file of somebody else's is removed for it.
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = link + ".devsim-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        if (::symlink(SlavePath().c_str(), temporary.c_str()) == 0) break;
+        if (errno != EEXIST || attempt == 99) ThrowSystemError(("symlink " + link).c_str());
+    }
+    const bool replace = IsTerminalLink(link);
+    struct stat status {};
+    if (!replace && ::lstat(link.c_str(), &status) == 0) {
+        ::unlink(temporary.c_str());
+        throw std::runtime_error(link + " exists and is not a link to a pseudo-terminal; it is left as it is");
+    }
+    // Without a link to replace, the rename must not replace anything that came meanwhile.
+    const int result = replace ? ::rename(temporary.c_str(), link.c_str())
+                               : ::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, link.c_str(), RENAME_NOREPLACE);
+    if (result != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        throw std::system_error(error, std::generic_category(), "symlink " + link);
+    }
 }
 
 std::string TDeviceSimulator::SlavePath() const

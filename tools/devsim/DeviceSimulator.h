@@ -39,7 +39,9 @@ struct TBehaviour {
 struct TOptions {
     TWords Words{};
     std::string EepromFile; // "W" saves the words here in the header file form; empty: nowhere
-    std::string LinkPath;   // a symbolic link kept pointing at the current pseudo-terminal
+    // A symbolic link kept pointing at the current pseudo-terminal. It may replace only a link
+    // to a pseudo-terminal (a stale one of an earlier run); any other file there is an error.
+    std::string LinkPath;
     TBehaviour Behaviour;
     // Called on the serving thread with each new pseudo-terminal's path after a hang-up.
     std::function<void(const std::string&)> OnNewTerminal;
@@ -47,13 +49,16 @@ struct TOptions {
 
 class TDeviceSimulator {
 public:
-    // Opens the pseudo-terminal and starts serving. Throws std::system_error.
+    // Opens the pseudo-terminal and starts serving. Throws std::system_error, or
+    // std::runtime_error naming the link path when a file of somebody else's is there; a
+    // failed start leaves no descriptor open.
     explicit TDeviceSimulator(TOptions in_options = {});
     ~TDeviceSimulator(); // Stop
     TDeviceSimulator(const TDeviceSimulator&) = delete;
     TDeviceSimulator& operator=(const TDeviceSimulator&) = delete;
 
-    // Ends serving, closes the pseudo-terminal and removes the link. Idempotent.
+    // Ends serving, closes the pseudo-terminal and removes the link if it still leads there.
+    // Idempotent.
     void Stop();
 
     // The path of the current pseudo-terminal's slave side (changes after a hang-up).

@@ -7,13 +7,14 @@
 #include "IntegerText.h"
 #include "uSettingsHeader.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <poll.h>
-#include <sys/signalfd.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,10 @@ devsim::TOptions ParseOptions(int argc, char** argv)
     return options;
 }
 
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void RequestStop(int) { g_stopRequested = 1; }
+
 // End of input counts only for a pipe or a terminal: a background job's /dev/null would
 // otherwise end the simulator at once.
 bool WatchStandardInput()
@@ -92,14 +97,21 @@ int main(int argc, char** argv)
         std::cout << Usage;
         return 0;
     }
-    // The signals arrive through a descriptor, so the simulator stops cleanly and removes its link.
+    // The stop signals are held back except while the simulator waits, so one that comes
+    // between two waits ends the next wait instead of killing the process: it stops cleanly
+    // and removes its link. The serving thread inherits the blocked mask and never sees them.
     sigset_t signals;
     sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC);
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaddset(&signals, signal);
+        ::sigaction(signal, &action, nullptr);
+    }
+    sigset_t waitMask;
+    pthread_sigmask(SIG_BLOCK, &signals, &waitMask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitMask, signal);
 
     try {
         devsim::TOptions options = ParseOptions(argc, argv);
@@ -108,18 +120,23 @@ int main(int argc, char** argv)
         std::cout << simulator.SlavePath() << std::endl;
 
         const bool watchInput = WatchStandardInput();
-        for (;;) {
-            pollfd entries[2] = {{signalFd, POLLIN, 0}, {watchInput ? STDIN_FILENO : -1, POLLIN, 0}};
-            if (::poll(entries, 2, -1) < 0) continue;
-            if (entries[0].revents) break;
-            if (entries[1].revents) {
+        while (!g_stopRequested) {
+            pollfd entry{watchInput ? STDIN_FILENO : -1, POLLIN, 0};
+            if (::ppoll(&entry, 1, nullptr, &waitMask) < 0) {
+                if (errno == EINTR) continue;
+                throw std::system_error(errno, std::generic_category(), "poll");
+            }
+            if (entry.revents) {
                 char buffer[256];
                 if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) break;
             }
         }
         simulator.Stop();
-    } catch (const std::exception& error) {
+    } catch (const std::invalid_argument& error) {
         std::cerr << "devsim: " << error.what() << "\n" << Usage;
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "devsim: " << error.what() << "\n";
         return 2;
     }
     return 0;
