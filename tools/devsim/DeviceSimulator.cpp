@@ -278,7 +278,7 @@ void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
             const bool complete = m_frame.size() == 2 * TWords().size();
             // The frame's last byte counts as received only with its words in place, so a
             // test that saw all the bytes also sees the words.
-            Record(byte, complete ? &m_frame : nullptr);
+            Record(byte, complete && !IgnoresWrites() ? &m_frame : nullptr);
             if (complete) {
                 m_command = 0;
                 m_frame.clear();
@@ -295,6 +295,12 @@ void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
             Store();
         }
     }
+}
+
+bool TDeviceSimulator::IgnoresWrites() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_options.Behaviour.IgnoreWrites;
 }
 
 void TDeviceSimulator::Record(char in_byte, const std::string* in_completeFrame)

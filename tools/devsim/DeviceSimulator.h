@@ -23,7 +23,7 @@ using TWords = std::array<uint16_t, TSettingsHeader::WordCount>;
 TSettingsHeader HeaderOf(const TWords& in_words);
 TWords WordsOf(const TSettingsHeader& in_header);
 
-// How the device answers "I"; can be changed while it serves.
+// How the device answers "I" and takes "S"; can be changed while it serves.
 struct TBehaviour {
     bool Silent = false;        // never answers
     int32_t AnswerBytes = 32;   // sends only the first N bytes of the header
@@ -34,6 +34,7 @@ struct TBehaviour {
     // bytes the program had not read yet go down with the old one, as with a pulled-out
     // adapter. -1: never.
     int32_t HangUpAfter = -1;
+    bool IgnoreWrites = false;  // takes "S" and its 32 bytes but keeps its words
 };
 
 struct TOptions {
@@ -88,6 +89,7 @@ private:
     void Take(const char* in_bytes, std::size_t in_count);
     // Logs one received byte; with a complete "S" frame, takes its words in the same step.
     void Record(char in_byte, const std::string* in_completeFrame);
+    bool IgnoresWrites() const;
     // false when the answer ended the terminal (hang-up) or serving is to stop.
     bool Answer(std::chrono::steady_clock::time_point in_requestTime);
     void Store();

@@ -29,6 +29,7 @@ const char* const Usage =
     "  --extra-bytes N      append N bytes after the header\n"
     "  --delay MS           answer after MS milliseconds\n"
     "  --baud N             pace the line at N baud (10 bits a byte)\n"
+    "  --ignore-writes      take \"S\" and its 32 bytes but keep the words (a write that does not take)\n"
     "  --hang-up-after N    hang up after N bytes of the first answer, then come back on a\n"
     "                       new pseudo-terminal (its path is printed as a new line)\n";
 
@@ -68,6 +69,8 @@ devsim::TOptions ParseOptions(int argc, char** argv)
             options.Behaviour.DelayMs = NumberArgument(option, takeValue().c_str());
         } else if (option == "--baud") {
             options.Behaviour.BaudRate = NumberArgument(option, takeValue().c_str());
+        } else if (option == "--ignore-writes") {
+            options.Behaviour.IgnoreWrites = true;
         } else if (option == "--hang-up-after") {
             options.Behaviour.HangUpAfter = NumberArgument(option, takeValue().c_str());
         } else {

@@ -1,0 +1,476 @@
+// settingsctl as a script runs it: a separate process against device simulators on real
+// pseudo-terminals.
+//
+// The same cases run against settingsctl.exe under Wine. These variables say how:
+//   SETTINGSCTL_COMMAND         the program's command, words split at blanks
+//                               (default: the settingsctl of this build)
+//   SETTINGSCTL_COM_PORTS       port names mapped to links in SETTINGSCTL_COM_PORT_LINKS,
+//   SETTINGSCTL_COM_PORT_LINKS  e.g. "COM11 COM12 ..." (default: links in a temporary folder,
+//                               named by their paths)
+//   SETTINGSCTL_MISSING_PORT    a port name that cannot be opened
+
+#include "DeviceSimulator.h"
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+const devsim::TWords Reference = {1, 1500, 5, 1000, 500, 9999, 1, 300, 100, 50, 10, 0x1212, 0xABCD, 0, 0x8000, 65535};
+
+std::string Environment(const char* in_name, const std::string& in_default = "")
+{
+    const char* value = std::getenv(in_name);
+    return value && *value ? value : in_default;
+}
+
+std::vector<std::string> Words(const std::string& in_text)
+{
+    std::istringstream stream(in_text);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    return words;
+}
+
+std::string Bytes(const devsim::TWords& in_words) { return devsim::HeaderOf(in_words).ToBytes(); }
+
+struct TRun {
+    int Code = -1;
+    std::string Out;
+    std::string Err;
+    double Seconds = 0;
+};
+
+// Runs the program with in_arguments and collects its output; a program that hangs is killed
+// after a minute so that the test fails instead of hanging.
+TRun RunSettingsctl(const std::vector<std::string>& in_arguments)
+{
+    std::vector<std::string> command = Words(Environment("SETTINGSCTL_COMMAND", SETTINGSCTL_PROGRAM));
+    command.insert(command.end(), in_arguments.begin(), in_arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int out[2], err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    ::close(err[1]);
+    TRun run;
+    if (spawned != 0) {
+        ::close(out[0]);
+        ::close(err[0]);
+        throw std::runtime_error("cannot start " + command.front());
+    }
+    pollfd entries[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* targets[2] = {&run.Out, &run.Err};
+    int open = 2;
+    while (open > 0) {
+        if (::poll(entries, 2, 1000) == 0 && Clock::now() - start > std::chrono::minutes(1)) ::kill(pid, SIGKILL);
+        for (int k = 0; k < 2; ++k) {
+            if (entries[k].fd < 0 || entries[k].revents == 0) continue;
+            char buffer[4096];
+            const ssize_t n = ::read(entries[k].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                targets[k]->append(buffer, static_cast<std::size_t>(n));
+            } else {
+                ::close(entries[k].fd);
+                entries[k].fd = -1;
+                --open;
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    run.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // A Windows program ends its lines with CR LF.
+    for (std::string* text : targets) text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
+    return run;
+}
+
+std::ostream& operator<<(std::ostream& ref_out, const TRun& in_run)
+{
+    return ref_out << "exit " << in_run.Code << " after " << in_run.Seconds << " s\nstdout:\n" << in_run.Out << "stderr:\n" << in_run.Err;
+}
+
+class Settingsctl : public ::testing::Test {
+protected:
+    // A simulated device on a port of its own; returns the name settingsctl opens it by.
+    std::string AddDevice(const devsim::TBehaviour& in_behaviour = {}, const devsim::TWords& in_words = Reference)
+    {
+        devsim::TOptions options;
+        options.Words = in_words;
+        options.Behaviour = in_behaviour;
+        std::string name;
+        const std::vector<std::string> comPorts = Words(Environment("SETTINGSCTL_COM_PORTS"));
+        if (comPorts.empty()) {
+            name = (folder.Path() / ("ttyDEVICE" + std::to_string(simulators.size()))).string();
+            options.LinkPath = name;
+        } else {
+            if (simulators.size() >= comPorts.size()) throw std::runtime_error("SETTINGSCTL_COM_PORTS lists too few ports");
+            name = comPorts[simulators.size()];
+            options.LinkPath = Environment("SETTINGSCTL_COM_PORT_LINKS") + "/" + name;
+        }
+        simulators.push_back(std::make_unique<devsim::TDeviceSimulator>(options));
+        return name;
+    }
+    devsim::TDeviceSimulator& Simulator(std::size_t in_index = 0) { return *simulators.at(in_index); }
+
+    std::string MissingPort() const
+    {
+        return Environment("SETTINGSCTL_MISSING_PORT", (folder.Path() / "ttyMISSING").string());
+    }
+
+    std::string HeaderFile(const std::string& in_name, const devsim::TWords& in_words)
+    {
+        const auto path = folder.Path() / in_name;
+        WriteTextFile(path, Bytes(in_words));
+        return path.string();
+    }
+    std::string TextFile(const std::string& in_name, const std::string& in_text)
+    {
+        WriteTextFile(folder.Path() / in_name, in_text);
+        return (folder.Path() / in_name).string();
+    }
+
+    TTemporaryFolder folder;
+    std::vector<std::unique_ptr<devsim::TDeviceSimulator>> simulators;
+};
+
+devsim::TWords With(devsim::TWords in_words, std::initializer_list<std::pair<int, uint16_t>> in_changes)
+{
+    for (const auto& [number, value] : in_changes) in_words[static_cast<std::size_t>(number - 1)] = value;
+    return in_words;
+}
+
+} // namespace
+
+TEST_F(Settingsctl, ReadShowsTheWordsAndNamedFieldsAsTextAndJsonAndSavesTheFile)
+{
+    const std::string port = AddDevice();
+    const TRun text = RunSettingsctl({"read", "--port", port});
+    ASSERT_EQ(text.Code, 0) << text;
+    for (const char* line : {"   1  0001        1  input_mode           + - 10 V\n",
+                             "   2  05DC     1500  imax_mA              1500 mA\n",
+                             "   6  270F     9999  dither_frequency_Hz  400 Hz (divisor 9999)\n",
+                             "   7  0001        1  lvdt                 on\n",
+                             "  11  000A       10  d                    10\n",
+                             "  13  ABCD    43981\n",
+                             "  16  FFFF    65535\n"})
+        EXPECT_NE(text.Out.find(line), std::string::npos) << line << text;
+
+    const std::string file = (folder.Path() / "unit.hdr").string();
+    const TRun asJson = RunSettingsctl({"--port", port, "read", "--json", "-o", file});
+    ASSERT_EQ(asJson.Code, 0) << asJson;
+    const json document = json::parse(asJson.Out);
+    EXPECT_EQ(document["words"].get<std::vector<uint16_t>>(), std::vector<uint16_t>(Reference.begin(), Reference.end()));
+    const json expectedFields = {{"input_mode", 1}, {"imax_mA", 1500}, {"offset", 5}, {"gain", 1000},
+                                 {"dither_amplitude", 500}, {"dither_frequency_Hz", 400}, {"lvdt", 1},
+                                 {"lvdt_offset", 300}, {"p", 100}, {"i", 50}, {"d", 10}};
+    EXPECT_EQ(document["fields"], expectedFields);
+    EXPECT_EQ(ReadTextFile(file), Bytes(Reference));
+    EXPECT_EQ(Simulator().Received(), "II");
+
+    // show gives the same report from the file.
+    const TRun shown = RunSettingsctl({"show", file, "--json"});
+    ASSERT_EQ(shown.Code, 0) << shown;
+    EXPECT_EQ(json::parse(shown.Out)["words"], document["words"]);
+    EXPECT_EQ(json::parse(shown.Out)["fields"], expectedFields);
+    EXPECT_EQ(RunSettingsctl({"show", file}).Out, text.Out);
+}
+
+TEST_F(Settingsctl, WriteSendsTheFileChecksItByReadingBackAndStoresOnRequest)
+{
+    const devsim::TWords written = With(Reference, {{2, 2500}, {12, 7}, {16, 0}});
+    const std::string port = AddDevice();
+    const TRun run = RunSettingsctl({"write", HeaderFile("new.hdr", written), "--store", "--port", port});
+    ASSERT_EQ(run.Code, 0) << run;
+    EXPECT_EQ(Simulator().Words(), written);
+    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "I" + "W");
+    EXPECT_EQ(Simulator().StoreCount(), 1);
+
+    Simulator().ClearReceived();
+    const TRun unchecked = RunSettingsctl({"write", HeaderFile("ref.hdr", Reference), "--no-verify", "--port", port});
+    ASSERT_EQ(unchecked.Code, 0) << unchecked;
+    EXPECT_EQ(Simulator().Received(), "S" + Bytes(Reference));
+}
+
+TEST_F(Settingsctl, AWriteTheDeviceDidNotTakeFailsTheCheckListsTheWordsAndIsNotStored)
+{
+    devsim::TBehaviour ignoresWrites;
+    ignoresWrites.IgnoreWrites = true;
+    const std::string port = AddDevice(ignoresWrites);
+    const devsim::TWords written = With(Reference, {{2, 2500}, {13, 1}});
+    const TRun run = RunSettingsctl({"--port", port, "write", HeaderFile("new.hdr", written), "--store"});
+    EXPECT_EQ(run.Code, 1) << run;
+    EXPECT_NE(run.Err.find("read-back check failed"), std::string::npos) << run;
+    EXPECT_NE(run.Err.find("word  2:  2500 |  1500  imax_mA: 2500 mA | 1500 mA"), std::string::npos) << run;
+    EXPECT_NE(run.Err.find("word 13:     1 | 43981"), std::string::npos) << run;
+    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "I");
+    EXPECT_EQ(Simulator().StoreCount(), 0);
+}
+
+TEST_F(Settingsctl, SetChangesOnlyTheNamedFieldsOfWhatTheDeviceHolds)
+{
+    const std::string limits = TextFile("limits.ini", "[imax]\nmax=2000\n");
+    const std::string port = AddDevice();
+    const TRun run = RunSettingsctl({"write", "--limits", limits, "--port", port, "--set", "imax_mA=2000",
+                                     "dither_frequency_Hz=600", "--set", "input_mode=3", "--set", "LVDT=0"});
+    ASSERT_EQ(run.Code, 0) << run;
+    const devsim::TWords expected = With(Reference, {{1, 3}, {2, 2000}, {6, 6665}, {7, 0}});
+    EXPECT_EQ(Simulator().Words(), expected);
+    EXPECT_EQ(Simulator().Received(), "I" + ("S" + Bytes(expected)) + "I");
+}
+
+TEST_F(Settingsctl, SetValuesOutsideTheLimitsAreRefusedAndNothingIsSent)
+{
+    const std::string limits = TextFile("limits.ini", "[imax]\nmax=2000\n");
+    const std::string noLvdt = TextFile("no-lvdt.ini", "[LVDT]\nenable_LVDT=0\n");
+    const std::string port = AddDevice();
+    struct TCase {
+        std::vector<std::string> Arguments;
+        const char* Message;
+    };
+    const TCase cases[] = {
+        {{"--limits", limits, "--set", "imax_mA=2001"}, "imax_mA must lie within 0..2000"},
+        {{"--limits", limits, "--set", "imax_mA=-1"}, "imax_mA must lie within 0..2000"},
+        {{"--limits", limits, "--set", "p=70000"}, "p must lie within 0..600"},
+        {{"--limits", limits, "--set", "dither_frequency_Hz=69"}, "dither_frequency_Hz must lie within 70..600"},
+        {{"--limits", limits, "--set", "gain=99"}, "gain must lie within 100..5000"},
+        {{"--limits", limits, "--set", "input_mode=4"}, "input_mode must lie within 1..3"},
+        {{"--limits", limits, "--set", "input_mode=0"}, "input_mode must lie within 1..3"},
+        {{"--limits", limits, "--set", "lvdt=2"}, "lvdt must lie within 0..1"},
+        {{"--limits", noLvdt, "--set", "lvdt=1"}, "does not allow changing lvdt"},
+        {{"--limits", limits, "--set", "gain=1000", "imax_mA=3000"}, "imax_mA must lie within 0..2000"},
+        {{"--limits", limits, "--set", "gain=abc"}, "\"abc\" is not an integer"},
+        {{"--limits", limits, "--set", "volume=1"}, "no field \"volume\""},
+        {{"--limits", limits, "--set", "imax_mA"}, "expected NAME=VALUE"},
+        {{"--set", "imax_mA=3001"}, "imax_mA must lie within 0..3000"}, // the built-in limits
+    };
+    for (const TCase& testCase : cases) {
+        std::vector<std::string> arguments = {"write", "--port", port};
+        arguments.insert(arguments.end(), testCase.Arguments.begin(), testCase.Arguments.end());
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 2) << testCase.Arguments.back() << "\n" << run;
+        EXPECT_NE(run.Err.find(testCase.Message), std::string::npos) << testCase.Message << "\n" << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+    EXPECT_EQ(Simulator().Words(), Reference);
+}
+
+TEST_F(Settingsctl, StoreSendsALoneW)
+{
+    const std::string port = AddDevice();
+    const TRun run = RunSettingsctl({"store", "--port", port});
+    ASSERT_EQ(run.Code, 0) << run;
+    EXPECT_EQ(Simulator().Received(), "W");
+    EXPECT_EQ(Simulator().StoreCount(), 1);
+    EXPECT_EQ(Simulator().Words(), Reference);
+}
+
+TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswers)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    std::vector<std::string> ports;
+    for (int k = 0; k < 5; ++k) ports.push_back(AddDevice(k == 2 ? devsim::TBehaviour{} : silent));
+    // Given out of order: the ports are searched and reported in their sorted order anyway.
+    const TRun run = RunSettingsctl({"find", "--json", "--among", ports[4], ports[2], ports[0], ports[3], ports[1]});
+    ASSERT_EQ(run.Code, 0) << run;
+    const json document = json::parse(run.Out);
+    EXPECT_EQ(document["port"], ports[2]);
+    EXPECT_EQ(document["answered"], json::array({ports[2]}));
+    EXPECT_EQ(document["failed"], json::array());
+    // The silent ports were not waited for (the read time-out is 5 s).
+    EXPECT_LT(run.Seconds, 4.5) << run;
+    EXPECT_EQ(run.Err, "") << run; // no progress lines when standard error is not a terminal
+
+    const TRun asText = RunSettingsctl({"find", "--among", ports[2], ports[0]});
+    ASSERT_EQ(asText.Code, 0) << asText;
+    EXPECT_EQ(asText.Out, ports[2] + "\n");
+}
+
+TEST_F(Settingsctl, FindWithoutADeviceEndsAfterOneReadTimeoutWithExit3)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    std::vector<std::string> arguments = {"find", "--json", "--among"};
+    for (int k = 0; k < 5; ++k) arguments.push_back(AddDevice(silent));
+    const TRun run = RunSettingsctl(arguments);
+    EXPECT_EQ(run.Code, 3) << run;
+    const json document = json::parse(run.Out);
+    EXPECT_TRUE(document["port"].is_null());
+    EXPECT_EQ(document["answered"], json::array());
+    EXPECT_EQ(document["failed"], json::array());
+    // One read time-out (about 5 s) for all five ports, not five of them.
+    EXPECT_LT(run.Seconds, 10) << run;
+}
+
+TEST_F(Settingsctl, FindReportsAPortThatCannotBeOpenedAndSearchesOn)
+{
+    // The device answers late, so the failed port has surely ended by then.
+    devsim::TBehaviour late;
+    late.DelayMs = 500;
+    const std::string device = AddDevice(late);
+    const std::string missing = MissingPort();
+    const TRun run = RunSettingsctl({"find", "--json", "--among", missing, device});
+    ASSERT_EQ(run.Code, 0) << run;
+    const json document = json::parse(run.Out);
+    EXPECT_EQ(document["port"], device);
+    ASSERT_EQ(document["failed"].size(), 1u) << run;
+    EXPECT_EQ(document["failed"][0]["port"], missing);
+    EXPECT_NE(document["failed"][0]["error"].get<std::string>().find("Unable to open com port (Error: "), std::string::npos)
+        << run;
+
+    const TRun asText = RunSettingsctl({"find", "--among", device, missing});
+    ASSERT_EQ(asText.Code, 0) << asText;
+    EXPECT_EQ(asText.Out, device + "\n");
+    EXPECT_NE(asText.Err.find(missing + ": Unable to open com port"), std::string::npos) << asText;
+}
+
+TEST_F(Settingsctl, DiffComparesFilesAndTheDevice)
+{
+    const std::string port = AddDevice();
+    const std::string same = HeaderFile("same.hdr", Reference);
+    const std::string other = HeaderFile("other.hdr", With(Reference, {{2, 2000}, {6, 6665}, {14, 9}}));
+
+    const TRun equalFiles = RunSettingsctl({"diff", same, HeaderFile("copy.hdr", Reference)});
+    EXPECT_EQ(equalFiles.Code, 0) << equalFiles;
+    EXPECT_EQ(equalFiles.Out, "equal\n");
+
+    const TRun differentFiles = RunSettingsctl({"diff", same, other, "--json"});
+    EXPECT_EQ(differentFiles.Code, 1) << differentFiles;
+    const json expected = {
+        {"equal", false},
+        {"differences",
+         {{{"word", 2}, {"field", "imax_mA"}, {"a", 1500}, {"b", 2000}, {"field_a", 1500}, {"field_b", 2000}},
+          {{"word", 6}, {"field", "dither_frequency_Hz"}, {"a", 9999}, {"b", 6665}, {"field_a", 400}, {"field_b", 600}},
+          {{"word", 14}, {"field", nullptr}, {"a", 0}, {"b", 9}}}}};
+    EXPECT_EQ(json::parse(differentFiles.Out), expected);
+
+    const TRun equalDevice = RunSettingsctl({"diff", same, "device", "--port", port});
+    EXPECT_EQ(equalDevice.Code, 0) << equalDevice;
+    const TRun differentDevice = RunSettingsctl({"--port", port, "diff", "device", other});
+    EXPECT_EQ(differentDevice.Code, 1) << differentDevice;
+    EXPECT_NE(differentDevice.Out.find("word  2:  1500 |  2000  imax_mA: 1500 mA | 2000 mA\n"), std::string::npos)
+        << differentDevice;
+    EXPECT_NE(differentDevice.Out.find("word 14:     0 |     9\n"), std::string::npos) << differentDevice;
+}
+
+TEST_F(Settingsctl, ASilentDeviceFailsAfterTheProtocolsReadTimeout)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    const std::string port = AddDevice(silent);
+    const TRun run = RunSettingsctl({"read", "--port", port});
+    EXPECT_EQ(run.Code, 3) << run;
+    EXPECT_NE(run.Err.find("no full header"), std::string::npos) << run;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_GE(run.Seconds, 5.0) << run; // the protocol's default: 1 ms per byte + 5000 ms
+}
+
+TEST_F(Settingsctl, AShortAnswerIsAPortFailure)
+{
+    devsim::TBehaviour shortAnswer;
+    shortAnswer.AnswerBytes = 20;
+    const std::string port = AddDevice(shortAnswer);
+    const std::string file = (folder.Path() / "unit.hdr").string();
+    const TRun run = RunSettingsctl({"read", "--port", port, "-o", file});
+    EXPECT_EQ(run.Code, 3) << run;
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(Settingsctl, AMissingPortFailsWithThePortsErrorText)
+{
+    const std::string missing = MissingPort();
+    for (const char* command : {"read", "store"}) {
+        const TRun run = RunSettingsctl({command, "--port", missing});
+        EXPECT_EQ(run.Code, 3) << run;
+        EXPECT_NE(run.Err.find("port " + missing + ": Unable to open com port (Error: "), std::string::npos) << run;
+    }
+}
+
+TEST_F(Settingsctl, ThePortSettingsFileNamesThePortUnlessPortIsGiven)
+{
+    const std::string port = AddDevice();
+    const std::string config = TextFile("ComPort.ini", "[theComPort]\nPort=" + port + "\nBaudRate=38400\n");
+    const TRun run = RunSettingsctl({"read", "--json", "--config", config});
+    ASSERT_EQ(run.Code, 0) << run;
+    EXPECT_EQ(json::parse(run.Out)["port"], port);
+
+    const TRun overridden = RunSettingsctl({"read", "--config", config, "--port", MissingPort()});
+    EXPECT_EQ(overridden.Code, 3) << overridden;
+    const TRun missingConfig = RunSettingsctl({"read", "--config", (folder.Path() / "none.ini").string()});
+    EXPECT_EQ(missingConfig.Code, 4) << missingConfig;
+}
+
+TEST_F(Settingsctl, FileErrorsExitWith4)
+{
+    const std::string port = AddDevice();
+    const std::string missing = (folder.Path() / "missing.hdr").string();
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"show", missing},
+             {"diff", missing, "device", "--port", port},
+             {"write", missing, "--port", port},
+             {"read", "--port", port, "-o", (folder.Path() / "no-folder" / "unit.hdr").string()},
+             {"write", "--set", "p=1", "--limits", (folder.Path() / "none.ini").string(), "--port", port},
+             {"write", "--set", "p=1", "--limits", TextFile("bad.ini", "[PID]\nP_max=lots\n"), "--port", port}}) {
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 4) << arguments.front() << "\n" << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "I"); // only the read whose file could not be saved
+}
+
+TEST_F(Settingsctl, BadArgumentsAreUsageErrors)
+{
+    const std::string port = AddDevice();
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {}, {"bogus"}, {"read", "--bogus"}, {"diff", "a.hdr"}, {"show"}, {"read", "--port"},
+             {"write", "--port", port}, {"read", "store", "--port", port}}) {
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 2) << (arguments.empty() ? "" : arguments.front()) << "\n" << run;
+        EXPECT_NE(run.Err, "") << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+
+    const TRun help = RunSettingsctl({"--help"});
+    EXPECT_EQ(help.Code, 0) << help;
+    EXPECT_NE(help.Out.find("Exit codes:"), std::string::npos) << help;
+}
+
+TEST_F(Settingsctl, TraceShowsEveryFrameInHex)
+{
+    const std::string port = AddDevice();
+    const TRun run = RunSettingsctl({"read", "--trace", "--port", port});
+    ASSERT_EQ(run.Code, 0) << run;
+    EXPECT_NE(run.Err.find(" ms] " + port + " > 49\n"), std::string::npos) << run;
+    EXPECT_NE(run.Err.find(" ms] " + port + " < 00 01 05 DC 00 05"), std::string::npos) << run;
+}
