@@ -3,7 +3,7 @@
 #include "CtlFailure.h"
 #include "DevicePortDefaults.h"
 #include "FileAccess.h"
-#include "ProgramFolder.h"
+#include "ConfigFiles.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -69,7 +69,7 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
     SetDevicePortDefaults(ref_port);
     std::filesystem::path file = std::filesystem::u8path(in_choice.ConfigFile);
     if (in_choice.ConfigFile.empty()) {
-        file = ProgramFolder() / "ComPort.ini";
+        file = PortSettingsFile(ThisProgramConfigPlaces());
     } else if (!std::filesystem::exists(file)) {
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " does not exist");
     }
@@ -95,7 +95,8 @@ std::string PortErrorText(const std::string& in_port, const EComPort& in_error)
     return text;
 }
 
-TDeviceLink::TDeviceLink(const TPortChoice& in_choice, TTrace& ref_trace) : m_trace(ref_trace)
+TDeviceLink::TDeviceLink(const TPortChoice& in_choice, TTrace& ref_trace)
+    : m_device(&m_port, in_choice.Timeouts), m_trace(ref_trace)
 {
     PreparePort(m_port, in_choice);
 }
@@ -149,10 +150,11 @@ bool TDeviceLink::TryReadHeader(TSettingsHeader& out_header)
 TSettingsHeader TDeviceLink::ReadHeader()
 {
     TSettingsHeader header;
-    if (!TryReadHeader(header))
-        throw ECtlFailure(ExitPortOrDevice,
-                          "port " + PortName() + ": no full header (32 bytes) came back within the read time-out");
-    return header;
+    if (TryReadHeader(header)) return header;
+    const TProtocolTimeouts& timeouts = m_device.Timeouts();
+    const int32_t milliseconds = timeouts.Multiplier * static_cast<int32_t>(TSettingsHeader::FileSize) + timeouts.Constant;
+    throw ECtlFailure(ExitPortOrDevice, "port " + PortName() + ": no full header (32 bytes) came back within " +
+                                            std::to_string(milliseconds) + " ms");
 }
 
 void TDeviceLink::CheckSent(std::size_t in_frameSize, int32_t in_result)

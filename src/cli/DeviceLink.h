@@ -14,7 +14,8 @@
 // Which port, and from which port settings file.
 struct TPortChoice {
     std::string Port;       // --port; empty: the port the settings file names
-    std::string ConfigFile; // --config; empty: "ComPort.ini" beside the program
+    std::string ConfigFile; // --config; empty: the window's "ComPort.ini"
+    TProtocolTimeouts Timeouts;
 };
 
 // Frames sent and received, in hex with milliseconds since the program started, on
@@ -69,6 +70,6 @@ private:
     void CheckSent(std::size_t in_frameSize, int32_t in_result);
 
     TComPort m_port{"theComPort"};
-    TDisplayComPort m_device{&m_port};
+    TDisplayComPort m_device;
     TTrace& m_trace;
 };

@@ -3,7 +3,7 @@
 #include "CtlFailure.h"
 #include "FileAccess.h"
 #include "IntegerText.h"
-#include "ProgramFolder.h"
+#include "ConfigFiles.h"
 
 #include <filesystem>
 #include <system_error>
@@ -41,7 +41,7 @@ TLimitsSource LoadLimits(const std::string& in_limitsFile)
 {
     std::filesystem::path file = std::filesystem::u8path(in_limitsFile);
     if (in_limitsFile.empty()) {
-        file = ProgramFolder() / "settings.ini";
+        file = LimitsFile(ThisProgramConfigPlaces());
         if (!std::filesystem::exists(file)) return {DefaultLimits(), "built-in limits"};
     } else if (!std::filesystem::exists(file)) {
         throw ECtlFailure(ExitFile, "limits file " + AbsolutePathText(file) + " does not exist");

@@ -14,8 +14,8 @@ struct TLimitsSource {
     std::string Description; // "limits file /path/settings.ini" or "built-in limits"
 };
 
-// --limits FILE (must exist), else "settings.ini" beside the program when it exists, else
-// the built-in defaults. Raises ECtlFailure(ExitFile) for a file that cannot be read.
+// --limits FILE (must exist), else the window's "settings.ini" when there is one, else the
+// built-in defaults. Raises ECtlFailure(ExitFile) for a file that cannot be read.
 TLimitsSource LoadLimits(const std::string& in_limitsFile);
 
 struct TFieldChange {

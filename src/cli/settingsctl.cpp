@@ -242,10 +242,13 @@ int main(int argc, char** argv)
     app.fallthrough(); // the options below may also follow the command's name
 
     TGlobalOptions options;
-    app.add_option("--port", options.Port.Port, "the serial port (default: the port of ComPort.ini beside the program)");
-    app.add_option("--config", options.Port.ConfigFile, "port settings file to use instead of ComPort.ini beside the program");
+    app.add_option("--port", options.Port.Port, "the serial port (default: the port of the window's ComPort.ini)");
+    app.add_option("--config", options.Port.ConfigFile, "port settings file to use instead of the window's ComPort.ini");
     app.add_option("--limits", options.LimitsFile,
-                   "limits file for --set (default: settings.ini beside the program, else the built-in limits)");
+                   "limits file for --set (default: the window's settings.ini, else the built-in limits)");
+    app.add_option("--timeout-ms", options.Port.Timeouts.Constant,
+                   "time-out of each transfer: this many ms + 1 ms per byte (default 5000, as the window)")
+        ->check(CLI::Range(1, 3600000));
     app.add_flag("--trace", options.Trace, "every frame sent and received, in hex with a millisecond timestamp, on standard error");
 
     bool json = false;

@@ -213,6 +213,8 @@ TEST_F(Settingsctl, WriteSendsTheFileChecksItByReadingBackAndStoresOnRequest)
     const std::string port = AddDevice();
     const TRun run = RunSettingsctl({"write", HeaderFile("new.hdr", written), "--store", "--port", port});
     ASSERT_EQ(run.Code, 0) << run;
+    // The program may end before the simulator has taken its last byte.
+    ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
     EXPECT_EQ(Simulator().Words(), written);
     EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "I" + "W");
     EXPECT_EQ(Simulator().StoreCount(), 1);
@@ -220,7 +222,9 @@ TEST_F(Settingsctl, WriteSendsTheFileChecksItByReadingBackAndStoresOnRequest)
     Simulator().ClearReceived();
     const TRun unchecked = RunSettingsctl({"write", HeaderFile("ref.hdr", Reference), "--no-verify", "--port", port});
     ASSERT_EQ(unchecked.Code, 0) << unchecked;
+    ASSERT_TRUE(Simulator().WaitForReceived(33, std::chrono::seconds(5)));
     EXPECT_EQ(Simulator().Received(), "S" + Bytes(Reference));
+    EXPECT_EQ(Simulator().Words(), Reference);
 }
 
 TEST_F(Settingsctl, AWriteTheDeviceDidNotTakeFailsTheCheckListsTheWordsAndIsNotStored)
@@ -291,6 +295,7 @@ TEST_F(Settingsctl, StoreSendsALoneW)
     const std::string port = AddDevice();
     const TRun run = RunSettingsctl({"store", "--port", port});
     ASSERT_EQ(run.Code, 0) << run;
+    ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
     EXPECT_EQ(Simulator().Received(), "W");
     EXPECT_EQ(Simulator().StoreCount(), 1);
     EXPECT_EQ(Simulator().Words(), Reference);
@@ -303,14 +308,15 @@ TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswers)
     std::vector<std::string> ports;
     for (int k = 0; k < 5; ++k) ports.push_back(AddDevice(k == 2 ? devsim::TBehaviour{} : silent));
     // Given out of order: the ports are searched and reported in their sorted order anyway.
-    const TRun run = RunSettingsctl({"find", "--json", "--among", ports[4], ports[2], ports[0], ports[3], ports[1]});
+    const TRun run = RunSettingsctl(
+        {"find", "--json", "--timeout-ms", "30000", "--among", ports[4], ports[2], ports[0], ports[3], ports[1]});
     ASSERT_EQ(run.Code, 0) << run;
     const json document = json::parse(run.Out);
     EXPECT_EQ(document["port"], ports[2]);
     EXPECT_EQ(document["answered"], json::array({ports[2]}));
     EXPECT_EQ(document["failed"], json::array());
-    // The silent ports were not waited for (the read time-out is 5 s).
-    EXPECT_LT(run.Seconds, 4.5) << run;
+    // The silent ports were not waited for.
+    EXPECT_LT(run.Seconds, 15) << run;
     EXPECT_EQ(run.Err, "") << run; // no progress lines when standard error is not a terminal
 
     const TRun asText = RunSettingsctl({"find", "--among", ports[2], ports[0]});
@@ -322,7 +328,7 @@ TEST_F(Settingsctl, FindWithoutADeviceEndsAfterOneReadTimeoutWithExit3)
 {
     devsim::TBehaviour silent;
     silent.Silent = true;
-    std::vector<std::string> arguments = {"find", "--json", "--among"};
+    std::vector<std::string> arguments = {"find", "--json", "--timeout-ms", "1000", "--among"};
     for (int k = 0; k < 5; ++k) arguments.push_back(AddDevice(silent));
     const TRun run = RunSettingsctl(arguments);
     EXPECT_EQ(run.Code, 3) << run;
@@ -330,8 +336,9 @@ TEST_F(Settingsctl, FindWithoutADeviceEndsAfterOneReadTimeoutWithExit3)
     EXPECT_TRUE(document["port"].is_null());
     EXPECT_EQ(document["answered"], json::array());
     EXPECT_EQ(document["failed"], json::array());
-    // One read time-out (about 5 s) for all five ports, not five of them.
-    EXPECT_LT(run.Seconds, 10) << run;
+    // One read time-out for all five ports, not five of them.
+    EXPECT_GE(run.Seconds, 1.0) << run;
+    EXPECT_LT(run.Seconds, 4.0) << run;
 }
 
 TEST_F(Settingsctl, FindReportsAPortThatCannotBeOpenedAndSearchesOn)
@@ -392,7 +399,7 @@ TEST_F(Settingsctl, ASilentDeviceFailsAfterTheProtocolsReadTimeout)
     const std::string port = AddDevice(silent);
     const TRun run = RunSettingsctl({"read", "--port", port});
     EXPECT_EQ(run.Code, 3) << run;
-    EXPECT_NE(run.Err.find("no full header"), std::string::npos) << run;
+    EXPECT_NE(run.Err.find("no full header (32 bytes) came back within 5032 ms"), std::string::npos) << run;
     EXPECT_EQ(run.Out, "");
     EXPECT_GE(run.Seconds, 5.0) << run; // the protocol's default: 1 ms per byte + 5000 ms
 }
@@ -403,8 +410,9 @@ TEST_F(Settingsctl, AShortAnswerIsAPortFailure)
     shortAnswer.AnswerBytes = 20;
     const std::string port = AddDevice(shortAnswer);
     const std::string file = (folder.Path() / "unit.hdr").string();
-    const TRun run = RunSettingsctl({"read", "--port", port, "-o", file});
+    const TRun run = RunSettingsctl({"read", "--timeout-ms", "300", "--port", port, "-o", file});
     EXPECT_EQ(run.Code, 3) << run;
+    EXPECT_NE(run.Err.find("no full header (32 bytes) came back within 332 ms"), std::string::npos) << run;
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
