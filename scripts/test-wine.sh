@@ -121,9 +121,15 @@ run_windows_tests() {
   for program in common_tests settings_tests comport_tests; do
     run_test "$WINDOWS_BIN/$program.exe" --gtest_brief=1 "--gtest_filter=-$exclude"
   done
+
+  # The serial backend against the simulator.
+  start_devsim COM5 --delay 10
+  SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/comport_windows_tests.exe" --gtest_brief=1
+  stop_devsim
 }
 
 start_wineserver
+map_com_ports COM5
 run_windows_tests
 
 if [ "$failures" -ne 0 ]; then

@@ -3,6 +3,8 @@
 
 #include "ComPortBackend.h"
 
+#include <chrono>
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -30,13 +32,21 @@ private:
     HANDLE m_handle = INVALID_HANDLE_VALUE;
 };
 
+using Clock = std::chrono::steady_clock;
+
 int LastError() { return static_cast<int>(::GetLastError()); }
 
 // COM10 and above exist only in the device namespace; the prefix is harmless for COM1..9.
-std::string DevicePath(const std::string& in_port)
+// Names travel as UTF-8; the system takes them as UTF-16, never through the ANSI code page.
+std::wstring DevicePath(const std::string& in_port)
 {
-    if (in_port.rfind("\\\\", 0) == 0) return in_port;
-    return "\\\\.\\" + in_port;
+    const std::string path = in_port.rfind("\\\\", 0) == 0 ? in_port : "\\\\.\\" + in_port;
+    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()),
+                                             nullptr, 0);
+    if (length <= 0) throw EComPort(ComPortText::OpenFailed, LastError());
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return wide;
 }
 
 BYTE ParityCode(TParityBits in_parity)
@@ -119,6 +129,20 @@ COMMTIMEOUTS CommTimeouts(const TComPortTimeoutValues& in_timeouts)
     return timeouts;
 }
 
+// The deadline of a write of in_count bytes; none when the total time-out is zero.
+struct TWriteDeadline {
+    bool Limited = false;
+    Clock::time_point At{};
+
+    TWriteDeadline(const TComPortTimeoutValues& in_timeouts, int32_t in_count)
+    {
+        const int64_t total = static_cast<int64_t>(in_timeouts.WriteTotalMultiplier) * in_count +
+                              in_timeouts.WriteTotalConstant;
+        Limited = total > 0;
+        At = Clock::now() + std::chrono::milliseconds(total > 0 ? total : 0);
+    }
+};
+
 class TWin32ComPortBackend final : public TComPortBackend {
 public:
     TWin32ComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
@@ -131,14 +155,27 @@ public:
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
 
 protected:
-    // Also puts the original DCB and time-outs back.
+    // Discards the input, and the output only while the driver still holds some; puts the
+    // original DCB and time-outs back.
     int Release() override;
 
 private:
+    void Configure(const TComPortLineSettings& in_settings, const TComPortTimeoutValues& in_timeouts);
+    // Puts back what the open changed and closes the handle, without discarding anything.
+    void RestoreAndClose();
+    // The count of bytes the driver still holds for sending; -1 when it cannot tell.
+    int32_t QueuedOutput();
+    // Waits until the driver sent what it holds or the deadline passed; returns the count of
+    // bytes it still held then (discarded).
+    int32_t WaitForOutputToDrain(const TWriteDeadline& in_deadline);
+
     THandle m_handle;
-    bool m_haveOriginal = false;
+    bool m_haveOriginalState = false;
+    bool m_haveOriginalTimeouts = false;
     DCB m_originalState{};
     COMMTIMEOUTS m_originalTimeouts{};
+    TComPortTimeoutValues m_timeouts;
+    int32_t m_baudRate = 9600; // for the time the output queue needs on the line
 };
 
 TWin32ComPortBackend::TWin32ComPortBackend(const std::string& in_port, const TComPortLineSettings& in_settings,
@@ -147,45 +184,98 @@ TWin32ComPortBackend::TWin32ComPortBackend(const std::string& in_port, const TCo
     // "\\.\" alone names the device namespace, not a port; an empty name is no device.
     if (in_port.empty()) throw EComPort(ComPortText::OpenFailed, ERROR_FILE_NOT_FOUND);
     // Share mode 0: the handle is exclusive, a second open fails with ERROR_ACCESS_DENIED.
-    m_handle.Reset(::CreateFileA(DevicePath(in_port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+    m_handle.Reset(::CreateFileW(DevicePath(in_port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!m_handle.IsOpen()) throw EComPort(ComPortText::OpenFailed, LastError());
+    // A failed open gives back everything it took: the port's own settings and the handle.
+    try {
+        Configure(in_settings, in_timeouts);
+    } catch (...) {
+        RestoreAndClose();
+        throw;
+    }
+}
+
+void TWin32ComPortBackend::Configure(const TComPortLineSettings& in_settings, const TComPortTimeoutValues& in_timeouts)
+{
     if (!::SetupComm(m_handle.Get(), static_cast<DWORD>(in_settings.Buffer.InputSize),
                      static_cast<DWORD>(in_settings.Buffer.OutputSize)))
         throw EComPort(ComPortText::SetupCommFailed, LastError());
     m_originalState.DCBlength = sizeof(DCB);
-    if (!::GetCommState(m_handle.Get(), &m_originalState) || !::GetCommTimeouts(m_handle.Get(), &m_originalTimeouts))
-        throw EComPort(ComPortText::SetCommStateFailed, LastError());
-    m_haveOriginal = true;
-    DCB state = m_originalState;
-    ApplyLineSettings(in_settings, state);
-    if (!::SetCommState(m_handle.Get(), &state)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
+    if (!::GetCommState(m_handle.Get(), &m_originalState)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
+    m_haveOriginalState = true;
+    if (!::GetCommTimeouts(m_handle.Get(), &m_originalTimeouts))
+        throw EComPort(ComPortText::SetCommTimeoutsFailed, LastError());
+    m_haveOriginalTimeouts = true;
+    SetLineSettings(in_settings);
     SetTimeouts(in_timeouts);
-    // Nothing that waited in the queues before this open belongs to us.
-    if (!::PurgeComm(m_handle.Get(), PURGE_TXCLEAR | PURGE_RXCLEAR)) throw EComPort(ComPortText::PurgeCommFailed, LastError());
+    // Input that waited before this open does not answer anything of ours. Output is left
+    // alone: a frame the port's previous user wrote just before closing is still on its way.
+    if (!::PurgeComm(m_handle.Get(), PURGE_RXCLEAR)) throw EComPort(ComPortText::PurgeCommFailed, LastError());
 }
 
 void TWin32ComPortBackend::SetTimeouts(const TComPortTimeoutValues& in_timeouts)
 {
     COMMTIMEOUTS timeouts = CommTimeouts(in_timeouts);
     if (!::SetCommTimeouts(m_handle.Get(), &timeouts)) throw EComPort(ComPortText::SetCommTimeoutsFailed, LastError());
+    m_timeouts = in_timeouts;
 }
 
 void TWin32ComPortBackend::SetLineSettings(const TComPortLineSettings& in_settings)
 {
+    // A UART sends 1.5 stop bits only with 5 data bits; the POSIX backend refuses the same.
+    if (in_settings.StopBits == sbOne5StopBits && in_settings.DataBits != dbFive)
+        throw EComPort(ComPortText::SetCommStateFailed, ERROR_INVALID_PARAMETER);
     DCB state{};
     state.DCBlength = sizeof(DCB);
     if (!::GetCommState(m_handle.Get(), &state)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
     ApplyLineSettings(in_settings, state);
     if (!::SetCommState(m_handle.Get(), &state)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
+    m_baudRate = in_settings.BaudRate > 0 ? in_settings.BaudRate : 9600;
 }
 
 int32_t TWin32ComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
 {
+    const TWriteDeadline deadline(m_timeouts, in_count);
     DWORD written = 0;
     if (!::WriteFile(m_handle.Get(), in_bytes, static_cast<DWORD>(in_count), &written, nullptr))
         throw EComPort(ComPortText::WriteFileFailed, LastError());
-    return static_cast<int32_t>(written);
+    // Some drivers return from WriteFile while the bytes still wait in their queue; they are
+    // sent once they left it.
+    const int32_t unsent = WaitForOutputToDrain(deadline);
+    const int32_t sent = static_cast<int32_t>(written);
+    return sent > unsent ? sent - unsent : 0;
+}
+
+int32_t TWin32ComPortBackend::QueuedOutput()
+{
+    DWORD errors = 0;
+    COMSTAT status{};
+    if (!::ClearCommError(m_handle.Get(), &errors, &status)) return -1;
+    return static_cast<int32_t>(status.cbOutQue);
+}
+
+int32_t TWin32ComPortBackend::WaitForOutputToDrain(const TWriteDeadline& in_deadline)
+{
+    for (;;) {
+        const int32_t queued = QueuedOutput();
+        if (queued <= 0) return 0;
+        const auto left = in_deadline.At - Clock::now();
+        if (in_deadline.Limited && left <= Clock::duration::zero()) {
+            // Bytes still held when the time-out passed must not go out later, unannounced:
+            // they count as not sent.
+            ::PurgeComm(m_handle.Get(), PURGE_TXABORT | PURGE_TXCLEAR);
+            return queued;
+        }
+        // No event tells when the queue runs empty: wait as long as the queued bytes need on
+        // the line (10 bits each), then look again.
+        int64_t wait = static_cast<int64_t>(queued) * 10 * 1000 / m_baudRate + 1;
+        if (in_deadline.Limited) {
+            const int64_t leftMilliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            if (leftMilliseconds < wait) wait = leftMilliseconds;
+        }
+        ::Sleep(static_cast<DWORD>(wait));
+    }
 }
 
 int32_t TWin32ComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
@@ -203,14 +293,22 @@ int32_t TWin32ComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
 int TWin32ComPortBackend::Release()
 {
     if (!m_handle.IsOpen()) return 0;
+    // Output is discarded only while the driver still holds some (a write's time-out already
+    // passed then): bytes handed on, which the other side has not read yet, are not ours to
+    // take back, or a write followed at once by a close would be lost.
+    DWORD purge = PURGE_RXABORT | PURGE_RXCLEAR;
+    if (QueuedOutput() != 0) purge |= PURGE_TXABORT | PURGE_TXCLEAR;
     int purgeError = 0;
-    if (!::PurgeComm(m_handle.Get(), PURGE_TXABORT | PURGE_RXABORT | PURGE_TXCLEAR | PURGE_RXCLEAR)) purgeError = LastError();
-    if (m_haveOriginal) {
-        ::SetCommState(m_handle.Get(), &m_originalState);
-        ::SetCommTimeouts(m_handle.Get(), &m_originalTimeouts);
-    }
-    m_handle.Reset();
+    if (!::PurgeComm(m_handle.Get(), purge)) purgeError = LastError();
+    RestoreAndClose();
     return purgeError;
+}
+
+void TWin32ComPortBackend::RestoreAndClose()
+{
+    if (m_haveOriginalState) ::SetCommState(m_handle.Get(), &m_originalState);
+    if (m_haveOriginalTimeouts) ::SetCommTimeouts(m_handle.Get(), &m_originalTimeouts);
+    m_handle.Reset();
 }
 
 } // namespace

@@ -1,13 +1,20 @@
-// The system's serial ports on Windows: the values under HARDWARE\DEVICEMAP\SERIALCOMM.
+// The system's serial ports on Windows: the values under HARDWARE\DEVICEMAP\SERIALCOMM, each
+// with its friendly name from SetupAPI ("USB Serial Port (COM5)") where the device has one.
 
 #include "ComPortBackend.h"
+
+#include <map>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <setupapi.h>
 
 namespace {
+
+// The class of serial and parallel ports ("Ports (COM & LPT)").
+const GUID PortsClass = {0x4d36e978, 0xe325, 0x11ce, {0xbf, 0xc1, 0x08, 0x00, 0x2b, 0xe1, 0x03, 0x18}};
 
 // Owns one open registry key.
 class TRegistryKey {
@@ -22,29 +29,101 @@ private:
     HKEY m_key;
 };
 
+// Owns one SetupAPI device list.
+class TDeviceList {
+public:
+    explicit TDeviceList(HDEVINFO in_list) : m_list(in_list) {}
+    ~TDeviceList()
+    {
+        if (m_list != INVALID_HANDLE_VALUE) ::SetupDiDestroyDeviceInfoList(m_list);
+    }
+    TDeviceList(const TDeviceList&) = delete;
+    TDeviceList& operator=(const TDeviceList&) = delete;
+    HDEVINFO Get() const { return m_list; }
+
+private:
+    HDEVINFO m_list;
+};
+
+// Names travel as UTF-8; the system keeps them as UTF-16.
+std::string Utf8(const wchar_t* in_text, std::size_t in_length)
+{
+    while (in_length > 0 && in_text[in_length - 1] == L'\0') --in_length;
+    if (in_length == 0) return {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, in_text, static_cast<int>(in_length), nullptr, 0, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, in_text, static_cast<int>(in_length), text.data(), size, nullptr, nullptr);
+    return text;
+}
+
+// A string value of a registry key; empty when it is missing or no string.
+std::string RegistryText(HKEY in_key, const wchar_t* in_valueName)
+{
+    wchar_t data[256];
+    DWORD size = sizeof data - sizeof(wchar_t);
+    DWORD type = 0;
+    if (::RegQueryValueExW(in_key, in_valueName, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return {};
+    return Utf8(data, size / sizeof(wchar_t));
+}
+
+// Port name -> friendly name of every present port device that has both.
+std::map<std::string, std::string> FriendlyNames()
+{
+    std::map<std::string, std::string> names;
+    const TDeviceList devices(::SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT));
+    if (devices.Get() == INVALID_HANDLE_VALUE) return names;
+    SP_DEVINFO_DATA device{};
+    device.cbSize = sizeof device;
+    for (DWORD index = 0; ::SetupDiEnumDeviceInfo(devices.Get(), index, &device); ++index) {
+        const HKEY key = ::SetupDiOpenDevRegKey(devices.Get(), &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+        if (key == INVALID_HANDLE_VALUE) continue;
+        const TRegistryKey owner(key);
+        const std::string port = RegistryText(owner.Get(), L"PortName");
+        wchar_t friendly[256];
+        DWORD type = 0;
+        DWORD size = 0;
+        if (port.empty() ||
+            !::SetupDiGetDeviceRegistryPropertyW(devices.Get(), &device, SPDRP_FRIENDLYNAME, &type,
+                                                 reinterpret_cast<BYTE*>(friendly), sizeof friendly - sizeof(wchar_t), &size) ||
+            type != REG_SZ)
+            continue;
+        names[port] = Utf8(friendly, size / sizeof(wchar_t));
+    }
+    return names;
+}
+
 } // namespace
 
 std::vector<TComPortInfo> SystemComPorts()
 {
     std::vector<TComPortInfo> ports;
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
         return ports;
     const TRegistryKey owner(key);
     // Read value by value until the registry has no more or a read fails.
     for (DWORD index = 0;; ++index) {
-        char valueName[256];
-        DWORD valueNameSize = sizeof valueName;
-        BYTE data[256];
-        DWORD dataSize = sizeof data - 1;
+        wchar_t valueName[256];
+        DWORD valueNameSize = sizeof valueName / sizeof(wchar_t);
+        wchar_t data[256];
+        DWORD dataSize = sizeof data - sizeof(wchar_t);
         DWORD type = 0;
-        if (::RegEnumValueA(owner.Get(), index, valueName, &valueNameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS)
+        if (::RegEnumValueW(owner.Get(), index, valueName, &valueNameSize, nullptr, &type, reinterpret_cast<BYTE*>(data),
+                            &dataSize) != ERROR_SUCCESS)
             break;
         if (type != REG_SZ) continue;
         // The stored text may or may not end with its null.
-        std::string name(reinterpret_cast<const char*>(data), dataSize);
-        while (!name.empty() && name.back() == '\0') name.pop_back();
-        ports.push_back(TComPortInfo{name, {}, {}, {}, {}, {}, {}, {}});
+        std::string name = Utf8(data, dataSize / sizeof(wchar_t));
+        if (!name.empty()) ports.push_back(TComPortInfo{name, {}, {}, {}, {}, {}, {}, {}});
+    }
+    if (ports.empty()) return ports;
+    const std::map<std::string, std::string> friendlyNames = FriendlyNames();
+    for (TComPortInfo& port : ports) {
+        const auto found = friendlyNames.find(port.Port);
+        if (found != friendlyNames.end()) port.Description = found->second;
     }
     return ports;
 }

@@ -1,0 +1,169 @@
+// The Win32 serial backend against the device simulator, through the COM port that
+// scripts/test-wine.sh maps to it (SETTINGSTOOL_TEST_COM_PORT, e.g. COM5).
+
+#include "TComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace {
+
+std::string SimulatorPort()
+{
+    const char* port = std::getenv("SETTINGSTOOL_TEST_COM_PORT");
+    return port ? port : "";
+}
+
+class ComPortWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        portName = SimulatorPort();
+        if (portName.empty()) GTEST_SKIP() << "no COM port mapped to the simulator";
+    }
+
+    // Opens the simulator's port for one "I" and its answer.
+    void Prepare(TComPort& ref_port) const
+    {
+        ref_port.SetPort(portName);
+        ref_port.SetBaudRate(br38400);
+        ref_port.Timeouts.SetReadTotalConstant(500);
+    }
+
+    // The DCB the port has while nobody holds it, read through a handle of our own.
+    DCB IdleState() const
+    {
+        const std::string path = "\\\\.\\" + portName;
+        const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr);
+        DCB state{};
+        state.DCBlength = sizeof(DCB);
+        EXPECT_NE(handle, INVALID_HANDLE_VALUE) << ::GetLastError();
+        if (handle == INVALID_HANDLE_VALUE) return state;
+        EXPECT_TRUE(::GetCommState(handle, &state)) << ::GetLastError();
+        ::CloseHandle(handle);
+        return state;
+    }
+
+    std::string portName;
+};
+
+std::string OpenError(TComPort& ref_port)
+{
+    try {
+        ref_port.Open();
+    } catch (const EComPort& error) {
+        return error.what();
+    }
+    return "opened";
+}
+
+// A frame written just before Close still reaches the device: the next user of the port
+// reads its answer. Discarding output at close or at open loses some of these frames.
+TEST_F(ComPortWindowsTest, AFrameWrittenJustBeforeCloseIsAnswered)
+{
+    const char* cyclesText = std::getenv("SETTINGSTOOL_TEST_CYCLES");
+    const int cycles = cyclesText ? std::atoi(cyclesText) : 300;
+    int lost = 0;
+    TComPort port;
+    Prepare(port);
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        port.Open();
+        ASSERT_EQ(port.WriteStr("I"), 1);
+        port.Close();
+        port.Open();
+        std::string answer;
+        if (port.ReadStr(answer, 32) != 32) ++lost;
+        port.Close();
+    }
+    RecordProperty("lost", lost);
+    std::printf("write, close, open, read: %d of %d frames lost\n", lost, cycles);
+    EXPECT_EQ(lost, 0);
+}
+
+// A line setting the driver refuses after the port was opened: the port is released and
+// keeps the settings it had.
+TEST_F(ComPortWindowsTest, AFailedOpenGivesBackTheHandleAndTheLineSettings)
+{
+    const DCB before = IdleState();
+    struct Case {
+        const char* what;
+        TDataBits dataBits;
+        TStopBits stopBits;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"1.5 stop bits with 8 data bits", dbEight, sbOne5StopBits, "SetCommState function failed (Error: 87)"},
+        // Nine data bits: the driver takes the new rate first, then refuses the byte size.
+        {"9 data bits", static_cast<TDataBits>(4), sbOneStopBit, "SetCommState function failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TComPort port;
+        Prepare(port);
+        port.SetBaudRate(before.BaudRate == 19200 ? br57600 : br19200);
+        port.SetDataBits(c.dataBits);
+        port.SetStopBits(c.stopBits);
+        EXPECT_EQ(OpenError(port).rfind(c.message, 0), 0u) << OpenError(port);
+        EXPECT_FALSE(port.Connected());
+        const DCB after = IdleState();
+        EXPECT_EQ(after.BaudRate, before.BaudRate);
+        EXPECT_EQ(after.ByteSize, before.ByteSize);
+        EXPECT_EQ(after.StopBits, before.StopBits);
+        // The handle went with the failure: the port opens again.
+        TComPort next;
+        Prepare(next);
+        EXPECT_EQ(OpenError(next), "opened");
+    }
+}
+
+TEST_F(ComPortWindowsTest, OneAndAHalfStopBitsGoWithFiveDataBitsOnly)
+{
+    const struct {
+        TDataBits dataBits;
+        const char* result;
+    } cases[] = {
+        {dbFive, "opened"},
+        {dbSix, "SetCommState function failed (Error: 87)"},
+        {dbSeven, "SetCommState function failed (Error: 87)"},
+        {dbEight, "SetCommState function failed (Error: 87)"},
+    };
+    for (const auto& c : cases) {
+        TComPort port;
+        Prepare(port);
+        port.SetDataBits(c.dataBits);
+        port.SetStopBits(sbOne5StopBits);
+        EXPECT_EQ(OpenError(port), c.result) << 5 + c.dataBits << " data bits";
+    }
+}
+
+TEST_F(ComPortWindowsTest, ClosePutsTheOriginalLineSettingsBack)
+{
+    const DCB before = IdleState();
+    TComPort port;
+    Prepare(port);
+    port.SetBaudRate(before.BaudRate == 19200 ? br57600 : br19200);
+    port.Open();
+    std::string answer;
+    port.WriteStr("I");
+    EXPECT_EQ(port.ReadStr(answer, 32), 32);
+    port.Close();
+    EXPECT_EQ(IdleState().BaudRate, before.BaudRate);
+}
+
+// Wine lists a mapped port under SERIALCOMM as Windows lists a real one.
+TEST_F(ComPortWindowsTest, TheSimulatorsPortIsListed)
+{
+    bool listed = false;
+    for (const TComPortInfo& info : EnumComPortInfos()) listed = listed || info.Port == portName;
+    EXPECT_TRUE(listed) << portName;
+}
+
+} // namespace
