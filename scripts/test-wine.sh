@@ -123,7 +123,7 @@ run_windows_tests() {
   done
 
   # The serial backend against the simulator.
-  start_devsim COM5 --delay 10
+  start_devsim COM5
   SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/comport_windows_tests.exe" --gtest_brief=1
   stop_devsim
 }

@@ -65,9 +65,10 @@ std::string OpenError(TComPort& ref_port)
     return "opened";
 }
 
-// A frame written just before Close still reaches the device: the next user of the port
-// reads its answer. Discarding output at close or at open loses some of these frames.
-TEST_F(ComPortWindowsTest, AFrameWrittenJustBeforeCloseIsAnswered)
+// A frame written just before Close still reaches the device: "S" with new words, then in
+// the next session "I" must answer exactly those words. Discarding output at close or at
+// open loses some of these frames.
+TEST_F(ComPortWindowsTest, AFrameWrittenJustBeforeCloseReachesTheDevice)
 {
     const char* cyclesText = std::getenv("SETTINGSTOOL_TEST_CYCLES");
     const int cycles = cyclesText ? std::atoi(cyclesText) : 300;
@@ -75,15 +76,19 @@ TEST_F(ComPortWindowsTest, AFrameWrittenJustBeforeCloseIsAnswered)
     TComPort port;
     Prepare(port);
     for (int cycle = 0; cycle < cycles; ++cycle) {
+        std::string words(32, '\0');
+        for (std::size_t index = 0; index < words.size(); ++index)
+            words[index] = static_cast<char>((cycle * 7 + static_cast<int>(index)) & 0xFF);
+        port.Open();
+        ASSERT_EQ(port.WriteStr("S" + words), 33);
+        port.Close();
         port.Open();
         ASSERT_EQ(port.WriteStr("I"), 1);
-        port.Close();
-        port.Open();
         std::string answer;
-        if (port.ReadStr(answer, 32) != 32) ++lost;
+        port.ReadStr(answer, 32);
         port.Close();
+        if (answer != words) ++lost;
     }
-    RecordProperty("lost", lost);
     std::printf("write, close, open, read: %d of %d frames lost\n", lost, cycles);
     EXPECT_EQ(lost, 0);
 }
