@@ -1,31 +1,168 @@
 #include "FileAccess.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <random>
-#include <sys/stat.h>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
-#include <io.h>
-#include <share.h>
+#include <windows.h>
 #else
+#include <fcntl.h>
+#include <csignal>
+#include <poll.h>
+#include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
 
+fs::path PathFromUtf8(const std::string& in_utf8) { return fs::u8path(in_utf8); }
+
+std::string PathToUtf8(const fs::path& in_path) { return in_path.u8string(); }
+
 namespace {
 
-[[noreturn]] void ThrowErrno(int in_errorNumber)
+class TFileProblemCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "file"; }
+    std::string message(int in_value) const override
+    {
+        switch (static_cast<TFileProblem>(in_value)) {
+        case TFileProblem::TooLarge: return "Die Datei ist zu groß";
+        case TFileProblem::HoldsNulByte: return "Die Datei enthält ein NUL-Byte";
+        case TFileProblem::NoDataInTime: return "Zeitüberschreitung nach einer Sekunde";
+        case TFileProblem::NotADiskFile: return "Die Datei ist keine gewöhnliche Datei";
+        }
+        return "Unbekannter Fehler";
+    }
+};
+
+[[noreturn]] void ThrowError(std::error_code in_code) { throw std::system_error(in_code); }
+[[noreturn]] void ThrowErrno(int in_errorNumber) { ThrowError({in_errorNumber, std::generic_category()}); }
+
+// The one wait that a FIFO or device gets for all its bytes.
+class TDeadline {
+public:
+    int RemainingMs() const
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_end - std::chrono::steady_clock::now());
+        return static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_end =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(FileWaitLimitMs);
+};
+
+fs::path TemporaryNameBeside(const fs::path& in_target)
 {
-    throw std::system_error(in_errorNumber, std::generic_category());
+    // One generator per thread, so two saves at once never share its state.
+    thread_local std::mt19937_64 generator{[] {
+        std::random_device random;
+        return (static_cast<std::uint64_t>(random()) << 32) ^ random()
+               ^ std::hash<std::thread::id>()(std::this_thread::get_id());
+    }()};
+    char suffix[17];
+    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
+    // A short name of its own, so a long target name cannot make it too long.
+    return in_target.parent_path() / (std::string(".save-") + suffix + ".tmp");
 }
 
-// Owns one C runtime file descriptor.
+#ifdef _WIN32
+
+[[noreturn]] void ThrowLastError() { ThrowError({static_cast<int>(::GetLastError()), std::system_category()}); }
+
+// Owns one Windows file handle.
+class THandle {
+public:
+    explicit THandle(HANDLE in_handle) : m_handle(in_handle) {}
+    THandle(THandle&& ref_other) noexcept : m_handle(ref_other.m_handle) { ref_other.m_handle = INVALID_HANDLE_VALUE; }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    ~THandle() { Close(); }
+
+    HANDLE Get() const { return m_handle; }
+
+    // Closes now; false when the close itself failed (GetLastError says why).
+    bool Close()
+    {
+        if (m_handle == INVALID_HANDLE_VALUE) return true;
+        const bool closed = ::CloseHandle(m_handle) != 0;
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+THandle OpenForReading(const fs::path& in_path)
+{
+    const DWORD attributes = ::GetFileAttributesW(in_path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ThrowErrno(EISDIR);
+    // Others may read but not write while we read.
+    THandle file(::CreateFileW(in_path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError();
+    // A pipe or a device could keep ReadFile waiting for ever.
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK) ThrowError(TFileProblem::NotADiskFile);
+    return file;
+}
+
+std::string ReadUpTo(const fs::path& in_path, std::size_t in_maxBytes)
+{
+    THandle file = OpenForReading(in_path);
+    std::string bytes;
+    std::vector<char> chunk(std::min<std::size_t>(in_maxBytes, 65536));
+    while (bytes.size() < in_maxBytes) {
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min(chunk.size(), in_maxBytes - bytes.size()));
+        if (!::ReadFile(file.Get(), chunk.data(), wanted, &count, nullptr)) ThrowLastError();
+        if (count == 0) break;
+        bytes.append(chunk.data(), count);
+    }
+    return bytes;
+}
+
+void WriteAll(const THandle& in_file, const std::string& in_bytes)
+{
+    std::size_t written = 0;
+    while (written < in_bytes.size()) {
+        DWORD count = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(in_bytes.size() - written, 1u << 30));
+        if (!::WriteFile(in_file.Get(), in_bytes.data() + written, wanted, &count, nullptr)) ThrowLastError();
+        if (count == 0) ThrowError({ERROR_WRITE_FAULT, std::system_category()});
+        written += count;
+    }
+    if (!::FlushFileBuffers(in_file.Get())) ThrowLastError();
+}
+
+void WriteInPlace(const fs::path& in_target, const std::string& in_bytes)
+{
+    THandle file(::CreateFileW(in_target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE) ThrowLastError();
+    WriteAll(file, in_bytes);
+    LARGE_INTEGER size;
+    size.QuadPart = static_cast<LONGLONG>(in_bytes.size());
+    if (!::SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) || !::SetEndOfFile(file.Get())) ThrowLastError();
+    if (!file.Close()) ThrowLastError();
+}
+
+#else
+
+// Owns one file descriptor.
 class TFileDescriptor {
 public:
     explicit TFileDescriptor(int in_fd) : m_fd(in_fd) {}
+    TFileDescriptor(TFileDescriptor&& ref_other) noexcept : m_fd(ref_other.m_fd) { ref_other.m_fd = -1; }
     TFileDescriptor(const TFileDescriptor&) = delete;
     TFileDescriptor& operator=(const TFileDescriptor&) = delete;
     ~TFileDescriptor() { Close(); }
@@ -36,11 +173,7 @@ public:
     int Close()
     {
         if (m_fd < 0) return 0;
-#ifdef _WIN32
-        const int result = ::_close(m_fd);
-#else
         const int result = ::close(m_fd);
-#endif
         m_fd = -1;
         return result < 0 ? errno : 0;
     }
@@ -49,152 +182,354 @@ private:
     int m_fd;
 };
 
-#ifdef _WIN32
-int OpenForReading(const fs::path& in_path)
+// Waits until the descriptor can take or give bytes, at most until the deadline.
+void WaitFor(int in_fd, short in_events, const TDeadline& in_deadline)
 {
-    int fd = -1;
-    // Others may read but not write while we read.
-    const errno_t error = ::_wsopen_s(&fd, in_path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYWR, 0);
-    if (error != 0) ThrowErrno(error);
-    return fd;
+    for (;;) {
+        const int remaining = in_deadline.RemainingMs();
+        if (remaining <= 0) ThrowError(TFileProblem::NoDataInTime);
+        pollfd entry{in_fd, in_events, 0};
+        const int ready = ::poll(&entry, 1, remaining);
+        if (ready > 0) return; // also on a hang-up or error: the next read or write says which
+        if (ready == 0) ThrowError(TFileProblem::NoDataInTime);
+        if (errno != EINTR) ThrowErrno(errno);
+    }
 }
 
-int OpenForWriting(const fs::path& in_path, bool in_createNew)
+TFileDescriptor OpenForReading(const fs::path& in_path)
 {
-    int fd = -1;
-    const int flags = _O_WRONLY | _O_BINARY | (in_createNew ? (_O_CREAT | _O_EXCL) : _O_TRUNC);
-    // No sharing while we write, as a settings file must not be read half-written.
-    const errno_t error = ::_wsopen_s(&fd, in_path.c_str(), flags, _SH_DENYRW, _S_IREAD | _S_IWRITE);
-    return error == 0 ? fd : -error;
+    // O_NONBLOCK: neither a FIFO without a writer nor a device without carrier holds up the
+    // open, and a read that would wait returns at once, so the deadline decides.
+    TFileDescriptor file(::open(in_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) ThrowErrno(errno);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) < 0) ThrowErrno(errno);
+    if (S_ISDIR(status.st_mode)) ThrowErrno(EISDIR);
+    return file;
 }
 
-int ReadSome(int in_fd, char* out_buffer, std::size_t in_count)
+std::string ReadUpTo(const fs::path& in_path, std::size_t in_maxBytes)
 {
-    return ::_read(in_fd, out_buffer, static_cast<unsigned>(in_count));
-}
-
-int WriteSome(int in_fd, const char* in_buffer, std::size_t in_count)
-{
-    return ::_write(in_fd, in_buffer, static_cast<unsigned>(in_count));
-}
-
-int FlushToDisk(int in_fd) { return ::_commit(in_fd) < 0 ? errno : 0; }
-#else
-int OpenForReading(const fs::path& in_path)
-{
-    // O_NONBLOCK keeps a FIFO without a writer from hanging the open; reads block again.
-    const int fd = ::open(in_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) ThrowErrno(errno);
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
-int OpenForWriting(const fs::path& in_path, bool in_createNew)
-{
-    const int flags = O_WRONLY | O_CLOEXEC | (in_createNew ? (O_CREAT | O_EXCL) : O_TRUNC);
-    const int fd = ::open(in_path.c_str(), flags, 0666);
-    return fd >= 0 ? fd : -errno;
-}
-
-int ReadSome(int in_fd, char* out_buffer, std::size_t in_count)
-{
-    return static_cast<int>(::read(in_fd, out_buffer, in_count));
-}
-
-int WriteSome(int in_fd, const char* in_buffer, std::size_t in_count)
-{
-    return static_cast<int>(::write(in_fd, in_buffer, in_count));
-}
-
-int FlushToDisk(int in_fd) { return ::fsync(in_fd) < 0 && errno != EINVAL ? errno : 0; }
-#endif
-
-void WriteAll(TFileDescriptor& ref_file, const std::string& in_bytes)
-{
-    std::size_t written = 0;
-    while (written < in_bytes.size()) {
-        const int count = WriteSome(ref_file.Get(), in_bytes.data() + written, in_bytes.size() - written);
-        if (count < 0) {
-            if (errno == EINTR) continue;
+    TFileDescriptor file = OpenForReading(in_path);
+    const TDeadline deadline;
+    std::string bytes;
+    std::vector<char> chunk(std::min<std::size_t>(in_maxBytes, 65536));
+    while (bytes.size() < in_maxBytes) {
+        const ssize_t count = ::read(file.Get(), chunk.data(), std::min(chunk.size(), in_maxBytes - bytes.size()));
+        if (count > 0) {
+            bytes.append(chunk.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitFor(file.Get(), POLLIN, deadline);
+        } else if (errno != EINTR) {
             ThrowErrno(errno);
         }
-        written += static_cast<std::size_t>(count);
     }
-    if (const int error = FlushToDisk(ref_file.Get())) ThrowErrno(error);
+    return bytes;
+}
+
+// Writes every byte; a descriptor that takes nothing for the wait limit fails. A short write
+// is never success.
+void WriteAll(const TFileDescriptor& in_file, const std::string& in_bytes)
+{
+    const TDeadline deadline;
+    std::size_t written = 0;
+    while (written < in_bytes.size()) {
+        const ssize_t count = ::write(in_file.Get(), in_bytes.data() + written, in_bytes.size() - written);
+        if (count > 0) {
+            written += static_cast<std::size_t>(count);
+        } else if (count == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+            WaitFor(in_file.Get(), POLLOUT, deadline);
+        } else if (errno != EINTR) {
+            ThrowErrno(errno);
+        }
+    }
+}
+
+// Flushes a regular file to disk and closes it, reporting either's error.
+void FinishRegularFile(TFileDescriptor& ref_file)
+{
+    if (::fsync(ref_file.Get()) < 0) ThrowErrno(errno);
     if (const int error = ref_file.Close()) ThrowErrno(error);
 }
 
-fs::path TemporaryNameBeside(const fs::path& in_target)
+bool InGroup(gid_t in_group)
 {
-    static std::mt19937_64 generator{std::random_device{}()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
-    // A short name of its own, so a long target name cannot make it too long.
-    return in_target.parent_path() / (std::string(".save-") + suffix + ".tmp");
+    if (::getegid() == in_group) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int filled = ::getgroups(count, groups.data());
+    return filled > 0 && std::find(groups.begin(), groups.begin() + filled, in_group) != groups.begin() + filled;
 }
 
-void WriteInPlace(const fs::path& in_path, const std::string& in_bytes)
+// Whether the permission bits let this process write. Root may write anything, so for root
+// a file counts as read-only when no write bit is set at all, as editors take it.
+bool PermissionBitsAllowWriting(const struct stat& in_status)
 {
-    const int fd = OpenForWriting(in_path, false);
-    if (fd < 0) ThrowErrno(-fd);
-    TFileDescriptor file(fd);
-    WriteAll(file, in_bytes);
+    const uid_t user = ::geteuid();
+    if (user == 0) return (in_status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+    if (in_status.st_uid == user) return (in_status.st_mode & S_IWUSR) != 0;
+    if (InGroup(in_status.st_gid)) return (in_status.st_mode & S_IWGRP) != 0;
+    return (in_status.st_mode & S_IWOTH) != 0;
 }
+
+bool FolderAllowsWriting(const fs::path& in_file)
+{
+    const fs::path folder = in_file.has_parent_path() ? in_file.parent_path() : fs::path(".");
+    struct stat status {};
+    // A folder that cannot be looked at is left to the save itself to report.
+    return ::stat(folder.c_str(), &status) < 0 || PermissionBitsAllowWriting(status);
+}
+
+// The name a chain of symbolic links ends at, also when that file does not exist yet.
+fs::path FinalLinkTarget(const fs::path& in_path)
+{
+    fs::path current = in_path;
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) return current;
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) ThrowError(error);
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    ThrowErrno(ELOOP);
+}
+
+// Keeps a FIFO whose reader goes away mid-write from ending the program with SIGPIPE: the
+// write fails with EPIPE instead, and a signal it raised is taken before unblocking.
+class TBrokenPipeGuard {
+public:
+    TBrokenPipeGuard()
+    {
+        sigemptyset(&m_pipe);
+        sigaddset(&m_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &m_pipe, &m_previous);
+    }
+    ~TBrokenPipeGuard()
+    {
+        sigset_t pending;
+        sigpending(&pending);
+        if (!m_wasPending && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec none{0, 0};
+            sigtimedwait(&m_pipe, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    TBrokenPipeGuard(const TBrokenPipeGuard&) = delete;
+    TBrokenPipeGuard& operator=(const TBrokenPipeGuard&) = delete;
+
+private:
+    sigset_t m_pipe{};
+    sigset_t m_previous{};
+    bool m_wasPending = false;
+};
+
+// Writes over the file's own bytes, so every hard link sees them and the file keeps its
+// owner, permissions and place. A FIFO or device gets the wait limit.
+void WriteInPlace(const fs::path& in_target, const std::string& in_bytes)
+{
+    TFileDescriptor file(::open(in_target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) ThrowErrno(errno);
+    struct stat status {};
+    if (::fstat(file.Get(), &status) < 0) ThrowErrno(errno);
+    if (!S_ISREG(status.st_mode)) {
+        {
+            const TBrokenPipeGuard guard;
+            WriteAll(file, in_bytes);
+        }
+        if (const int error = file.Close()) ThrowErrno(error);
+        return;
+    }
+    WriteAll(file, in_bytes);
+    // Cut off what the old content had beyond the new one only after all new bytes are in.
+    if (::ftruncate(file.Get(), static_cast<off_t>(in_bytes.size())) < 0) ThrowErrno(errno);
+    FinishRegularFile(file);
+}
+
+// Gives the temporary file the replaced file's owner and permission bits; false when the
+// owner cannot be given (a file of another user that this one may write).
+bool TakeOwnerAndMode(const TFileDescriptor& in_file, const struct stat& in_old)
+{
+    struct stat own {};
+    if (::fstat(in_file.Get(), &own) < 0) ThrowErrno(errno);
+    if ((own.st_uid != in_old.st_uid || own.st_gid != in_old.st_gid)
+        && ::fchown(in_file.Get(), in_old.st_uid, in_old.st_gid) < 0)
+        return false;
+    if (::fchmod(in_file.Get(), in_old.st_mode & 07777) < 0) ThrowErrno(errno);
+    return true;
+}
+
+#endif
 
 } // namespace
 
-void WriteFileAtomically(const fs::path& in_path, const std::string& in_bytes)
+const std::error_category& FileProblemCategory()
 {
-    std::error_code ignored;
-    // Write through a link to the file it names, instead of replacing the link.
-    const fs::path target = fs::is_symlink(in_path, ignored) ? fs::weakly_canonical(in_path, ignored) : in_path;
-    const fs::file_status status = fs::status(target, ignored);
-    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
-        WriteInPlace(target, in_bytes);
-        return;
+    static const TFileProblemCategory category;
+    return category;
+}
+
+std::error_code make_error_code(TFileProblem in_problem)
+{
+    return {static_cast<int>(in_problem), FileProblemCategory()};
+}
+
+#ifdef _WIN32
+
+void SaveFile(const fs::path& in_path, const std::string& in_bytes)
+{
+    const fs::path& target = in_path;
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists && ::GetLastError() != ERROR_FILE_NOT_FOUND) ThrowLastError();
+    if (exists) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) ThrowErrno(EISDIR);
+        if (attributes & FILE_ATTRIBUTE_READONLY) ThrowError({ERROR_ACCESS_DENIED, std::system_category()});
+        // No access asked: this only looks at what the file is.
+        THandle existing(::CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (existing.Get() == INVALID_HANDLE_VALUE) ThrowLastError();
+        if (::GetFileType(existing.Get()) != FILE_TYPE_DISK) ThrowError(TFileProblem::NotADiskFile);
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (::GetFileInformationByHandle(existing.Get(), &information) && information.nNumberOfLinks > 1) {
+            existing.Close();
+            WriteInPlace(target, in_bytes);
+            return;
+        }
     }
 
     fs::path temporary;
-    int fd = -EEXIST;
-    for (int attempt = 0; attempt < 16 && fd == -EEXIST; ++attempt) {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    DWORD error = ERROR_FILE_EXISTS;
+    for (int attempt = 0; attempt < 16 && error == ERROR_FILE_EXISTS; ++attempt) {
         temporary = TemporaryNameBeside(target);
-        fd = OpenForWriting(temporary, true);
+        // No sharing while we write, as a settings file must not be read half-written.
+        handle = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        error = handle == INVALID_HANDLE_VALUE ? ::GetLastError() : ERROR_SUCCESS;
     }
-    if (fd < 0) ThrowErrno(-fd);
+    if (error == ERROR_ACCESS_DENIED && exists) {
+        // A writable file in a folder that is not the user's: write the file itself.
+        WriteInPlace(target, in_bytes);
+        return;
+    }
+    if (error != ERROR_SUCCESS) ThrowError({static_cast<int>(error), std::system_category()});
 
+    THandle file(handle);
     try {
-        TFileDescriptor file(fd);
         WriteAll(file, in_bytes);
-        std::error_code error;
-        fs::rename(temporary, target, error);
-        if (error) throw std::system_error(error);
+        if (!file.Close()) ThrowLastError();
+        // ReplaceFileW keeps the replaced file's attributes and access rights.
+        const BOOL moved = exists ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                                   REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+                                  : ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+        if (!moved) ThrowLastError();
     } catch (...) {
-        fs::remove(temporary, ignored);
+        file.Close();
+        ::DeleteFileW(temporary.c_str());
         throw;
     }
 }
 
-std::string ReadFileHead(const fs::path& in_path, std::size_t in_maxBytes)
+#else
+
+void SaveFile(const fs::path& in_path, const std::string& in_bytes)
 {
-    TFileDescriptor file(OpenForReading(in_path));
-    std::string bytes(in_maxBytes, '\0');
-    std::size_t received = 0;
-    while (received < in_maxBytes) {
-        const int count = ReadSome(file.Get(), bytes.data() + received, in_maxBytes - received);
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            ThrowErrno(errno);
+    const fs::path target = FinalLinkTarget(in_path);
+    struct stat status {};
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (!exists && errno != ENOENT) ThrowErrno(errno);
+    if (exists) {
+        if (S_ISDIR(status.st_mode)) ThrowErrno(EISDIR);
+        if (!S_ISREG(status.st_mode)) {
+            WriteInPlace(target, in_bytes);
+            return;
         }
-        if (count == 0) break;
-        received += static_cast<std::size_t>(count);
+        if (!PermissionBitsAllowWriting(status)) ThrowErrno(EACCES);
+        if (status.st_nlink > 1 || !FolderAllowsWriting(target)) {
+            WriteInPlace(target, in_bytes);
+            return;
+        }
     }
-    bytes.resize(received);
+
+    fs::path temporary;
+    int fd = -1;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        temporary = TemporaryNameBeside(target);
+        // An existing file's bits are given below; until then nobody else may look in.
+        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, exists ? 0600 : 0666);
+        error = fd < 0 ? errno : 0;
+    }
+    if ((error == EACCES || error == EPERM) && exists) {
+        WriteInPlace(target, in_bytes);
+        return;
+    }
+    if (error != 0) ThrowErrno(error);
+
+    TFileDescriptor file(fd);
+    try {
+        if (exists && !TakeOwnerAndMode(file, status)) {
+            file.Close();
+            ::unlink(temporary.c_str());
+            WriteInPlace(target, in_bytes);
+            return;
+        }
+        WriteAll(file, in_bytes);
+        FinishRegularFile(file);
+        if (::rename(temporary.c_str(), target.c_str()) < 0) ThrowErrno(errno);
+    } catch (...) {
+        file.Close();
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+#endif
+
+std::string ReadFileHead(const fs::path& in_path, std::size_t in_maxBytes) { return ReadUpTo(in_path, in_maxBytes); }
+
+std::string ReadWholeFile(const fs::path& in_path, std::size_t in_maxBytes)
+{
+    std::string bytes = ReadUpTo(in_path, in_maxBytes + 1);
+    if (bytes.size() > in_maxBytes) ThrowError(TFileProblem::TooLarge);
     return bytes;
 }
 
-std::string SystemErrorText(int in_errorNumber)
+namespace {
+
+#ifdef _WIN32
+// Windows' own text for its error number, as UTF-8 (the narrow form would be in the ANSI
+// code page).
+std::string WindowsErrorText(int in_errorNumber)
 {
-    std::string text = std::generic_category().message(in_errorNumber);
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(in_errorNumber), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    if (length == 0) return std::system_category().message(in_errorNumber);
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), size, nullptr, nullptr);
+    ::LocalFree(buffer);
+    return text;
+}
+#endif
+
+} // namespace
+
+std::string SystemErrorText(const std::error_code& in_code)
+{
+#ifdef _WIN32
+    std::string text = in_code.category() == std::system_category() ? WindowsErrorText(in_code.value())
+                                                                     : in_code.message();
+#else
+    std::string text = in_code.message();
+#endif
     while (!text.empty()) {
         const unsigned char last = static_cast<unsigned char>(text.back());
         if (last > ' ' && last != '.' && last != 127) break;
@@ -206,5 +541,5 @@ std::string SystemErrorText(int in_errorNumber)
 std::string AbsolutePathText(const fs::path& in_path)
 {
     std::error_code ignored;
-    return fs::absolute(in_path, ignored).lexically_normal().string();
+    return PathToUtf8(fs::absolute(in_path, ignored).lexically_normal());
 }

@@ -27,7 +27,7 @@ size_t HexPrefixLength(const std::string& in_text, size_t in_pos)
 std::optional<int32_t> TryStrToInt(const std::string& in_text)
 {
     size_t pos = 0;
-    while (pos < in_text.size() && (in_text[pos] == ' ' || in_text[pos] == '\t')) ++pos;
+    while (pos < in_text.size() && in_text[pos] == ' ') ++pos;
 
     bool negative = false;
     if (pos < in_text.size() && (in_text[pos] == '+' || in_text[pos] == '-')) {
@@ -61,8 +61,20 @@ std::optional<int32_t> TryStrToInt(const std::string& in_text)
     return static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
 }
 
+std::string LeadingCharacters(const std::string& in_text, size_t in_count)
+{
+    size_t characters = 0;
+    for (size_t pos = 0; pos < in_text.size(); ++pos) {
+        // A UTF-8 character starts at every byte that is not a continuation byte.
+        if ((static_cast<unsigned char>(in_text[pos]) & 0xC0) != 0x80 && characters++ == in_count)
+            return in_text.substr(0, pos);
+    }
+    return in_text;
+}
+
 int32_t StrToInt(const std::string& in_text)
 {
     if (const auto value = TryStrToInt(in_text)) return *value;
-    throw EConvertError("''" + in_text + "'' ist kein gültiger Integer-Wert");
+    // A value of a million digits would make the box unreadable (and slow to lay out).
+    throw EConvertError("''" + LeadingCharacters(in_text, ShownTextLength) + "'' ist kein gültiger Integer-Wert");
 }

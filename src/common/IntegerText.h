@@ -2,6 +2,7 @@
 // The one integer text conversion of the program: the limits file and the spin edits
 // both read their numbers through it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -13,11 +14,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a signed 32-bit integer: optional leading blanks, an optional "+" or "-", then
+// Reads a signed 32-bit integer: optional leading blanks (not tabs), an optional "+" or "-", then
 // decimal digits, or hexadecimal digits after "$", "x", "X", "0x" or "0X". Nothing may
 // follow the digits. A decimal number must fit the signed 32-bit range; a hexadecimal one
 // may use all 32 bits ("$FFFFFFFF" is -1). Returns nothing when the text does not read.
 std::optional<int32_t> TryStrToInt(const std::string& in_text);
 
-// As TryStrToInt, but raises EConvertError("''<text>'' ist kein gültiger Integer-Wert").
+// How many characters of a text that is no integer the error message shows.
+inline constexpr std::size_t ShownTextLength = 40;
+
+// As TryStrToInt, but raises EConvertError("''<text>'' ist kein gültiger Integer-Wert"),
+// showing at most the first ShownTextLength characters of the text.
 int32_t StrToInt(const std::string& in_text);
+
+// The first in_count characters of a UTF-8 text (never half a character).
+std::string LeadingCharacters(const std::string& in_text, std::size_t in_count);

@@ -1,9 +1,12 @@
-// LoadSettings / StoreSettings: the basic settings as texts in one INI section.
+// LoadSettings / StoreSettings: the basic settings as texts in one INI section. A store
+// changes only the lines of the keys it writes (TIniFile edits lines), so the user's other
+// lines, comments and line ends stay; a file it cannot read whole is not written at all.
 
 #include "TComPort.h"
 
 #include "ComPortSettingsTexts.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "IntegerText.h"
 
@@ -25,7 +28,7 @@ void TComPort::StoreSettings(TStoreType in_storeType, const std::string& in_regI
 {
     if (in_storeType != stIniFile) throw EComPort(ComPortText::StoreFailed);
     try {
-        TIniFile ini(in_regIniPath);
+        TIniFile ini(PathFromUtf8(in_regIniPath));
         const std::string& section = m_name;
         ini.WriteString(section, "Port", m_port);
         ini.WriteString(section, "BaudRate", Texts::BaudRates()[m_baudRate]);
@@ -44,7 +47,7 @@ void TComPort::LoadSettings(TStoreType in_storeType, const std::string& in_regIn
 {
     if (in_storeType != stIniFile) throw EComPort(ComPortText::LoadFailed);
     try {
-        const TIniFile ini(in_regIniPath);
+        const TIniFile ini(PathFromUtf8(in_regIniPath));
         const std::string& section = m_name;
         // Each key's default is the property's current text, so a missing key changes nothing.
         SetPort(ini.ReadString(section, "Port", m_port));

@@ -1,5 +1,6 @@
 #include "LimitsFile.h"
 
+#include "FileAccess.h"
 #include "IniFile.h"
 #include "IntegerText.h"
 
@@ -7,7 +8,7 @@ namespace {
 
 class TLimitsReader {
 public:
-    explicit TLimitsReader(const std::string& in_fileName) : m_ini(in_fileName) {}
+    explicit TLimitsReader(const std::string& in_fileName) : m_ini(PathFromUtf8(in_fileName)) {}
 
     // The low 16 bits of the value, as the limits keep them (-1 gives 65535).
     uint16_t Limit(const char* in_section, const char* in_key, const char* in_default) const

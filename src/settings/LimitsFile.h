@@ -28,10 +28,11 @@ struct TLimits {
     bool ShowTable = false;
 };
 
-// Reads the file in the order of TLimits; a missing key or file gives the built-in default.
-// A value that is not an integer raises EConvertError: the entries read before it keep their
-// values, those after it stay as ref_limits held them. An existing file that cannot be read
-// raises std::system_error.
+// Reads the file (a UTF-8 path) in the order of TLimits; a missing key or file, or a folder
+// where the file should be, gives the built-in default. A value that is not an integer
+// raises EConvertError: the entries read before it keep their values, those after it stay as
+// ref_limits held them. An existing file that cannot be read raises EFileError, whose
+// message names the file and the reason.
 void ReadLimitsFile(const std::string& in_fileName, TLimits& ref_limits);
 
 // The built-in defaults, as a missing file gives them.

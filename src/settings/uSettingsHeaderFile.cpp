@@ -10,24 +10,24 @@ namespace {
 
 std::string CreateErrorText(const std::string& in_fileName, const std::string& in_reason)
 {
-    return "Datei \"" + AbsolutePathText(in_fileName) + "\" kann nicht erstellt werden. " + in_reason;
+    return "Datei \"" + AbsolutePathText(PathFromUtf8(in_fileName)) + "\" kann nicht erstellt werden. " + in_reason;
 }
 
 std::string OpenErrorText(const std::string& in_fileName, const std::string& in_reason)
 {
-    return "Datei " + AbsolutePathText(in_fileName) + " kann nicht geöffnet werden. " + in_reason;
+    return "Datei " + AbsolutePathText(PathFromUtf8(in_fileName)) + " kann nicht geöffnet werden. " + in_reason;
 }
 
 } // namespace
 
 void TSettingsHeader::SaveToFile(const std::string& in_sFileName) const
 {
-    // Written to a temporary file and renamed over the target, so a failed save never
-    // destroys the file it would have replaced.
+    // Normally written to a temporary file and renamed over the target, so a failed save
+    // never destroys the file it would have replaced; SaveFile says when it writes in place.
     try {
-        WriteFileAtomically(in_sFileName, ToBytes());
+        SaveFile(PathFromUtf8(in_sFileName), ToBytes());
     } catch (const std::system_error& error) {
-        throw EHeaderFileError(CreateErrorText(in_sFileName, SystemErrorText(error.code().value())));
+        throw EHeaderFileError(CreateErrorText(in_sFileName, SystemErrorText(error.code())));
     }
 }
 
@@ -36,9 +36,9 @@ void TSettingsHeader::LoadFromFile(const std::string& in_sFileName)
     // Only the first 32 bytes are read, so a huge or endless file costs nothing more.
     std::string bytes;
     try {
-        bytes = ReadFileHead(in_sFileName, FileSize);
+        bytes = ReadFileHead(PathFromUtf8(in_sFileName), FileSize);
     } catch (const std::system_error& error) {
-        throw EHeaderFileError(OpenErrorText(in_sFileName, SystemErrorText(error.code().value())));
+        throw EHeaderFileError(OpenErrorText(in_sFileName, SystemErrorText(error.code())));
     }
     // An empty file holds no header; taking it as sixteen zeros would silently wipe the view.
     if (bytes.empty()) throw EHeaderFileError(OpenErrorText(in_sFileName, "Die Datei ist leer"));

@@ -13,7 +13,8 @@ const TConversionCase conversionCases[] = {
     {"0", 0},
     {"50", 50},
     {"  50", 50},
-    {"\t7", 7},
+    {"\t7", std::nullopt},
+    {" \t7", std::nullopt},
     {"+5", 5},
     {"-5", -5},
     {"05", 5},
@@ -68,4 +69,27 @@ TEST(IntegerText, StrToIntRaisesTheUsersMessageWithTheText)
         EXPECT_STREQ(error.what(), "''abc'' ist kein gültiger Integer-Wert");
     }
     EXPECT_THROW(StrToInt(""), EConvertError);
+}
+
+TEST(IntegerText, TheMessageShowsAtMostTheFirstFortyCharactersOfTheText)
+{
+    struct TMessageCase {
+        std::string text;
+        std::string shown;
+    };
+    const std::string umlauts = "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"; // four two-byte characters
+    const TMessageCase cases[] = {
+        {std::string(40, '7') + "x", std::string(40, '7')},
+        {std::string(39, '1') + "x", std::string(39, '1') + "x"},
+        {std::string(1000000, '1'), std::string(40, '1')},
+        {std::string(38, 'a') + umlauts, std::string(38, 'a') + umlauts.substr(0, 4)},
+    };
+    for (const TMessageCase& messageCase : cases) {
+        try {
+            StrToInt(messageCase.text);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EConvertError& error) {
+            EXPECT_EQ(std::string(error.what()), "''" + messageCase.shown + "'' ist kein gültiger Integer-Wert");
+        }
+    }
 }

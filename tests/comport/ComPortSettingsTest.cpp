@@ -212,6 +212,106 @@ TEST_F(ComPortSettings, WhatIsStoredLoadsBackTheSame)
     EXPECT_EQ(FlowOf(loaded), (TFlowFlags{rtsDisable, false, true, true}));
 }
 
+TEST_F(ComPortSettings, AStoreKeepsEveryOtherLineByteForByte)
+{
+    const std::string before = "; written by hand\r\n"
+                               "[theComPort]\r\n"
+                               "Port = COM1   \r\n"
+                               "no equals sign here\r\n"
+                               "Port=COM2\r\n"
+                               "StopBits=2\r\n"
+                               "CustomBaudRate=1234\r\n"
+                               "\r\n"
+                               "[other]\r\n"
+                               "DataBits=7  \r\n"
+                               "[theComPort]\r\n"
+                               "Parity=Odd\r\n";
+    WriteTextFile(fileName, before);
+    port.SetPort("COM7");
+    port.StoreSettings(stIniFile, fileName);
+    // The last of two keys is the one read, so it is the one written; missing keys go after
+    // the section's last key; CustomBaudRate is not the store's unless the baud rate is
+    // "Custom", so it stays.
+    EXPECT_EQ(ReadTextFile(fileName), "; written by hand\r\n"
+                                      "[theComPort]\r\n"
+                                      "Port = COM1   \r\n"
+                                      "no equals sign here\r\n"
+                                      "Port=COM7\r\n"
+                                      "StopBits=1\r\n"
+                                      "CustomBaudRate=1234\r\n"
+                                      "\r\n"
+                                      "[other]\r\n"
+                                      "DataBits=7  \r\n"
+                                      "[theComPort]\r\n"
+                                      "Parity=None\r\n"
+                                      "BaudRate=38400\r\n"
+                                      "DataBits=8\r\n"
+                                      "FlowControl=Hardware\r\n");
+}
+
+TEST_F(ComPortSettings, AFileThatCannotBeReadWholeIsNeitherLoadedNorOverwritten)
+{
+    struct TFileCase {
+        const char* name;
+        std::string text;
+    };
+    const std::string section = "[theComPort]\nPort=/dev/ttyUSB3\n";
+    const TFileCase cases[] = {
+        {"a NUL byte", section + std::string("; \0 after it", 13) + "\n[kept]\nkey=1\n"},
+        {"over a MiB", section + ";" + std::string(1024 * 1024, 'x') + "\n[kept]\nkey=1\n"},
+    };
+    for (const TFileCase& fileCase : cases) {
+        WriteTextFile(fileName, fileCase.text);
+        try {
+            port.LoadSettings(stIniFile, fileName);
+            ADD_FAILURE() << "loaded " << fileCase.name;
+        } catch (const EComPort& error) {
+            EXPECT_STREQ(error.what(), "Failed to load settings") << fileCase.name;
+        }
+        EXPECT_EQ(port.Port(), "COM10") << fileCase.name;
+        try {
+            port.StoreSettings(stIniFile, fileName);
+            ADD_FAILURE() << "stored into " << fileCase.name;
+        } catch (const EComPort& error) {
+            EXPECT_STREQ(error.what(), "Failed to store settings") << fileCase.name;
+        }
+        EXPECT_EQ(ReadTextFile(fileName), fileCase.text) << fileCase.name;
+    }
+}
+
+TEST_F(ComPortSettings, AFolderWhereTheFileShouldBeIsNoFile)
+{
+    std::filesystem::create_directory(fileName);
+    port.LoadSettings(stIniFile, fileName);
+    EXPECT_EQ(port.Port(), "COM10");
+    EXPECT_EQ(port.BaudRate(), br38400);
+    try {
+        port.StoreSettings(stIniFile, fileName);
+        FAIL() << "stored over a folder";
+    } catch (const EComPort& error) {
+        EXPECT_STREQ(error.what(), "Failed to store settings");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(fileName));
+}
+
+TEST_F(ComPortSettings, AReadOnlyFileIsNotReplaced)
+{
+    WriteTextFile(fileName, "[theComPort]\nPort=COM1\n");
+    // On Windows this sets the read-only attribute.
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_write | std::filesystem::perms::group_write
+                                               | std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    std::string error = "(no error)";
+    try {
+        port.StoreSettings(stIniFile, fileName);
+    } catch (const EComPort& failure) {
+        error = failure.what();
+    }
+    std::filesystem::permissions(fileName, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(error, "Failed to store settings");
+    EXPECT_EQ(ReadTextFile(fileName), "[theComPort]\nPort=COM1\n");
+}
+
 TEST_F(ComPortSettings, FailuresRaiseTheTextsWithoutAnErrorNumber)
 {
     // Runs as root in CI: a path under a regular file fails for everyone.
@@ -223,11 +323,12 @@ TEST_F(ComPortSettings, FailuresRaiseTheTextsWithoutAnErrorNumber)
     } catch (const EComPort& error) {
         EXPECT_STREQ(error.what(), "Failed to store settings");
     }
-    // A folder where the file should be cannot be read.
-    std::filesystem::create_directory(folder.Path() / "folder.ini");
+    // A NUL byte cannot be read as settings.
+    const std::string unreadable = (folder.Path() / "nul.ini").string();
+    WriteTextFile(unreadable, std::string("[theComPort]\nPort=COM1\0", 24));
     try {
-        port.LoadSettings(stIniFile, (folder.Path() / "folder.ini").string());
-        FAIL() << "loaded a folder";
+        port.LoadSettings(stIniFile, unreadable);
+        FAIL() << "loaded a file with a NUL byte";
     } catch (const EComPort& error) {
         EXPECT_STREQ(error.what(), "Failed to load settings");
     }

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <csignal>
+#include <vector>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -15,13 +19,26 @@ namespace {
 class HeaderFileTest : public ::testing::Test {
 protected:
     TTemporaryFolder folder;
-    std::string fileName = (folder.Path() / "settings.hdr").string();
+    std::string fileName = (folder.Path() / "settings.hdr").u8string();
 
     static uint16_t DistinctWord(int32_t in_index) { return static_cast<uint16_t>(0x1111 * in_index + 0x0F00); }
 
     static void FillDistinct(TSettingsHeader& ref_header)
     {
         for (int32_t index = 1; index <= 16; ++index) ref_header.setHeaderWord(index, DistinctWord(index));
+    }
+
+    // The name in the folder, made absolute as the messages show it.
+    std::string Absolute(const std::string& in_name) const
+    {
+        return (folder.Path() / fs::u8path(in_name)).lexically_normal().u8string();
+    }
+
+    static std::string SystemReason(const std::error_code& in_code)
+    {
+        std::string text = in_code.message();
+        while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' ')) text.pop_back();
+        return text;
     }
 
     static std::string ErrorOf(const std::function<void()>& in_action)
@@ -84,6 +101,45 @@ TEST_F(HeaderFileTest, LoadPadsShortFilesAndIgnoresBytesAfterThe32nd)
     }
 }
 
+TEST_F(HeaderFileTest, SavingOverAReadOnlyFileIsRefusedAndKeepsIt)
+{
+    WriteTextFile(fileName, "old");
+    // On Windows this sets the read-only attribute.
+    fs::permissions(fileName, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const TSettingsHeader header;
+    const std::string error = ErrorOf([&] { header.SaveToFile(fileName); });
+    fs::permissions(fileName, fs::perms::owner_write, fs::perm_options::add);
+#ifdef _WIN32
+    const std::string reason = SystemReason(std::error_code(5, std::system_category())); // ERROR_ACCESS_DENIED
+#else
+    const std::string reason = "Permission denied";
+#endif
+    EXPECT_EQ(error, "Datei \"" + fileName + "\" kann nicht erstellt werden. " + reason);
+    EXPECT_EQ(ReadTextFile(fileName), "old");
+}
+
+TEST_F(HeaderFileTest, UnicodeFileNamesAreSavedAndLoadedAsTyped)
+{
+    const std::string saved = (folder.Path() / fs::u8path("J\xC3\xBCrgen.hdr")).u8string();
+    TSettingsHeader header;
+    FillDistinct(header);
+    header.SaveToFile(saved);
+    EXPECT_TRUE(fs::exists(fs::u8path(saved)));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
+
+    const fs::path loaded = folder.Path() / fs::u8path("J\xC3\xB6rg.hdr");
+    fs::copy_file(fs::u8path(saved), loaded);
+    TSettingsHeader reloaded;
+    reloaded.LoadFromFile(loaded.u8string());
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(reloaded.getHeaderWord(index), DistinctWord(index));
+
+    // The error names the file as typed, too.
+    const std::string missing = (folder.Path() / fs::u8path("J\xC3\xB6rg-fehlt.hdr")).u8string();
+    EXPECT_NE(ErrorOf([&] { reloaded.LoadFromFile(missing); }).find(missing), std::string::npos);
+}
+
+#ifndef _WIN32
 TEST_F(HeaderFileTest, LoadReadsOnlyTheHeadOfAnEndlessFile)
 {
     TSettingsHeader header;
@@ -91,6 +147,21 @@ TEST_F(HeaderFileTest, LoadReadsOnlyTheHeadOfAnEndlessFile)
     header.LoadFromFile("/dev/zero");
     for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), 0);
 }
+
+TEST_F(HeaderFileTest, AFifoThatGivesNothingIsAnErrorWithinASecond)
+{
+    ASSERT_EQ(::mkfifo(fileName.c_str(), 0600), 0);
+    // Another program holds the FIFO open for writing but sends nothing.
+    const int writer = ::open(fileName.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    TSettingsHeader header;
+    FillDistinct(header);
+    EXPECT_EQ(ErrorOf([&] { header.LoadFromFile(fileName); }),
+              "Datei " + fileName + " kann nicht geöffnet werden. Zeitüberschreitung nach einer Sekunde");
+    ::close(writer);
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), DistinctWord(index));
+}
+#endif
 
 TEST_F(HeaderFileTest, LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing)
 {
@@ -101,13 +172,18 @@ TEST_F(HeaderFileTest, LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing
         std::string name;
         std::string expected;
     };
-    const std::string base = folder.Path().string();
-    const TErrorCase cases[] = {
-        {"missing.hdr", "Datei " + base + "/missing.hdr kann nicht geöffnet werden. No such file or directory"},
-        {"sub/../missing.hdr", "Datei " + base + "/missing.hdr kann nicht geöffnet werden. No such file or directory"},
-        {"empty.hdr", "Datei " + base + "/empty.hdr kann nicht geöffnet werden. Die Datei ist leer"},
-        {std::string(300, 'n'), "Datei " + base + "/" + std::string(300, 'n')
-                                    + " kann nicht geöffnet werden. File name too long"},
+#ifdef _WIN32
+    const std::string missing = SystemReason(std::error_code(2, std::system_category())); // ERROR_FILE_NOT_FOUND
+#else
+    const std::string missing = "No such file or directory";
+#endif
+    const std::vector<TErrorCase> cases = {
+        {"missing.hdr", "Datei " + Absolute("missing.hdr") + " kann nicht geöffnet werden. " + missing},
+        {"sub/../missing.hdr", "Datei " + Absolute("missing.hdr") + " kann nicht geöffnet werden. " + missing},
+        {"empty.hdr", "Datei " + Absolute("empty.hdr") + " kann nicht geöffnet werden. Die Datei ist leer"},
+#ifndef _WIN32
+        {std::string(300, 'n'), "Datei " + Absolute(std::string(300, 'n')) + " kann nicht geöffnet werden. File name too long"},
+#endif
     };
     for (const TErrorCase& testCase : cases) {
         TSettingsHeader header;
@@ -122,15 +198,21 @@ TEST_F(HeaderFileTest, LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing
 TEST_F(HeaderFileTest, SaveErrorsNameTheQuotedPathAndTheReason)
 {
     WriteTextFile(folder.Path() / "plain", "x");
-    const std::string base = folder.Path().string();
     struct TErrorCase {
         std::string name;
         std::string expected;
     };
-    const TErrorCase cases[] = {
-        {base + "/missing/a.hdr", "Datei \"" + base + "/missing/a.hdr\" kann nicht erstellt werden. No such file or directory"},
-        {base + "/plain/a.hdr", "Datei \"" + base + "/plain/a.hdr\" kann nicht erstellt werden. Not a directory"},
+#ifdef _WIN32
+    const std::string missing = SystemReason(std::error_code(3, std::system_category())); // ERROR_PATH_NOT_FOUND
+#else
+    const std::string missing = "No such file or directory";
+#endif
+    const std::vector<TErrorCase> cases = {
+        {Absolute("missing/a.hdr"), "Datei \"" + Absolute("missing/a.hdr") + "\" kann nicht erstellt werden. " + missing},
+#ifndef _WIN32
+        {Absolute("plain/a.hdr"), "Datei \"" + Absolute("plain/a.hdr") + "\" kann nicht erstellt werden. Not a directory"},
         {"/dev/full", "Datei \"/dev/full\" kann nicht erstellt werden. No space left on device"},
+#endif
     };
     const TSettingsHeader header;
     for (const TErrorCase& testCase : cases)

@@ -113,4 +113,25 @@ TEST_F(LimitsErrorTest, EntriesBeforeTheBadKeyHoldTheirValuesAndNothingIsClamped
     EXPECT_EQ(Word(6), 65535);
 }
 
+TEST_F(LimitsErrorTest, AHugeValueShowsItsFirstFortyCharacters)
+{
+    Open("[imax]\nmax=" + std::string(1000000, '9') + "\n");
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "''" + std::string(40, '9') + "'' ist kein gültiger Integer-Wert.");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
+}
+
+TEST_F(LimitsErrorTest, AFileThatCannotBeReadIsNamedWithTheReason)
+{
+    // Read whole and exactly: a NUL byte no longer ends the file unseen.
+    Open(std::string("[imax]\nmax=20") + '\0' + "00\n");
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    const std::string path = (folder.Path() / "settings.ini").lexically_normal().u8string();
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+              "Datei " + path + " kann nicht gelesen werden. Die Datei enthält ein NUL-Byte.");
+    EXPECT_EQ(theLimits.IMax.max, 0);
+    EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace

@@ -161,12 +161,24 @@ TEST_F(StartUpTest, PortSettingsFileBesideTheProgramOverridesThem)
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
 }
 
+TEST_F(StartUpTest, FoldersWhereTheSettingsFilesShouldBeCountAsNoFiles)
+{
+    std::filesystem::create_directory(folder.Path() / "ComPort.ini");
+    std::filesystem::create_directory(folder.Path() / "settings.ini");
+    Open();
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+    EXPECT_EQ(window->theComPort.Port(), "COM10");
+    EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
+}
+
 TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
 {
-    // A folder where the file should be cannot be read as a file.
-    std::filesystem::create_directory(folder.Path() / "ComPort.ini");
+    // A NUL byte cannot be read as settings.
+    WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 24));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to load settings.");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");
