@@ -538,6 +538,11 @@ std::string SystemErrorText(const std::error_code& in_code)
     return text;
 }
 
+std::string SystemErrorText(int in_systemErrorNumber)
+{
+    return SystemErrorText(std::error_code(in_systemErrorNumber, std::system_category()));
+}
+
 std::string AbsolutePathText(const fs::path& in_path)
 {
     std::error_code ignored;

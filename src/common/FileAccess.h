@@ -81,6 +81,8 @@ std::string ReadWholeFile(const char*, std::size_t) = delete;
 // with trailing blanks, control characters and full stops removed (messages append their
 // own punctuation).
 std::string SystemErrorText(const std::error_code& in_code);
+// The same for a number the system's own calls gave: errno on POSIX, GetLastError on Windows.
+std::string SystemErrorText(int in_systemErrorNumber);
 
 // The path made absolute against the current folder, with "." and ".." resolved, as UTF-8.
 std::string AbsolutePathText(const std::filesystem::path& in_path);

@@ -152,6 +152,9 @@ TEST(FileAccess, SystemErrorTextDropsTrailingBlanksAndFullStops)
 {
     EXPECT_EQ(SystemErrorText(std::make_error_code(std::errc::no_such_file_or_directory)), "No such file or directory");
     EXPECT_EQ(SystemErrorText(TFileProblem::HoldsNulByte), "Die Datei enthält ein NUL-Byte");
+#ifndef _WIN32
+    EXPECT_EQ(SystemErrorText(ENOENT), "No such file or directory");
+#endif
     for (const std::error_code& code : {std::make_error_code(std::errc::permission_denied),
                                         std::error_code(5, std::system_category())}) {
         const std::string text = SystemErrorText(code);
