@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libsimpleini-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3-serial
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   wine wine64 g++-mingw-w64-x86-64-posix googletest
 )

@@ -37,10 +37,12 @@ cmake --preset mingw-tests >/dev/null
 cmake --build --preset mingw-tests
 
 # The simulator is the Linux build's; build it when this stage runs alone.
+# So is the test program that runs settingsctl.exe.
 DEVSIM=$source_dir/build/default/bin/devsim
-if [ ! -x "$DEVSIM" ]; then
+CLI_TESTS=$source_dir/build/default/bin/cli_tests
+if [ ! -x "$DEVSIM" ] || [ ! -x "$CLI_TESTS" ]; then
   cmake --preset default >/dev/null
-  cmake --build --preset default --target devsim
+  cmake --build --preset default --target devsim cli_tests
 fi
 export WINDOWS_BIN=$build_dir/bin DEVSIM
 
@@ -128,9 +130,24 @@ run_windows_tests() {
   stop_devsim
 }
 
+# settingsctl.exe against simulators on mapped COM ports: the Linux program tests/cli runs the
+# Windows program (its variables are described in tests/cli/SettingsctlTest.cpp). COM99 is
+# never mapped, so it cannot be opened.
+run_settingsctl_tests() {
+  local ports=(COM11 COM12 COM13 COM14 COM15 COM16 COM17 COM18)
+  map_com_ports "${ports[@]}"
+  echo "--- cli_tests against wine settingsctl.exe"
+  if ! SETTINGSCTL_COMMAND="wine $WINDOWS_BIN/settingsctl.exe" SETTINGSCTL_COM_PORTS="${ports[*]}" \
+       SETTINGSCTL_COM_PORT_LINKS="$COM_PORT_LINKS" SETTINGSCTL_MISSING_PORT=COM99 \
+       "$CLI_TESTS" --gtest_brief=1; then
+    failures=$((failures + 1))
+  fi
+}
+
 start_wineserver
 map_com_ports COM5
 run_windows_tests
+run_settingsctl_tests
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures Windows test program(s) failed under Wine" >&2

@@ -240,6 +240,8 @@ int main(int argc, char** argv)
     app.footer(ExitCodesText);
     app.require_subcommand(1, 1);
     app.fallthrough(); // the options below may also follow the command's name
+    // "/tmp/unit.hdr" is a file, not an option, on Windows too (Wine passes Unix paths).
+    app.allow_windows_style_options(false);
 
     TGlobalOptions options;
     app.add_option("--port", options.Port.Port, "the serial port (default: the port of the window's ComPort.ini)");
