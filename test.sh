@@ -21,3 +21,4 @@ for preset in default asan; do
 done
 
 scripts/test-wine.sh
+scripts/test-package.sh

@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   wine wine64 g++-mingw-w64-x86-64-posix googletest
+  dpkg-dev lintian desktop-file-utils file
 )
 
 missing=()

@@ -76,17 +76,20 @@ QPixmap MakeLogo(const QSize& in_box, qreal in_devicePixelRatio)
 QIcon MakeWindowIcon()
 {
     QIcon icon;
-    for (const int size : {16, 32}) {
-        QPixmap image(size, size);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(MakerBlue);
-        painter.drawRoundedRect(QRectF(0, 0, size, size), size / 6.0, size / 6.0);
-        DrawMark(painter, QPointF(0, 0), size, Qt::white);
-        painter.fillRect(QRectF(0, size - size / 8.0, size, size / 8.0), MakerOrange);
-        icon.addPixmap(image);
-    }
+    for (const int size : {16, 32}) icon.addPixmap(QPixmap::fromImage(MakeIconImage(size)));
     return icon;
+}
+
+QImage MakeIconImage(int in_size)
+{
+    QImage image(in_size, in_size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MakerBlue);
+    painter.drawRoundedRect(QRectF(0, 0, in_size, in_size), in_size / 6.0, in_size / 6.0);
+    DrawMark(painter, QPointF(0, 0), in_size, Qt::white);
+    painter.fillRect(QRectF(0, in_size - in_size / 8.0, in_size, in_size / 8.0), MakerOrange);
+    return image;
 }

@@ -3,6 +3,7 @@
 // resource file is needed.
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 
@@ -13,3 +14,5 @@ inline constexpr int LogoHeight = 229;
 QPixmap MakeLogo(const QSize& in_box = QSize(LogoWidth, LogoHeight), qreal in_devicePixelRatio = 1.0);
 // The window icon in 16 and 32 pixels.
 QIcon MakeWindowIcon();
+// The same picture at any size (the desktop's icon theme wants several).
+QImage MakeIconImage(int in_size);

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it: its file list and control fields, the desktop
+# entry, lintian, and the installed programs run from the package unpacked into a scratch
+# root, with HOME and the XDG folders in a scratch folder:
+#   - the window starts offscreen; its setup dialog's OK writes ComPort.ini into the scratch
+#     configuration folder (the real dialog, clicked by tests/package/SetupDialogDriver);
+#   - settingsctl read, against the device simulator, uses that same file;
+#   - a program folder with its own ComPort.ini keeps using it (portable use).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_dir=$PWD
+export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
+
+echo "=== Debian package"
+if ! cmake --workflow --preset package >"$source_dir/build/package.log" 2>&1; then
+  cat "$source_dir/build/package.log" >&2
+  exit 1
+fi
+version=$(sed -n 's/^project(SettingsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=$source_dir/build/package/settingstool_${version}_$(dpkg --print-architecture).deb
+[ -f "$deb" ] || { echo "error: $deb was not made" >&2; exit 1; }
+
+# The driver and the simulator come from the default build.
+cmake --preset default >/dev/null
+cmake --build --preset default --target SetupDialogDriver devsim >/dev/null
+driver=$source_dir/build/default/lib/libSetupDialogDriver.so
+devsim=$source_dir/build/default/bin/devsim
+
+scratch=$(mktemp -d)
+devsim_pid=
+finish() {
+  [ -n "$devsim_pid" ] && kill "$devsim_pid" 2>/dev/null && wait "$devsim_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap finish EXIT
+
+failures=0
+check() { # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1" >&2; failures=$((failures + 1)); fi
+}
+
+# --- what the package holds
+expected_files=(
+  ./etc/settingstool/settings.ini
+  ./usr/bin/SettingsTool
+  ./usr/bin/settingsctl
+  ./usr/share/applications/settingstool.desktop
+  ./usr/share/doc/settingstool/README.md
+  ./usr/share/doc/settingstool/changelog.gz
+  ./usr/share/doc/settingstool/copyright
+  ./usr/share/man/man1/SettingsTool.1.gz
+  ./usr/share/man/man1/settingsctl.1.gz
+)
+for size in 16 22 24 32 48 64 128 256; do
+  expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/settingstool.png")
+done
+check "file list" diff <(printf '%s\n' "${expected_files[@]}" | sort) \
+  <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
+check "version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
+check "dependencies from the binaries" grep -q 'libqt6widgets6' <(dpkg-deb -f "$deb" Depends)
+check "short description" test -n "$(dpkg-deb -f "$deb" Description | head -1)"
+check "settings.ini is a conffile" grep -qx /etc/settingstool/settings.ini <(dpkg-deb -I "$deb" conffiles)
+
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+desktop=$root/usr/share/applications/settingstool.desktop
+check "desktop-file-validate" desktop-file-validate "$desktop"
+exec_command=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+check "the entry's command $exec_command is in /usr/bin" test -x "$root/usr/bin/$exec_command"
+check "the entry's icon $icon is in the hicolor theme" test -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png"
+check "the icons are as large as their folders say" \
+  test "$(file -b "$root/usr/share/icons/hicolor/256x256/apps/$icon.png" | grep -o '256 x 256')" = "256 x 256"
+
+echo "--- lintian"
+lintian_output=$(lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+[ -n "$lintian_output" ] && echo "$lintian_output"
+check "lintian without errors" lintian --fail-on error "$deb" >/dev/null 2>&1
+
+# --- the installed programs, with a scratch home
+export HOME=$scratch/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_DATA_HOME=$HOME/.local/share XDG_CACHE_HOME=$HOME/.cache
+export XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+user_ini=$XDG_CONFIG_HOME/SettingsTool/ComPort.ini
+
+# The simulator holds words the read must show.
+printf '\x00\x01\x05\xdc\x00\x0a\x03\xe8\x03\xe8\x19\x99\x00\x01\x00\x64\x00\x0a\x00\x14\x00\x1e' >"$scratch/device.hdr"
+printf '\x00\x00\x00\x00\x00\x00\x00\x00\xbe\xef' >>"$scratch/device.hdr"
+"$devsim" --header "$scratch/device.hdr" --link "$scratch/ttyDEVICE" >/dev/null &
+devsim_pid=$!
+for _ in $(seq 200); do [ -L "$scratch/ttyDEVICE" ] && break; sleep 0.01; done
+
+run_window() { # run_window PROGRAM LOG: the window, its setup dialog confirmed with OK
+  LD_PRELOAD=$driver timeout 60 "$1" >"$2" 2>&1
+}
+read_device() { # read_device SETTINGSCTL OUTPUT
+  timeout 60 "$1" read >"$2"
+}
+
+echo "--- the window, first start (no configuration folder yet)"
+check "window runs and closes" run_window "$root/usr/bin/SettingsTool" "$scratch/window1.log"
+grep '^driver:' "$scratch/window1.log"
+check "caption names version $version" grep -q "driver: window: .*| v$version\$" "$scratch/window1.log"
+check "setup dialog's OK wrote $user_ini" grep -qx 'Port=COM10' "$user_ini"
+check "the new configuration folder is the user's alone" \
+  test "$(stat -c %a "$XDG_CONFIG_HOME/SettingsTool")" = 700
+check "nothing was written beside the installed program" \
+  test -z "$(find "$root/usr/bin" -name '*.ini')"
+
+echo "--- the window, second start: the user's port and limits"
+sed -i "s|^Port=.*|Port=$scratch/ttyDEVICE|" "$user_ini"
+printf '[imax]\nmax=2500\n' >"$XDG_CONFIG_HOME/SettingsTool/settings.ini"
+check "window runs and closes" run_window "$root/usr/bin/SettingsTool" "$scratch/window2.log"
+grep '^driver:' "$scratch/window2.log"
+check "limits from the user's settings.ini" grep -q 'driver: imax range: ( 0 .. 2500 )' "$scratch/window2.log"
+check "the port survives the dialog's OK" grep -qx "Port=$scratch/ttyDEVICE" "$user_ini"
+
+echo "--- settingsctl read, with the window's ComPort.ini"
+check "settingsctl read" read_device "$root/usr/bin/settingsctl" "$scratch/read.txt"
+check "it read the simulator through the window's file" grep -q '1500 mA' "$scratch/read.txt"
+
+echo "--- a portable copy with its own ComPort.ini"
+portable=$scratch/portable
+mkdir -p "$portable"
+cp "$root/usr/bin/SettingsTool" "$root/usr/bin/settingsctl" "$portable/"
+printf '[theComPort]\nPort=%s\n[notes]\nowner=portable\n' "$scratch/ttyDEVICE" >"$portable/ComPort.ini"
+sed -i "s|^Port=.*|Port=$scratch/no-such-port|" "$user_ini"
+user_ini_before=$(cat "$user_ini")
+check "window runs and closes" run_window "$portable/SettingsTool" "$scratch/window3.log"
+check "OK stored into the portable ComPort.ini" grep -qx 'FlowControl=Hardware' "$portable/ComPort.ini"
+check "and kept its other sections" grep -qx 'owner=portable' "$portable/ComPort.ini"
+check "the user's ComPort.ini is untouched" test "$(cat "$user_ini")" = "$user_ini_before"
+check "settingsctl read from the portable folder" read_device "$portable/settingsctl" "$scratch/read2.txt"
+check "it used the portable file's port" grep -q '1500 mA' "$scratch/read2.txt"
+
+if [ "$failures" -ne 0 ]; then
+  echo "error: $failures package check(s) failed" >&2
+  exit 1
+fi
+echo "package checks passed: $deb"
