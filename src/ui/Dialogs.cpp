@@ -2,6 +2,8 @@
 
 #include "ApplicationTitle.h"
 #include "TComSetupDialog.h"
+#include "extras/TCompareDialog.h"
+#include "extras/TSheetDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -60,3 +62,18 @@ std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const
 void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
 
 bool TQtDialogs::OpenUrl(const QString& in_url) { return QDesktopServices::openUrl(QUrl(in_url)); }
+
+bool TQtDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
+                                const TSettingsHeader& in_window, const TSettingsHeader& in_other)
+{
+    TCompareDialog dialog(in_title, in_otherName, in_window, in_other, m_owner);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
+{
+    TSheetDialog dialog(ref_notes, m_owner);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    ref_notes = dialog.Notes();
+    return true;
+}

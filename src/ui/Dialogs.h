@@ -7,7 +7,9 @@
 #include <optional>
 
 class TComPort;
+class TSettingsHeader;
 class QWidget;
+struct TSheetNotes;
 
 enum class TFilePromptKind { Open, Save };
 
@@ -30,6 +32,13 @@ public:
     virtual void ShowSetupDialog(TComPort& ref_comPort) = 0;
     // Hands the address to the desktop's browser; false when that failed.
     virtual bool OpenUrl(const QString& in_url) = 0;
+    // The comparison of the window's header with another one; in_otherName titles the other
+    // side's column. True when the user takes the other header ("Übernehmen").
+    virtual bool ShowComparison(const QString& in_title, const QString& in_otherName,
+                                const TSettingsHeader& in_window, const TSettingsHeader& in_other) = 0;
+    // The free text of a commissioning sheet, offered with ref_notes; on OK ref_notes takes
+    // what was entered and the result is true.
+    virtual bool ShowSheetDialog(TSheetNotes& ref_notes) = 0;
 };
 
 // The real dialogs of the program.
@@ -43,6 +52,9 @@ public:
                                           const QString& in_filter, const QString& in_defaultExtension) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const QString& in_url) override;
+    bool ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
+                        const TSettingsHeader& in_other) override;
+    bool ShowSheetDialog(TSheetNotes& ref_notes) override;
 
     // "Daten (*.hdr)|*.hdr" in Qt's form "Daten (*.hdr)".
     static QString QtNameFilters(const QString& in_filter);

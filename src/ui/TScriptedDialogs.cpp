@@ -34,3 +34,24 @@ bool TScriptedDialogs::OpenUrl(const QString& in_url)
     openedUrls << in_url;
     return openUrlResult;
 }
+
+bool TScriptedDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
+                                      const TSettingsHeader& in_window, const TSettingsHeader& in_other)
+{
+    comparisons.push_back({in_title, in_otherName, in_window, in_other});
+    if (comparisonAnswers.empty()) return false;
+    const bool take = comparisonAnswers.front();
+    comparisonAnswers.pop_front();
+    return take;
+}
+
+bool TScriptedDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
+{
+    sheetDialogs.push_back(ref_notes);
+    if (sheetAnswers.empty()) return false;
+    const std::optional<TSheetNotes> answer = sheetAnswers.front();
+    sheetAnswers.pop_front();
+    if (!answer) return false;
+    ref_notes = *answer;
+    return true;
+}

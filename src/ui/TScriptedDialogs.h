@@ -2,6 +2,8 @@
 // Dialogs for tests: answers come from a script, and everything shown is recorded.
 
 #include "Dialogs.h"
+#include "extras/CommissioningSheet.h"
+#include "uSettingsHeader.h"
 
 #include <QStringList>
 
@@ -29,6 +31,16 @@ public:
                                           const QString& in_filter, const QString& in_defaultExtension) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const QString& in_url) override;
+    bool ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
+                        const TSettingsHeader& in_other) override;
+    bool ShowSheetDialog(TSheetNotes& ref_notes) override;
+
+    struct TComparison {
+        QString title;
+        QString otherName;
+        TSettingsHeader window; // the headers as they were while the dialog was shown
+        TSettingsHeader other;
+    };
 
     // What was shown, in order.
     QStringList messages;
@@ -37,6 +49,8 @@ public:
     std::vector<TFilePrompt> filePrompts;
     int setupDialogCount = 0;
     QStringList openedUrls;
+    std::vector<TComparison> comparisons;
+    std::vector<TSheetNotes> sheetDialogs; // the values each sheet dialog offered
 
     // The script: the answers of the file prompts in order (nothing = cancelled; an empty
     // script cancels), what the setup dialog does, what opening an address returns, and
@@ -45,4 +59,8 @@ public:
     std::function<void(TComPort&)> setupDialogAction;
     bool openUrlResult = true;
     std::function<void(const QString&)> whileMessageShown;
+    // Whether each comparison is taken ("Übernehmen"); an empty script closes it.
+    std::deque<bool> comparisonAnswers;
+    // What each sheet dialog is confirmed with (nothing = cancelled; an empty script cancels).
+    std::deque<std::optional<TSheetNotes>> sheetAnswers;
 };

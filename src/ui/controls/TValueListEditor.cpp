@@ -2,6 +2,10 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+
+#include <algorithm>
 
 TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
     : QTableWidget(0, 2, in_parent)
@@ -55,4 +59,46 @@ QString TValueListEditor::ValueText(int in_row) const
 {
     const QTableWidgetItem* cell = item(in_row, 1);
     return cell ? cell->text() : QString();
+}
+
+void TValueListEditor::MarkRow(int in_row, const QString& in_toolTip)
+{
+    for (int column = 0; column < 2; ++column) {
+        QTableWidgetItem* cell = item(in_row, column);
+        if (!cell) continue;
+        QFont font = cell->font();
+        font.setBold(true);
+        cell->setFont(font);
+        cell->setToolTip(in_toolTip);
+    }
+    if (QTableWidgetItem* key = item(in_row, 0))
+        key->setIcon(ChangeMarkIcon(palette().color(QPalette::Text), fontMetrics().height() - 4));
+}
+
+bool TValueListEditor::RowMarked(int in_row) const
+{
+    const QTableWidgetItem* key = item(in_row, 0);
+    return key && key->font().bold();
+}
+
+QString TValueListEditor::RowToolTip(int in_row) const
+{
+    const QTableWidgetItem* key = item(in_row, 0);
+    return key ? key->toolTip() : QString();
+}
+
+QIcon TValueListEditor::ChangeMarkIcon(const QColor& in_color, int in_size)
+{
+    const int size = std::max(6, in_size);
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(in_color);
+    const qreal half = size / 2.0;
+    const QPointF diamond[] = {{half, 0.5}, {size - 0.5, half}, {half, size - 0.5}, {0.5, half}};
+    painter.drawPolygon(diamond, 4);
+    painter.end();
+    return QIcon(pixmap);
 }

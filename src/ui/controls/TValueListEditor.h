@@ -2,6 +2,7 @@
 // A two-column key/value table for display: the key column is fixed, values may be typed
 // over, nothing reads them back. Not reached with Tab.
 
+#include <QIcon>
 #include <QTableWidget>
 
 class TValueListEditor : public QTableWidget {
@@ -17,6 +18,15 @@ public:
     int RowCount() const { return rowCount(); }
     QString Key(int in_row) const;
     QString ValueText(int in_row) const;
+
+    // Marks a row as changed: bold, with the change mark before its key, and in_toolTip on
+    // both cells. Styling only: the row keeps its texts. The next Clear removes the mark.
+    void MarkRow(int in_row, const QString& in_toolTip);
+    bool RowMarked(int in_row) const;
+    QString RowToolTip(int in_row) const;
+
+    // The change mark: a small filled diamond in the text colour, so it reads in grey-scale.
+    static QIcon ChangeMarkIcon(const QColor& in_color, int in_size);
 
 protected:
     void changeEvent(QEvent* in_event) override;

@@ -4,12 +4,15 @@
 #include "DesignPixels.h"
 #include "TComPort.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,18 +74,33 @@ QComboBox* TComSetupDialog::AddRow(QWidget* in_group, int in_row, const QString&
 
 void TComSetupDialog::FillPortList()
 {
-    for (const std::string& name : EnumComPorts()) cbPort->addItem(FromStd(name));
+    // Each entry shows the port with what the system calls it ("/dev/ttyUSB0 — FTDI FT232R
+    // USB UART"); the entry's data is the bare name, which is what OK applies.
+    for (const TComPortInfo& info : EnumComPortInfos()) {
+        const QString name = FromStd(info.Port);
+        const QString description = FromStd(info.Description);
+        cbPort->addItem(description.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + description, name);
+        if (!description.isEmpty()) cbPort->setItemData(cbPort->count() - 1, description, Qt::ToolTipRole);
+    }
     const QString current = FromStd(m_comPort.Port());
     // A port that the system does not list (an adapter not plugged in) stays chosen, so
     // that OK does not replace the user's port with an empty name.
-    if (!current.isEmpty() && cbPort->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-        cbPort->addItem(current);
-    cbPort->setCurrentIndex(cbPort->findText(current, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    if (!current.isEmpty() && cbPort->findData(current, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
+        cbPort->addItem(current, current);
+    cbPort->setCurrentIndex(cbPort->findData(current, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    // The list is narrow; its pop-up is as wide as the longest entry.
+    int widest = 0;
+    for (int index = 0; index < cbPort->count(); ++index)
+        widest = std::max(widest, cbPort->fontMetrics().horizontalAdvance(cbPort->itemText(index)));
+    cbPort->view()->setMinimumWidth(widest + Scaled(24));
 }
+
+// The bare port name of the chosen entry; empty when none is chosen.
+QString TComSetupDialog::ChosenPort() const { return cbPort->currentData(Qt::UserRole).toString(); }
 
 void TComSetupDialog::ApplyChoices()
 {
-    m_comPort.SetPort(cbPort->currentText().toStdString());
+    m_comPort.SetPort(ChosenPort().toStdString());
     m_comPort.SetBaudRate(static_cast<TBaudRate>(cbBaudRate->currentIndex()));
     m_comPort.SetDataBits(static_cast<TDataBits>(cbDataBits->currentIndex()));
     m_comPort.SetStopBits(static_cast<TStopBits>(cbStopBits->currentIndex()));

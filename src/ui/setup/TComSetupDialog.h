@@ -18,6 +18,8 @@ public:
 
     // Applies the six choices to the port as one update, in row order. Runs on OK.
     void ApplyChoices();
+    // The bare name of the port chosen in the list (entries show descriptions too).
+    QString ChosenPort() const;
 
     QComboBox* cbPort;
     QComboBox* cbBaudRate;

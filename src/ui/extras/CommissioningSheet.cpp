@@ -1,0 +1,258 @@
+#include "CommissioningSheet.h"
+
+#include "ComPortSettingsTexts.h"
+#include "FileAccess.h"
+#include "SettingsFields.h"
+#include "TComPort.h"
+#include "WordTexts.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString FromStd(const std::string& in_text) { return QString::fromStdString(in_text); }
+
+std::filesystem::path NativePath(const QString& in_fileName)
+{
+#ifdef _WIN32
+    return std::filesystem::path(in_fileName.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(in_fileName).toStdString());
+#endif
+}
+
+// Paints the sheet top-down on one page; distances in millimetres.
+class TSheetPainter {
+public:
+    TSheetPainter(QPdfWriter& ref_writer, const TSheetContent& in_content)
+        : m_painter(&ref_writer), m_content(in_content), m_dotsPerMm(ref_writer.resolution() / 25.4),
+          m_width(ref_writer.width())
+    {
+        m_family = QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    }
+
+    void Paint()
+    {
+        Title();
+        Port();
+        Fields();
+        Words();
+        Notes();
+        Signature();
+        m_painter.end();
+    }
+
+private:
+    int Mm(double in_mm) const { return qRound(in_mm * m_dotsPerMm); }
+
+    void SetFont(int in_points, bool in_bold = false)
+    {
+        QFont font(m_family);
+        font.setPointSize(in_points);
+        font.setBold(in_bold);
+        m_painter.setFont(font);
+    }
+
+    // One line of text at column in_leftMm (from the left margin), in_widthMm wide.
+    void Text(double in_leftMm, double in_widthMm, const QString& in_text, Qt::Alignment in_align = Qt::AlignLeft)
+    {
+        m_painter.drawText(QRect(Mm(in_leftMm), m_y, Mm(in_widthMm), Mm(m_lineMm)),
+                           int(in_align | Qt::AlignVCenter) | Qt::TextSingleLine, in_text);
+    }
+
+    void NextLine(double in_lineMm)
+    {
+        m_y += Mm(in_lineMm);
+    }
+
+    void Rule(double in_widthPt = 0.5)
+    {
+        QPen pen(Qt::black);
+        pen.setWidthF(in_widthPt / 72.0 * 25.4 * m_dotsPerMm);
+        m_painter.setPen(pen);
+        m_painter.drawLine(0, m_y, m_width, m_y);
+    }
+
+    void Section(const QString& in_title)
+    {
+        NextLine(3);
+        SetFont(11, true);
+        m_lineMm = 7;
+        Text(0, WidthMm(), in_title);
+        NextLine(m_lineMm);
+        Rule(0.5);
+        NextLine(1);
+        SetFont(9);
+        m_lineMm = 5;
+    }
+
+    double WidthMm() const { return m_width / m_dotsPerMm; }
+
+    void Title()
+    {
+        SetFont(16, true);
+        m_lineMm = 10;
+        Text(0, WidthMm(), QStringLiteral("Inbetriebnahme-Datenblatt"));
+        NextLine(m_lineMm);
+        SetFont(9);
+        m_lineMm = 5;
+        Text(0, WidthMm(), m_content.Caption);
+        Text(0, WidthMm(),
+             QStringLiteral("Erstellt: ") + m_content.Created.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+             Qt::AlignRight);
+        NextLine(m_lineMm + 1);
+        Rule(1.0);
+    }
+
+    void Port()
+    {
+        Section(QStringLiteral("Schnittstelle"));
+        Text(0, 40, QStringLiteral("Port"));
+        Text(40, WidthMm() - 40, m_content.Port);
+        NextLine(m_lineMm);
+        Text(0, 40, QStringLiteral("Leitung"));
+        Text(40, WidthMm() - 40, m_content.LineSettings);
+        NextLine(m_lineMm);
+    }
+
+    void Fields()
+    {
+        Section(QStringLiteral("Einstellungen"));
+        const double columns[] = {0, 50, 90, 120, 160};
+        SetFont(9, true);
+        Text(columns[0], 50, QStringLiteral("Feld"));
+        Text(columns[1], 40, QStringLiteral("Wert"));
+        Text(columns[2], 30, QStringLiteral("Wort"));
+        Text(columns[3], 40, QStringLiteral("Grenzen"));
+        Text(columns[4], WidthMm() - columns[4], QStringLiteral("Schritt"));
+        NextLine(m_lineMm);
+        SetFont(9);
+        for (const TSettingsField& field : SettingsFields()) {
+            Text(columns[0], 50, QString::fromUtf8(field.Label));
+            Text(columns[1], 40, FromStd(FieldValueText(field, m_content.Header)));
+            Text(columns[2], 30, WordTableText(m_content.Header.getHeaderWord(field.WordNumber)));
+            if (field.Limits) {
+                const TValueLimits& limits = m_content.Limits.*field.Limits;
+                QString range = QStringLiteral("%1 .. %2").arg(limits.min).arg(limits.max);
+                if (*field.Unit != '\0') range += QStringLiteral(" ") + QString::fromUtf8(field.Unit);
+                Text(columns[3], 40, range);
+                Text(columns[4], WidthMm() - columns[4], QString::number(limits.inc));
+            } else if (field.Kind == TFieldKind::Switch) {
+                Text(columns[3], 40,
+                     m_content.Limits.EnableLVDT ? QStringLiteral("freigegeben") : QStringLiteral("gesperrt"));
+            }
+            NextLine(m_lineMm);
+        }
+    }
+
+    void Words()
+    {
+        Section(QStringLiteral("Header-Wörter (hex und dezimal)"));
+        const int perColumn = TSettingsHeader::WordCount / 2;
+        const int top = m_y;
+        for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
+            const double left = index <= perColumn ? 0 : WidthMm() / 2;
+            if (index == perColumn + 1) m_y = top;
+            Text(left, 25, WordKeyText(index));
+            Text(left + 25, 50, WordTableText(m_content.Header.getHeaderWord(index)));
+            NextLine(m_lineMm);
+        }
+    }
+
+    void Notes()
+    {
+        Section(QStringLiteral("Angaben"));
+        const std::pair<QString, QString> lines[] = {
+            {QStringLiteral("Gerät / Seriennummer"), m_content.Notes.Device},
+            {QStringLiteral("Ort"), m_content.Notes.Place},
+            {QStringLiteral("Name"), m_content.Notes.Name},
+        };
+        for (const auto& [label, value] : lines) {
+            Text(0, 45, label);
+            Text(45, WidthMm() - 45, value);
+            NextLine(m_lineMm + 1);
+        }
+        Text(0, 45, QStringLiteral("Bemerkung"));
+        // The remark may run over several lines; it keeps to its box so the page stays one.
+        const QRect box(Mm(45), m_y + Mm(1), m_width - Mm(45), Mm(22));
+        m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.Notes.Remark);
+        m_y = box.bottom();
+    }
+
+    void Signature()
+    {
+        // At the foot of the page: two lines to sign on.
+        m_y = std::max(m_y + Mm(18), m_painter.device()->height() - Mm(20));
+        QPen pen(Qt::black);
+        pen.setWidthF(0.5 / 72.0 * 25.4 * m_dotsPerMm);
+        m_painter.setPen(pen);
+        const int half = m_width / 2;
+        m_painter.drawLine(0, m_y, half - Mm(10), m_y);
+        m_painter.drawLine(half, m_y, m_width, m_y);
+        NextLine(1);
+        SetFont(8);
+        Text(0, WidthMm() / 2, QStringLiteral("Ort, Datum"));
+        Text(WidthMm() / 2, WidthMm() / 2, QStringLiteral("Unterschrift"));
+    }
+
+    QPainter m_painter;
+    const TSheetContent& m_content;
+    const double m_dotsPerMm;
+    const int m_width;
+    QString m_family;
+    int m_y = 0;
+    double m_lineMm = 5;
+};
+
+} // namespace
+
+QString LineSettingsText(const TComPort& in_comPort)
+{
+    using namespace ComPortSettingsTexts;
+    const TBaudRate baudRate = in_comPort.BaudRate();
+    const QString rate = baudRate == brCustom ? QString::number(in_comPort.CustomBaudRate())
+                                              : FromStd(BaudRates()[static_cast<std::size_t>(baudRate)]);
+    return QStringLiteral("%1 Baud, %2 Datenbits, Parität %3, %4 Stoppbit(s), Flusssteuerung %5")
+        .arg(rate, FromStd(DataBits()[static_cast<std::size_t>(in_comPort.DataBits())]),
+             FromStd(Parities()[static_cast<std::size_t>(in_comPort.Parity.Bits)]),
+             FromStd(StopBits()[static_cast<std::size_t>(in_comPort.StopBits())]),
+             FromStd(FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]));
+}
+
+QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setTitle(QStringLiteral("Inbetriebnahme-Datenblatt"));
+        writer.setCreator(in_content.Caption);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 15),
+                                         QPageLayout::Millimeter));
+        TSheetPainter(writer, in_content).Paint();
+    }
+    return bytes;
+}
+
+void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_content)
+{
+    const QByteArray bytes = CommissioningSheetPdf(in_content);
+    const std::filesystem::path path = NativePath(in_fileName);
+    try {
+        WriteFileAtomically(path, bytes.toStdString());
+    } catch (const std::system_error& error) {
+        throw ESheetFileError("Datenblatt \"" + AbsolutePathText(path) + "\" kann nicht gespeichert werden. "
+                              + SystemErrorText(error.code().value()));
+    }
+}

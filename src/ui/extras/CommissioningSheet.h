@@ -1,0 +1,50 @@
+#pragma once
+// The commissioning sheet: one A4 page with the program and its version, the date, the port
+// and its line settings, the fields with their units and limits, the sixteen words and the
+// technician's free text, with a signature line. Written as PDF with Qt's own writer.
+
+#include "LimitsFile.h"
+#include "uSettingsHeader.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <stdexcept>
+
+class TComPort;
+
+// The free text of a sheet; any of it may be empty.
+struct TSheetNotes {
+    QString Device; // device and serial number
+    QString Place;
+    QString Name;
+    QString Remark;
+};
+
+struct TSheetContent {
+    QString Caption; // the program's caption with its version
+    QDateTime Created;
+    QString Port;
+    QString LineSettings; // LineSettingsText
+    TSettingsHeader Header;
+    TLimits Limits;
+    TSheetNotes Notes;
+};
+
+// Raised when the sheet cannot be saved; the message names the file and the system's reason.
+class ESheetFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The port's line settings for people: "38400 Baud, 8 Datenbits, Parität None, 1 Stoppbit,
+// Flusssteuerung Hardware" (the values in the setup dialog's texts).
+QString LineSettingsText(const TComPort& in_comPort);
+
+// The sheet as the bytes of a one-page PDF.
+QByteArray CommissioningSheetPdf(const TSheetContent& in_content);
+
+// Writes the sheet to in_fileName as the header file is saved: the file is either the old
+// one or the new one, whole, and a failure leaves no temporary file. Raises ESheetFileError.
+void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_content);

@@ -1,0 +1,45 @@
+#pragma once
+// The comparison of the window's header with another one (the device's or a file's): one
+// row per word with its field, both values, and the rows that differ marked. "Übernehmen"
+// closes it accepted (the caller takes the other header), "Schließen" rejected.
+
+#include "uSettingsHeader.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+// The numbers of the words (1 to 16) whose values differ, in word order.
+std::vector<int32_t> DifferingWords(const TSettingsHeader& in_window, const TSettingsHeader& in_other);
+// The line above the table: "Alle Werte gleich.", "1 Wort unterscheidet sich.",
+// "3 Wörter unterscheiden sich.".
+QString ComparisonSummary(std::size_t in_differingCount);
+
+class TCompareDialog : public QDialog {
+    Q_OBJECT
+public:
+    // in_title: "Vergleich mit dem Gerät" or "Vergleich mit Datei"; in_otherName: the other
+    // side's column title ("Gerät", "Datei").
+    TCompareDialog(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
+                   const TSettingsHeader& in_other, QWidget* in_parent = nullptr);
+
+    // Columns of tblWords.
+    enum { ColumnWord, ColumnField, ColumnWindow, ColumnOther, ColumnCount };
+
+    bool RowMarked(int in_row) const;
+
+    QLabel* lbSummary;
+    QTableWidget* tblWords;
+    QPushButton* btnTake;
+    QPushButton* btnClose;
+
+private:
+    int Scaled(int in_pixels) const;
+    void FillRows(const TSettingsHeader& in_window, const TSettingsHeader& in_other);
+
+    double m_scale;
+};
