@@ -11,6 +11,7 @@
 #include "controls/TSpinEdit.h"
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
+#include "extras/WordTexts.h"
 #include "resources/Artwork.h"
 
 #include <QAction>
@@ -266,6 +267,7 @@ void TfrmMain::CreateMenu()
     menuLoad->setObjectName(QStringLiteral("menuLoad"));
     menuSaveAs = menuHeader->addAction(QStringLiteral("&Speichern als ..."));
     menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
+    CreateExtrasMenu();
 }
 
 void TfrmMain::SetTabOrder()
@@ -289,6 +291,7 @@ void TfrmMain::BindHandlers()
     connect(menuLoad, &QAction::triggered, this, [this] { RunGuarded([this] { menuLoadClick(menuLoad); }); });
     connect(menuSaveAs, &QAction::triggered, this, [this] { RunGuarded([this] { menuSaveAsClick(menuSaveAs); }); });
     lbLinkHomepage->OnClick = [this](QObject* Sender) { RunGuarded([&] { lbLinkHomepageClick(Sender); }); };
+    BindExtrasHandlers();
 
     seIMax->OnChange = [this](QObject* Sender) { setIMaxChange(Sender); };
     seOffset->OnChange = [this](QObject* Sender) { setOffsetChange(Sender); };
@@ -382,9 +385,9 @@ void TfrmMain::RefreshView()
     ValueListEditor->Clear();
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
         const uint16_t word = theSettingsHeader->getHeaderWordAsSettingsValue(index).Value();
-        ValueListEditor->AppendRow(QStringLiteral("Word %1").arg(index),
-                                   QString::asprintf("0x%04X (%u)", unsigned{word}, unsigned{word}));
+        ValueListEditor->AppendRow(WordKeyText(index), WordTableText(word));
     }
+    MarkChangedWords();
 
     // Each control reads its word when it is set: a handler that fires in between may have
     // changed the header, and the rest of this rebuild goes on from there.

@@ -8,6 +8,7 @@
 #include "TComPort.h"
 #include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
+#include "extras/CommissioningSheet.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -75,6 +76,10 @@ public:
     QMenu* menuHeader;
     QAction* menuLoad;
     QAction* menuSaveAs;
+    QMenu* menuExtras;
+    QAction* menuCompareDevice;
+    QAction* menuCompareFile;
+    QAction* menuSheetPdf;
     TComPort theComPort;
 
     // Handlers.
@@ -99,6 +104,9 @@ public:
     void menuLoadClick(QObject* Sender);
     void menuSaveAsClick(QObject* Sender);
     void lbLinkHomepageClick(QObject* Sender);
+    void menuCompareDeviceClick(QObject* Sender);
+    void menuCompareFileClick(QObject* Sender);
+    void menuSheetPdfClick(QObject* Sender);
 
 private:
     friend struct TfrmMainProbe; // lets the widget tests drive the private view methods
@@ -126,12 +134,26 @@ private:
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
                           bool in_refreshView);
 
+    // The menu "E&xtras" after "&Daten", and its handlers bound behind the guard.
+    void CreateExtrasMenu();
+    void BindExtrasHandlers();
+    // The window's header becomes the reference of the word table's change marks (after a
+    // read, write, load or save), and the marks follow.
+    void SetReference();
+    // Marks each row of the word table whose word differs from the reference.
+    void MarkChangedWords();
+    // Takes in_other into the window's header as loading a file does, then rebuilds the view.
+    void TakeHeader(const TSettingsHeader& in_other);
+    void ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other);
+
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;
     TConfigPlaces m_configPlaces;
     double m_scale = 1.0;
     QWidget* m_client = nullptr;
     std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
+    std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
+    TSheetNotes m_sheetNotes;                   // the free text of the last sheet
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;
 };

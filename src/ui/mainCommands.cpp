@@ -21,8 +21,10 @@ struct TDeviceCommandTexts {
     const char* failure;
 };
 
-const TDeviceCommandTexts ReadTexts = {"Daten auslesen ...", "Daten ausgelesen.", "Daten auslesen ... Fehlgeschlagen!",
-                                       "Daten auslesen ... Fehlgeschlagen!"};
+// Also used by the comparison with the device, which reads as this command does.
+extern const TDeviceCommandTexts ReadTexts = {"Daten auslesen ...", "Daten ausgelesen.",
+                                              "Daten auslesen ... Fehlgeschlagen!",
+                                              "Daten auslesen ... Fehlgeschlagen!"};
 const TDeviceCommandTexts WriteTexts = {"Daten schreiben ...", "Daten geschrieben!",
                                         "Daten schreiben ... Fehlgeschlagen!", "Daten schreiben ... Fehlgeschlagen!"};
 const TDeviceCommandTexts StoreTexts = {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!",
@@ -90,12 +92,24 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
 
 void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
 {
-    RunDeviceCommand(ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true);
+    RunDeviceCommand(ReadTexts,
+                     [this] {
+                         const int32_t result = m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader);
+                         if (result == 0) SetReference();
+                         return result;
+                     },
+                     true);
 }
 
 void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/)
 {
-    RunDeviceCommand(WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false);
+    RunDeviceCommand(WriteTexts,
+                     [this] {
+                         const int32_t result = m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader);
+                         if (result == 0) SetReference();
+                         return result;
+                     },
+                     false);
 }
 
 void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
@@ -142,6 +156,7 @@ void TfrmMain::menuLoadClick(QObject* /*Sender*/)
         PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
     if (!fileName) return;
     theSettingsHeader->LoadFromFile(fileName->toStdString());
+    SetReference();
     RefreshView();
 }
 
@@ -151,6 +166,7 @@ void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
         PromptHeaderFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."));
     if (!fileName) return;
     theSettingsHeader->SaveToFile(fileName->toStdString());
+    SetReference();
 }
 
 void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)

@@ -61,18 +61,18 @@ QString TValueListEditor::ValueText(int in_row) const
     return cell ? cell->text() : QString();
 }
 
-void TValueListEditor::MarkRow(int in_row, const QString& in_toolTip)
+void TValueListEditor::SetRowMarked(int in_row, bool in_marked, const QString& in_toolTip)
 {
     for (int column = 0; column < 2; ++column) {
         QTableWidgetItem* cell = item(in_row, column);
         if (!cell) continue;
         QFont font = cell->font();
-        font.setBold(true);
+        font.setBold(in_marked);
         cell->setFont(font);
-        cell->setToolTip(in_toolTip);
+        cell->setToolTip(in_marked ? in_toolTip : QString());
     }
     if (QTableWidgetItem* key = item(in_row, 0))
-        key->setIcon(ChangeMarkIcon(palette().color(QPalette::Text), fontMetrics().height() - 4));
+        key->setIcon(in_marked ? ChangeMarkIcon(palette().color(QPalette::Text), fontMetrics().height() - 4) : QIcon());
 }
 
 bool TValueListEditor::RowMarked(int in_row) const

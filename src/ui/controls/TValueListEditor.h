@@ -19,9 +19,9 @@ public:
     QString Key(int in_row) const;
     QString ValueText(int in_row) const;
 
-    // Marks a row as changed: bold, with the change mark before its key, and in_toolTip on
-    // both cells. Styling only: the row keeps its texts. The next Clear removes the mark.
-    void MarkRow(int in_row, const QString& in_toolTip);
+    // Marks a row as changed (bold, the change mark before its key, in_toolTip on both cells)
+    // or takes the mark away. Styling only: the row keeps its texts.
+    void SetRowMarked(int in_row, bool in_marked, const QString& in_toolTip = QString());
     bool RowMarked(int in_row) const;
     QString RowToolTip(int in_row) const;
 

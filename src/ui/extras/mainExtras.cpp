@@ -1,0 +1,117 @@
+// The window's menu "E&xtras": compare the window's header with the device's or a file's,
+// and the commissioning sheet as PDF. Also the reference that the word table's change marks
+// are measured against. None of this changes a word of the header by itself.
+
+#include "main.h"
+
+#include "CommissioningSheet.h"
+#include "Dialogs.h"
+#include "WordTexts.h"
+#include "controls/HandlerGuard.h"
+#include "controls/TValueListEditor.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QMenuBar>
+
+// The read command's texts (mainCommands.cpp): comparing with the device reads it as
+// "&Auslesen" does, and reports as that command does.
+struct TDeviceCommandTexts;
+extern const TDeviceCommandTexts ReadTexts;
+
+void TfrmMain::CreateExtrasMenu()
+{
+    menuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    menuExtras->setObjectName(QStringLiteral("menuExtras"));
+    menuCompareDevice = menuExtras->addAction(QStringLiteral("Mit &Gerät vergleichen"));
+    menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
+    menuCompareFile = menuExtras->addAction(QStringLiteral("Mit Da&tei vergleichen ..."));
+    menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
+    menuExtras->addSeparator();
+    menuSheetPdf = menuExtras->addAction(QStringLiteral("Datenblatt als &PDF ..."));
+    menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
+}
+
+void TfrmMain::BindExtrasHandlers()
+{
+    auto onTriggered = [this](QAction* in_action, void (TfrmMain::*in_handler)(QObject*)) {
+        connect(in_action, &QAction::triggered, this,
+                [this, in_action, in_handler] { RunGuarded([&] { (this->*in_handler)(in_action); }); });
+    };
+    onTriggered(menuCompareDevice, &TfrmMain::menuCompareDeviceClick);
+    onTriggered(menuCompareFile, &TfrmMain::menuCompareFileClick);
+    onTriggered(menuSheetPdf, &TfrmMain::menuSheetPdfClick);
+}
+
+void TfrmMain::SetReference()
+{
+    m_reference = *theSettingsHeader;
+    MarkChangedWords();
+}
+
+void TfrmMain::MarkChangedWords()
+{
+    for (int row = 0; row < ValueListEditor->RowCount(); ++row) {
+        const int32_t index = row + 1;
+        const bool changed = m_reference && m_reference->getHeaderWord(index) != theSettingsHeader->getHeaderWord(index);
+        ValueListEditor->SetRowMarked(
+            row, changed,
+            changed ? QStringLiteral("Referenzwert: ") + WordTableText(m_reference->getHeaderWord(index)) : QString());
+    }
+}
+
+void TfrmMain::TakeHeader(const TSettingsHeader& in_other)
+{
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
+        theSettingsHeader->setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
+    SetReference();
+    RefreshView();
+}
+
+void TfrmMain::ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other)
+{
+    if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other)) TakeHeader(in_other);
+}
+
+void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
+{
+    TSettingsHeader deviceHeader;
+    bool read = false;
+    RunDeviceCommand(ReadTexts,
+                     [&] {
+                         const int32_t result = m_theDisplayComPort->ReadDisplayHeader(deviceHeader);
+                         read = result == 0;
+                         return result;
+                     },
+                     false);
+    // The port is closed again before the dialog waits for the user.
+    if (read) ShowComparison(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), deviceHeader);
+}
+
+void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
+{
+    const std::optional<QString> fileName =
+        PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
+    if (!fileName) return;
+    TSettingsHeader fileHeader;
+    fileHeader.LoadFromFile(fileName->toStdString());
+    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader);
+}
+
+void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
+{
+    if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
+    const std::optional<QString> fileName = m_dialogs.PromptFileName(
+        TFilePromptKind::Save, QStringLiteral("Datenblatt speichern ..."), QStringLiteral("PDF (*.pdf)|*.pdf"),
+        QStringLiteral(".pdf"));
+    if (!fileName) return;
+    TSheetContent content;
+    content.Caption = windowTitle();
+    content.Created = QDateTime::currentDateTime();
+    content.Port = QString::fromStdString(theComPort.Port());
+    content.LineSettings = LineSettingsText(theComPort);
+    content.Header = *theSettingsHeader;
+    content.Limits = theLimits;
+    content.Notes = m_sheetNotes;
+    SaveCommissioningSheet(*fileName, content);
+}
