@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  poppler-utils
   wine wine64 g++-mingw-w64-x86-64-posix googletest
   dpkg-dev lintian desktop-file-utils file
 )

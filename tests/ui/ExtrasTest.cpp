@@ -1,0 +1,525 @@
+// The window's extras: comparing with the device (over a pseudo-terminal) or a file, the
+// change marks of the word table, the commissioning sheet as PDF, and the port list with
+// descriptions.
+
+#include "WindowFixture.h"
+
+#include "DeviceSimulator.h"
+#include "extras/CommissioningSheet.h"
+#include "extras/TCompareDialog.h"
+#include "extras/TSheetDialog.h"
+#include "extras/WordTexts.h"
+#include "setup/TComSetupDialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Words that the window's rebuild keeps as they are (input mode 2, 400 Hz, LVDT on).
+const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 1, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
+
+const char* const ConnectionFailed = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+
+std::vector<int32_t> Differing(const TScriptedDialogs::TComparison& in_shown)
+{
+    return DifferingWords(in_shown.window, in_shown.other);
+}
+
+devsim::TWords WindowWords() { return devsim::WordsOf(*theSettingsHeader); }
+
+// The standard output of a command (poppler's tools), or nothing when it could not run.
+std::optional<std::string> CommandOutput(const std::string& in_command)
+{
+    FILE* pipe = ::popen((in_command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return std::nullopt;
+    std::string output;
+    char buffer[4096];
+    while (const size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+    if (::pclose(pipe) != 0) return std::nullopt;
+    return output;
+}
+
+size_t EntriesIn(const fs::path& in_folder)
+{
+    return static_cast<size_t>(std::distance(fs::directory_iterator(in_folder), fs::directory_iterator()));
+}
+
+class ExtrasTest : public WindowFixture {
+protected:
+    void OpenOn(const std::string& in_port)
+    {
+        Open();
+        window->theComPort.SetPort(in_port);
+    }
+    std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
+    fs::path HeaderFile(const char* in_name, const devsim::TWords& in_words)
+    {
+        const fs::path path = folder.Path() / in_name;
+        devsim::HeaderOf(in_words).SaveToFile(path.string());
+        return path;
+    }
+    void Load(const fs::path& in_path)
+    {
+        dialogs.fileNameAnswers.push_back(QString::fromStdString(in_path.string()));
+        window->menuLoad->trigger();
+    }
+    std::vector<int> MarkedRows() const
+    {
+        std::vector<int> rows;
+        for (int row = 0; row < window->ValueListEditor->RowCount(); ++row)
+            if (window->ValueListEditor->RowMarked(row)) rows.push_back(row + 1);
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(ExtrasTest, TheMenuFollowsDatenWithItsThreeCommands)
+{
+    Open();
+    const QList<QAction*> menus = window->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[0]->text(), QStringLiteral("&Daten"));
+    EXPECT_EQ(menus[1]->text(), QStringLiteral("E&xtras"));
+    EXPECT_EQ(window->menuCompareDevice->text(), QStringLiteral("Mit &Gerät vergleichen"));
+    EXPECT_EQ(window->menuCompareFile->text(), QStringLiteral("Mit Da&tei vergleichen ..."));
+    EXPECT_EQ(window->menuSheetPdf->text(), QStringLiteral("Datenblatt als &PDF ..."));
+}
+
+TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThemOnlyWhenAsked)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator simulator(options);
+    OpenOn(simulator.SlavePath());
+    window->btnReadHeader->click();
+    ASSERT_EQ(WindowWords(), DeviceWords);
+
+    window->menuCompareDevice->trigger();
+    ASSERT_EQ(dialogs.comparisons.size(), 1u);
+    EXPECT_EQ(dialogs.comparisons[0].title, QStringLiteral("Vergleich mit dem Gerät"));
+    EXPECT_EQ(dialogs.comparisons[0].otherName, QStringLiteral("Gerät"));
+    EXPECT_TRUE(Differing(dialogs.comparisons[0]).empty());
+    EXPECT_EQ(Status(), "Daten ausgelesen.");
+    EXPECT_EQ(simulator.Received(), "II");
+    EXPECT_FALSE(window->theComPort.Connected());
+
+    devsim::TWords changed = DeviceWords;
+    changed[1] = 1600;   // IMax
+    changed[5] = 3999;   // 1000 Hz
+    changed[15] = 0x1234; // a word without a field
+    simulator.SetWords(changed);
+    window->menuCompareDevice->trigger(); // closed with "Schließen"
+    ASSERT_EQ(dialogs.comparisons.size(), 2u);
+    EXPECT_EQ(Differing(dialogs.comparisons[1]), (std::vector<int32_t>{2, 6, 16}));
+    EXPECT_EQ(devsim::WordsOf(dialogs.comparisons[1].other), changed);
+    EXPECT_EQ(WindowWords(), DeviceWords);
+    EXPECT_EQ(Text(window->seIMax), "1500");
+
+    dialogs.comparisonAnswers = {true}; // "Übernehmen"
+    window->menuCompareDevice->trigger();
+    EXPECT_EQ(WindowWords(), changed);
+    EXPECT_EQ(Text(window->seIMax), "1600");
+    EXPECT_EQ(Text(window->seDitherFreq), "1000");
+    EXPECT_EQ(TableValue(16), "0x1234 (4660)");
+    // What was taken is what the device holds: nothing is marked.
+    EXPECT_TRUE(MarkedRows().empty());
+    // Comparing sends nothing but the read.
+    EXPECT_EQ(simulator.Received(), "IIII");
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlone)
+{
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator simulator(options);
+    OpenOn(simulator.SlavePath());
+    ShowHeaderWord(2, 1234);
+    const devsim::TWords before = WindowWords();
+
+    const auto start = std::chrono::steady_clock::now();
+    window->menuCompareDevice->trigger();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 5000ms);
+
+    EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
+    EXPECT_TRUE(dialogs.comparisons.empty());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    EXPECT_EQ(WindowWords(), before);
+    EXPECT_EQ(Text(window->seIMax), "1234");
+    EXPECT_FALSE(window->theComPort.Connected());
+}
+
+TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTheReadsFailureText)
+{
+    OpenOn((folder.Path() / "no-such-port").string());
+    std::vector<std::string> statusWhileBoxShown;
+    dialogs.whileMessageShown = [&](const QString&) { statusWhileBoxShown.push_back(Status()); };
+
+    window->menuCompareDevice->trigger();
+
+    EXPECT_EQ(dialogs.messages, QStringList{ConnectionFailed});
+    EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{"Daten auslesen ..."});
+    EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
+    EXPECT_TRUE(dialogs.comparisons.empty());
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+}
+
+TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked)
+{
+    Open();
+    devsim::TWords fileWords = DeviceWords;
+    const fs::path file = HeaderFile("other.hdr", fileWords);
+    const devsim::TWords before = WindowWords();
+
+    dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+    window->menuCompareFile->trigger();
+    ASSERT_EQ(dialogs.filePrompts.size(), 1u);
+    EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Open);
+    EXPECT_EQ(dialogs.filePrompts[0].title, QStringLiteral("Dateinamen wählen ..."));
+    EXPECT_EQ(dialogs.filePrompts[0].filter, QStringLiteral("Daten (*.hdr)|*.hdr"));
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, QStringLiteral(".hdr"));
+    ASSERT_EQ(dialogs.comparisons.size(), 1u);
+    EXPECT_EQ(dialogs.comparisons[0].title, QStringLiteral("Vergleich mit Datei"));
+    EXPECT_EQ(dialogs.comparisons[0].otherName, QStringLiteral("Datei"));
+    EXPECT_EQ(devsim::WordsOf(dialogs.comparisons[0].other), fileWords);
+    EXPECT_EQ(WindowWords(), before);
+
+    // Cancelled prompt: nothing shown.
+    window->menuCompareFile->trigger();
+    EXPECT_EQ(dialogs.comparisons.size(), 1u);
+
+    dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+    dialogs.comparisonAnswers = {true};
+    window->menuCompareFile->trigger();
+    EXPECT_EQ(WindowWords(), fileWords);
+    EXPECT_EQ(Text(window->seGain), "800");
+    EXPECT_EQ(TableValue(12), "0xABCD (43981)");
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+}
+
+TEST_F(ExtrasTest, CompareWithABadFileShowsTheErrorBoxAndNoComparison)
+{
+    Open();
+    WriteTextFile(folder.Path() / "empty.hdr", "");
+    const devsim::TWords before = WindowWords();
+    for (const char* name : {"missing.hdr", "empty.hdr"}) {
+        SCOPED_TRACE(name);
+        dialogs.errorBoxes.clear();
+        dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / name).string())};
+        window->menuCompareFile->trigger();
+        ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+        EXPECT_TRUE(dialogs.errorBoxes[0].text.contains(QStringLiteral("kann nicht geöffnet werden")));
+        EXPECT_TRUE(dialogs.errorBoxes[0].text.contains(QString::fromStdString(name)));
+        EXPECT_TRUE(dialogs.comparisons.empty());
+        EXPECT_EQ(WindowWords(), before);
+    }
+}
+
+TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesThem)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator simulator(options);
+    OpenOn(simulator.SlavePath());
+
+    // No reference yet: an edit marks nothing.
+    Type(window->seGain, QStringLiteral("700"));
+    EXPECT_TRUE(MarkedRows().empty());
+
+    Load(HeaderFile("start.hdr", DeviceWords));
+    EXPECT_TRUE(MarkedRows().empty());
+
+    Type(window->seIMax, QStringLiteral("1600"));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{2});
+    EXPECT_EQ(TableValue(2), "0x0640 (1600)");
+    EXPECT_EQ(window->ValueListEditor->Key(1), QStringLiteral("Word 2"));
+    EXPECT_EQ(window->ValueListEditor->RowToolTip(1), QStringLiteral("Referenzwert: 0x05DC (1500)"));
+    for (int row = 0; row < 16; ++row)
+        EXPECT_EQ(window->ValueListEditor->ValueText(row), WordTableText(theSettingsHeader->getHeaderWord(row + 1)));
+
+    window->cbLVDT->click(); // off
+    EXPECT_EQ(MarkedRows(), (std::vector<int>{2, 7}));
+
+    // Set back: the marks go.
+    Type(window->seIMax, QStringLiteral("1500"));
+    window->cbLVDT->click();
+    EXPECT_TRUE(MarkedRows().empty());
+    EXPECT_TRUE(window->ValueListEditor->RowToolTip(1).isEmpty());
+
+    // A write makes the window's header the reference.
+    Type(window->seP, QStringLiteral("150"));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{9});
+    window->btnWriteHeader->click();
+    ASSERT_EQ(Status(), "Daten geschrieben!");
+    EXPECT_TRUE(MarkedRows().empty());
+
+    // A read too: the device now differs from the window's edit, which goes.
+    Type(window->seD, QStringLiteral("333"));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{11});
+    devsim::TWords device = DeviceWords;
+    device[3] = 900;
+    simulator.SetWords(device);
+    window->btnReadHeader->click();
+    ASSERT_EQ(Status(), "Daten ausgelesen.");
+    EXPECT_TRUE(MarkedRows().empty());
+    EXPECT_EQ(Text(window->seGain), "900");
+
+    // And a save.
+    Type(window->seOffset, QStringLiteral("25"));
+    EXPECT_EQ(MarkedRows(), std::vector<int>{3});
+    dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / "saved.hdr").string())};
+    window->menuSaveAs->trigger();
+    EXPECT_TRUE(MarkedRows().empty());
+    EXPECT_EQ(TableValue(3), "0x0019 (25)");
+
+    // A failed read sets no new reference.
+    Type(window->seOffset, QStringLiteral("26"));
+    simulator.Stop();
+    window->btnReadHeader->click();
+    EXPECT_EQ(MarkedRows(), std::vector<int>{3});
+}
+
+TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
+{
+    const TSettingsHeader window = devsim::HeaderOf(DeviceWords);
+    devsim::TWords otherWords = DeviceWords;
+    otherWords[0] = 3;
+    otherWords[5] = 3999;
+    otherWords[13] = 7;
+    const TSettingsHeader other = devsim::HeaderOf(otherWords);
+
+    TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), window, other);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
+    EXPECT_EQ(dialog.lbSummary->text(), QStringLiteral("3 Wörter unterscheiden sich."));
+    ASSERT_EQ(dialog.tblWords->rowCount(), 16);
+    EXPECT_EQ(dialog.tblWords->horizontalHeaderItem(TCompareDialog::ColumnOther)->text(), QStringLiteral("Datei"));
+
+    struct TRowCase {
+        int word;
+        const char* field;
+        const char* windowText;
+        const char* otherText;
+        bool marked;
+    };
+    const TRowCase rows[] = {
+        {1, "Eingang", "0x0002 (2)  + - 10 mA", "0x0003 (3)  4.. 20 mA", true},
+        {2, "IMax [mA]", "0x05DC (1500)  1500 mA", "0x05DC (1500)  1500 mA", false},
+        {6, "Dither Frequency [Hz]", "0x270F (9999)  400 Hz", "0x0F9F (3999)  1000 Hz", true},
+        {7, "LVDT", "0x0001 (1)  on", "0x0001 (1)  on", false},
+        {14, "", "0x00FF (255)", "0x0007 (7)", true},
+        {16, "", "0xFFFF (65535)", "0xFFFF (65535)", false},
+    };
+    for (const TRowCase& row : rows) {
+        SCOPED_TRACE(row.word);
+        const int index = row.word - 1;
+        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnWord)->text(), WordKeyText(row.word));
+        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnField)->text(), QString::fromUtf8(row.field));
+        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnWindow)->text(), QString::fromUtf8(row.windowText));
+        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnOther)->text(), QString::fromUtf8(row.otherText));
+        EXPECT_EQ(dialog.RowMarked(index), row.marked);
+    }
+    EXPECT_TRUE(dialog.btnTake->isEnabled());
+    EXPECT_EQ(dialog.btnTake->text(), QStringLiteral("Übernehmen"));
+    EXPECT_EQ(dialog.btnClose->text(), QStringLiteral("Schließen"));
+}
+
+TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
+{
+    EXPECT_EQ(ComparisonSummary(0), QStringLiteral("Alle Werte gleich."));
+    EXPECT_EQ(ComparisonSummary(1), QStringLiteral("1 Wort unterscheidet sich."));
+    EXPECT_EQ(ComparisonSummary(16), QStringLiteral("16 Wörter unterscheiden sich."));
+
+    const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
+    {
+        TCompareDialog equal(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), header, header);
+        EXPECT_EQ(equal.lbSummary->text(), QStringLiteral("Alle Werte gleich."));
+        EXPECT_FALSE(equal.btnTake->isEnabled());
+    }
+    TSettingsHeader other = header;
+    other.setHeaderWord(5, uint16_t{1});
+    struct TKeyCase {
+        const char* what;
+        std::function<void(TCompareDialog&)> action;
+        int result;
+    };
+    const TKeyCase cases[] = {
+        {"Enter closes", [](TCompareDialog& d) { QTest::keyClick(d.btnClose, Qt::Key_Return); }, QDialog::Rejected},
+        {"Escape closes", [](TCompareDialog& d) { QTest::keyClick(d.tblWords, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Tab to Übernehmen, Space",
+         [](TCompareDialog& d) {
+             d.tblWords->setFocus();
+             QTest::keyClick(d.tblWords, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), d.btnTake);
+             QTest::keyClick(d.btnTake, Qt::Key_Space);
+         },
+         QDialog::Accepted},
+    };
+    for (const TKeyCase& keyCase : cases) {
+        SCOPED_TRACE(keyCase.what);
+        TCompareDialog dialog(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), header, other);
+        dialog.setResult(-1);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        keyCase.action(dialog);
+        EXPECT_EQ(dialog.result(), keyCase.result);
+    }
+}
+
+TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNotes)
+{
+    ASSERT_TRUE(CommandOutput("pdfinfo -v")) << "pdfinfo missing (Debian poppler-utils)";
+    Open();
+    window->theComPort.SetPort("/dev/ttyUSB0");
+    for (int32_t index = 1; index <= 16; ++index) theSettingsHeader->setHeaderWord(index, DeviceWords[index - 1]);
+    TfrmMainProbe::RefreshView(*window);
+    const TSheetNotes notes{QStringLiteral("KR-T52N / SN 4711"), QStringLiteral("Halle 3, Presse 2"),
+                            QStringLiteral("J. Müller"), QStringLiteral("Ventil getauscht")};
+    const fs::path pdf = folder.Path() / "sheet.pdf";
+    dialogs.sheetAnswers = {notes};
+    dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+
+    window->menuSheetPdf->trigger();
+
+    ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text.toStdString();
+    ASSERT_EQ(dialogs.filePrompts.size(), 1u);
+    EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
+    EXPECT_EQ(dialogs.filePrompts[0].filter, QStringLiteral("PDF (*.pdf)|*.pdf"));
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, QStringLiteral(".pdf"));
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::optional<std::string> info = CommandOutput("pdfinfo '" + pdf.string() + "'");
+    ASSERT_TRUE(info);
+    EXPECT_NE(info->find("Pages:           1\n"), std::string::npos) << *info;
+    EXPECT_NE(info->find("(A4)"), std::string::npos) << *info;
+    const std::optional<std::string> text = CommandOutput("pdftotext -layout '" + pdf.string() + "' -");
+    ASSERT_TRUE(text);
+    for (const char* expected :
+         {"Mivan K-Serie - Settingstool | v", "/dev/ttyUSB0", "38400 Baud", "Eingang", "+ - 10 mA", "IMax [mA]",
+          "1500 mA", "Dither Frequency [Hz]", "400 Hz", "P-Anteil", "D-Anteil", "Word 1", "Word 16", "0xABCD (43981)",
+          "0xFFFF (65535)", "KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht",
+          "Unterschrift"}) {
+        EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
+    }
+    // The limits in force: the defaults' dither range.
+    EXPECT_NE(text->find(QStringLiteral("%1 .. %2 Hz").arg(theLimits.DitherFreq.min).arg(theLimits.DitherFreq.max).toStdString()),
+              std::string::npos);
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+    EXPECT_EQ(WindowWords(), DeviceWords); // the sheet changes nothing
+
+    // The next sheet offers the same notes; cancelling it prompts for no file.
+    window->menuSheetPdf->trigger();
+    ASSERT_EQ(dialogs.sheetDialogs.size(), 2u);
+    EXPECT_EQ(dialogs.sheetDialogs[1].Device, notes.Device);
+    EXPECT_EQ(dialogs.sheetDialogs[1].Remark, notes.Remark);
+    EXPECT_EQ(dialogs.filePrompts.size(), 1u);
+}
+
+TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTemporaryFile)
+{
+    Open();
+    const fs::path pdf = folder.Path() / "sheet.pdf";
+    WriteTextFile(pdf, "old sheet");
+
+    // The file size limit stops the write part-way, after the temporary file was created.
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 512;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    dialogs.sheetAnswers = {TSheetNotes{}};
+    dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+    window->menuSheetPdf->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+              "Datenblatt \"" + pdf.string() + "\" kann nicht gespeichert werden. File too large.");
+    EXPECT_EQ(ReadTextFile(pdf), "old sheet");
+    EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+
+    // A folder that does not exist: the system's reason.
+    dialogs.errorBoxes.clear();
+    dialogs.sheetAnswers = {TSheetNotes{}};
+    dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / "missing" / "sheet.pdf").string())};
+    window->menuSheetPdf->trigger();
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_TRUE(dialogs.errorBoxes[0].text.endsWith(QStringLiteral("No such file or directory.")));
+}
+
+TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
+{
+    const TSheetNotes remembered{QStringLiteral("SN 1"), QStringLiteral("Ort A"), QStringLiteral("Name B"),
+                                 QStringLiteral("Bemerkung C")};
+    TSheetDialog dialog(remembered);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenblatt"));
+    EXPECT_EQ(dialog.edDevice->text(), remembered.Device);
+    EXPECT_EQ(dialog.edRemark->text(), remembered.Remark);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.edPlace->selectAll();
+    QTest::keyClicks(dialog.edPlace, QStringLiteral("Werk 2"));
+    QTest::keyClick(dialog.edPlace, Qt::Key_Return); // OK is the default button
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const TSheetNotes notes = dialog.Notes();
+    EXPECT_EQ(notes.Device, remembered.Device);
+    EXPECT_EQ(notes.Place, QStringLiteral("Werk 2"));
+}
+
+TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareName)
+{
+    SetComPortInfoLister([] {
+        std::vector<TComPortInfo> ports(3);
+        ports[0].Port = "/dev/ttyS0";
+        ports[1].Port = "/dev/ttyUSB0";
+        ports[1].Description = "FTDI FT232R USB UART";
+        ports[2].Port = "/dev/ttyACM0";
+        ports[2].Description = "Arduino Uno";
+        return ports;
+    });
+    TComPort port("theComPort");
+    port.SetPort("/dev/ttyUSB0");
+    {
+        TComSetupDialog dialog(port);
+        // In the port list's order.
+        ASSERT_EQ(dialog.cbPort->count(), 3);
+        EXPECT_EQ(dialog.cbPort->itemText(0), QStringLiteral("/dev/ttyACM0 \u2014 Arduino Uno"));
+        EXPECT_EQ(dialog.cbPort->itemText(1), QStringLiteral("/dev/ttyS0"));
+        EXPECT_EQ(dialog.cbPort->itemText(2), QStringLiteral("/dev/ttyUSB0 \u2014 FTDI FT232R USB UART"));
+        EXPECT_EQ(dialog.cbPort->currentIndex(), 2);
+        EXPECT_GE(dialog.cbPort->view()->minimumWidth(),
+                  dialog.cbPort->fontMetrics().horizontalAdvance(dialog.cbPort->itemText(2)));
+        dialog.cbPort->setCurrentIndex(0);
+        dialog.ApplyChoices();
+    }
+    EXPECT_EQ(port.Port(), "/dev/ttyACM0");
+
+    // A port the system does not list stays chosen by its bare name.
+    port.SetPort("COM10");
+    {
+        TComSetupDialog dialog(port);
+        EXPECT_EQ(dialog.cbPort->currentText(), QStringLiteral("COM10"));
+        dialog.ApplyChoices();
+    }
+    EXPECT_EQ(port.Port(), "COM10");
+    SetComPortInfoLister(nullptr);
+}
