@@ -32,6 +32,10 @@ namespace {
 // Words that the window's rebuild keeps as they are (input mode 2, 400 Hz, LVDT on).
 const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 1, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
 
+// Small time-outs, so a silent device costs little; the read and the comparison share them.
+const TProtocolTimeouts Quick = {12, 10};
+constexpr auto QuickRead = 12ms * 32 + 10ms;
+
 const char* const ConnectionFailed = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
 
 std::vector<int32_t> Differing(const TScriptedDialogs::TComparison& in_shown)
@@ -64,6 +68,7 @@ protected:
     {
         Open();
         window->theComPort.SetPort(in_port);
+        TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
     }
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
     fs::path HeaderFile(const char* in_name, const devsim::TWords& in_words)
@@ -154,7 +159,7 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
 
     const auto start = std::chrono::steady_clock::now();
     window->menuCompareDevice->trigger();
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 5000ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.comparisons.empty());
