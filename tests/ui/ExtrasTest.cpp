@@ -274,6 +274,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     window->btnWriteHeader->click();
     ASSERT_EQ(Status(), "Daten geschrieben!");
     EXPECT_TRUE(MarkedRows().empty());
+    ASSERT_TRUE(simulator.WaitForReceived(33, 2s)); // the device has taken the frame
 
     // A read too: the device now differs from the window's edit, which goes.
     Type(window->seD, QStringLiteral("333"));
