@@ -128,6 +128,10 @@ void TfrmMain::CreateControls()
 
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("clientArea"));
+    // The system's window colour, the ground of text and lists (on Windows COLOR_WINDOW;
+    // Qt's Window role there is the button face).
+    m_client->setBackgroundRole(QPalette::Base);
+    m_client->setAutoFillBackground(true);
     setCentralWidget(m_client);
     CreateCommandControls(m_client);
     CreatePanelControls();

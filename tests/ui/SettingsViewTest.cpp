@@ -4,13 +4,23 @@
 #include "WindowFixture.h"
 
 #include <QLocale>
+#include <QMenuBar>
 
 #include <functional>
 #include <vector>
 
 namespace {
 
-class SettingsViewTest : public WindowFixture {};
+class SettingsViewTest : public WindowFixture {
+protected:
+    // Alt alone hands the keyboard to the menu bar.
+    static void AltPressedAndReleased()
+    {
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyPress(focused, Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(focused, Qt::Key_Alt);
+    }
+};
 
 TEST_F(SettingsViewTest, DitherDivisorZeroShowsTheHighestFrequencyAndIsReStored)
 {
@@ -139,6 +149,95 @@ TEST_F(SettingsViewTest, TypingAndPasting)
     }
 }
 
+// A key press as the system delivers it: key, modifiers and the text it types.
+void PressKey(QWidget* in_widget, Qt::Key in_key, Qt::KeyboardModifiers in_modifiers, const QString& in_text)
+{
+    QKeyEvent press(QEvent::KeyPress, in_key, in_modifiers, in_text);
+    QApplication::sendEvent(in_widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, in_key, in_modifiers, in_text);
+    QApplication::sendEvent(in_widget, &release);
+}
+
+void CommitFromInputMethod(QWidget* in_widget, const QString& in_text)
+{
+    QInputMethodEvent commit;
+    commit.setCommitString(in_text);
+    QApplication::sendEvent(in_widget, &commit);
+}
+
+TEST_F(SettingsViewTest, TheFilterHoldsWhateverTheModifiersOrTheSource)
+{
+    struct TInputCase {
+        const char* name;
+        std::function<void(TSpinEdit*)> input;
+        const char* text; // nullptr: refused, the text as it was
+    };
+    const Qt::KeyboardModifiers altGr = Qt::ControlModifier | Qt::AltModifier;
+    const std::vector<TInputCase> cases = {
+        {"Ctrl+Alt @", [&](TSpinEdit* f) { PressKey(f, Qt::Key_Q, altGr, QStringLiteral("@")); }, nullptr},
+        {"Ctrl+Alt euro", [&](TSpinEdit* f) { PressKey(f, Qt::Key_E, altGr, QString::fromUtf8("€")); }, nullptr},
+        {"Ctrl+Alt {", [&](TSpinEdit* f) { PressKey(f, Qt::Key_7, altGr, QStringLiteral("{")); }, nullptr},
+        {"Alt x", [](TSpinEdit* f) { PressKey(f, Qt::Key_X, Qt::AltModifier, QStringLiteral("x")); }, nullptr},
+        {"Ctrl+Alt digit", [&](TSpinEdit* f) { PressKey(f, Qt::Key_8, altGr, QStringLiteral("8")); }, "8"},
+        {"input method @", [](TSpinEdit* f) { CommitFromInputMethod(f, QStringLiteral("@")); }, nullptr},
+        {"input method 5 and a letter", [](TSpinEdit* f) { CommitFromInputMethod(f, QStringLiteral("5a")); }, nullptr},
+        {"input method digits", [](TSpinEdit* f) { CommitFromInputMethod(f, QStringLiteral("250")); }, "250"},
+    };
+    for (const TInputCase& input : cases) {
+        SCOPED_TRACE(input.name);
+        Open();
+        TSpinEdit* field = window->seDitherFreq;
+        EnterByKeyboard(field);
+        field->selectAll();
+        const std::string before = Text(field);
+        const uint16_t wordBefore = Word(6);
+        int changes = 0;
+        const TControlEvent onChange = field->OnChange;
+        field->OnChange = [&](QObject* Sender) {
+            ++changes;
+            onChange(Sender);
+        };
+        input.input(field);
+        if (input.text) {
+            EXPECT_EQ(Text(field), input.text);
+            EXPECT_EQ(changes, 1);
+            EXPECT_NE(Word(6), wordBefore);
+        } else {
+            EXPECT_EQ(Text(field), before);
+            EXPECT_EQ(changes, 0);
+            EXPECT_EQ(Word(6), wordBefore);
+        }
+        window.reset();
+    }
+}
+
+TEST_F(SettingsViewTest, EditingKeysAndShortcutsStillWork)
+{
+    Open();
+    TSpinEdit* field = window->seP;
+    Type(field, "123");
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_Delete);
+    EXPECT_EQ(Text(field), "23");
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Left);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(Text(field), "3");
+    Type(field, "456");
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "456");
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Text(field), "0"); // emptied: word 9 is 0, and the rebuild shows it
+    EXPECT_EQ(Word(9), 0);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(field), "456");
+    EXPECT_EQ(Word(9), 456);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(Text(field), "456");
+}
+
 TEST_F(SettingsViewTest, EveryUserChangeRaisesOneChange)
 {
     Open();
@@ -179,6 +278,40 @@ TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
         QFocusEvent focusIn(QEvent::FocusIn, reason);
         QApplication::sendEvent(window->seIMax, &focusIn);
     }
+    EXPECT_EQ(Word(2), 3050);
+    // Nor is the menu bar taking the keyboard: Alt pressed and released, Alt+D, a menu
+    // opened with the mouse; each left with Esc.
+    QMenuBar* menuBar = window->menuBar();
+    const QPoint dataMenu = menuBar->actionGeometry(window->menuHeader->menuAction()).center();
+    const std::vector<std::pair<const char*, std::function<void()>>> menuCases = {
+        {"Alt", [&] { AltPressedAndReleased(); }},
+        {"Alt+D", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); }},
+        {"mouse", [&] { QTest::mouseClick(menuBar, Qt::LeftButton, {}, dataMenu); }},
+    };
+    for (const auto& [name, openMenu] : menuCases) {
+        SCOPED_TRACE(name);
+        openMenu();
+        const auto inMenu = [&] {
+            return QApplication::activePopupWidget() != nullptr || QApplication::focusWidget() == menuBar;
+        };
+        EXPECT_TRUE(inMenu());
+        for (int escapes = 0; escapes < 3 && inMenu(); ++escapes) {
+            QWidget* popup = QApplication::activePopupWidget();
+            QTest::keyClick(popup ? popup : menuBar, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(inMenu());
+        EXPECT_EQ(QApplication::focusWidget(), window->seIMax);
+        EXPECT_EQ(Text(window->seIMax), "3050");
+        EXPECT_EQ(Word(2), 3050);
+    }
+    // Leaving for another field while the menu bar holds the keyboard is a real exit.
+    AltPressedAndReleased();
+    QTest::mouseClick(window->seOffset, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), window->seOffset);
+    EXPECT_EQ(Text(window->seIMax), "3000");
+    EXPECT_EQ(Word(2), 3000);
+    EnterByKeyboard(window->seIMax);
+    QTest::keyClick(window->seIMax, Qt::Key_Up);
     EXPECT_EQ(Word(2), 3050);
     QTest::keyClick(window->seIMax, Qt::Key_Down);
     QTest::keyClick(window->seIMax, Qt::Key_Down);

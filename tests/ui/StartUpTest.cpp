@@ -185,4 +185,26 @@ TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
     EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
 }
 
+TEST_F(StartUpTest, TheBackgroundIsTheSystemsWindowColourNotTheButtonFace)
+{
+    // Distinct colours for the two roles (on Windows, Qt's Window role is the button face).
+    const QColor windowColour(0x20, 0xc0, 0x40), buttonFace(0xc0, 0x20, 0x40);
+    struct TPaletteForTheTest {
+        const QPalette system = QApplication::palette();
+        ~TPaletteForTheTest() { QApplication::setPalette(system); }
+    } restore;
+    QPalette palette = restore.system;
+    palette.setColor(QPalette::Base, windowColour);
+    palette.setColor(QPalette::Window, buttonFace);
+    palette.setColor(QPalette::Button, buttonFace);
+    QApplication::setPalette(palette);
+    Open();
+    const QImage shot = window->grab().toImage();
+    // The gap between the command buttons and the logo.
+    const QRect buttons = window->btnReadHeader->geometry();
+    const QPoint gap((buttons.right() + window->imgLogo->geometry().left()) / 2, buttons.center().y());
+    const QPointF pixel = QPointF(window->centralWidget()->mapTo(window.get(), gap)) * shot.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(pixel.toPoint()).name().toStdString(), windowColour.name().toStdString());
+}
+
 } // namespace

@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLocale>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QToolButton>
 
@@ -28,11 +31,26 @@ QToolButton* MakeArrowButton(QWidget* in_parent, Qt::ArrowType in_arrow)
     return button;
 }
 
-// Focus changes that are no move between controls: a menu opening or the window losing or
-// regaining activation. The field is neither left nor entered by them.
+// Focus changes that are no move between controls: a menu opening, the menu bar taking the
+// keyboard (Alt, Alt+letter), or the window losing or regaining activation. The field is
+// neither left nor entered by them.
 bool IsControlFocusChange(const QFocusEvent* in_event)
 {
-    return in_event->reason() != Qt::PopupFocusReason && in_event->reason() != Qt::ActiveWindowFocusReason;
+    switch (in_event->reason()) {
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+    case Qt::ActiveWindowFocusReason: return false;
+    default: return true;
+    }
+}
+
+// Shortcuts that the field carries out itself (copy, paste, undo, select all, ...). They may
+// come with a printable text (a test's Ctrl+V carries "v") that is not typed.
+bool IsStandardShortcut(const QKeyEvent* in_event)
+{
+    for (int key = QKeySequence::HelpContents; key <= QKeySequence::Backspace; ++key)
+        if (in_event->matches(static_cast<QKeySequence::StandardKey>(key))) return true;
+    return false;
 }
 
 } // namespace
@@ -78,6 +96,15 @@ TSpinEdit::TSpinEdit(QWidget* in_parent)
       m_downButton(MakeArrowButton(this, Qt::DownArrow))
 {
     setMaxLength(MaxTextLength);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    // The field may lose the focus without an exit (the menu bar took the keyboard); when the
+    // focus then moves on from there to another control of the window, that is the exit.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* in_now) {
+        if (!m_leftWithoutExit || in_now == nullptr || in_now == this) return;
+        if (in_now->window() != window() || qobject_cast<QMenuBar*>(in_now)) return;
+        m_leftWithoutExit = false;
+        Exit();
+    });
     // textEdited comes from the user's changes only; SetValue raises OnChange itself.
     connect(this, &QLineEdit::textEdited, this, [this] { FireControlEvent(OnChange, this); });
     connect(m_upButton, &QToolButton::pressed, this, [this] { ArrowPressed(1); });
@@ -125,6 +152,11 @@ bool TSpinEdit::IsAcceptedCharacter(QChar in_char) const
     return QLocale().decimalPoint() == QString(in_char);
 }
 
+bool TSpinEdit::IsAcceptedText(const QString& in_text) const
+{
+    return std::all_of(in_text.begin(), in_text.end(), [this](QChar c) { return IsAcceptedCharacter(c); });
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent* in_event)
 {
     const int key = in_event->key();
@@ -138,16 +170,27 @@ void TSpinEdit::keyPressEvent(QKeyEvent* in_event)
         in_event->accept();
         return;
     }
-    // Shortcuts (paste, copy, undo) are no typed characters and pass unfiltered.
-    const bool shortcut = in_event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const QString typed = in_event->text();
-    if (!shortcut && !typed.isEmpty()
-        && !std::all_of(typed.begin(), typed.end(), [this](QChar c) { return IsAcceptedCharacter(c); })) {
+    // Whatever the modifiers: Ctrl+Alt (AltGr on Windows) types "@" or "{", and Alt may
+    // type too. Only the field's own shortcuts pass unfiltered.
+    if (!IsStandardShortcut(in_event) && !IsAcceptedText(in_event->text())) {
         QApplication::beep();
         in_event->accept();
         return;
     }
     QLineEdit::keyPressEvent(in_event);
+}
+
+void TSpinEdit::inputMethodEvent(QInputMethodEvent* in_event)
+{
+    // What an input method commits is typed text: refused as a whole when it holds a
+    // character that typing refuses. The composition shown meanwhile stays the method's.
+    if (in_event->commitString().isEmpty() || IsAcceptedText(in_event->commitString())) {
+        QLineEdit::inputMethodEvent(in_event);
+        return;
+    }
+    QApplication::beep();
+    QInputMethodEvent withoutCommit(in_event->preeditString(), in_event->attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
 }
 
 void TSpinEdit::keyReleaseEvent(QKeyEvent* in_event)
@@ -163,6 +206,8 @@ void TSpinEdit::keyReleaseEvent(QKeyEvent* in_event)
 void TSpinEdit::focusInEvent(QFocusEvent* in_event)
 {
     QLineEdit::focusInEvent(in_event);
+    m_leftWithoutExit = false;
+    // Back from a menu or another window: the field was never left.
     if (!IsControlFocusChange(in_event)) return;
     FireControlEvent(OnEnter, this);
     if (in_event->reason() != Qt::MouseFocusReason && hasFocus()) selectAll();
@@ -171,7 +216,15 @@ void TSpinEdit::focusInEvent(QFocusEvent* in_event)
 void TSpinEdit::focusOutEvent(QFocusEvent* in_event)
 {
     QLineEdit::focusOutEvent(in_event);
-    if (!IsControlFocusChange(in_event)) return;
+    if (!IsControlFocusChange(in_event)) {
+        m_leftWithoutExit = true;
+        return;
+    }
+    Exit();
+}
+
+void TSpinEdit::Exit()
+{
     FireControlEvent(OnExit, this);
     RunGuarded([this] {
         const int32_t value = Value();

@@ -46,16 +46,21 @@ protected:
     void keyReleaseEvent(QKeyEvent* in_event) override;
     void focusInEvent(QFocusEvent* in_event) override;
     void focusOutEvent(QFocusEvent* in_event) override;
+    void inputMethodEvent(QInputMethodEvent* in_event) override;
     void mouseReleaseEvent(QMouseEvent* in_event) override;
     void resizeEvent(QResizeEvent* in_event) override;
 
 private:
     bool IsAcceptedCharacter(QChar in_char) const;
+    bool IsAcceptedText(const QString& in_text) const;
     void ArrowPressed(int in_steps);
+    // Leaving the field: the exit event, then the limit to the field's own bounds.
+    void Exit();
 
     int32_t m_increment = 1;
     QToolButton* m_upButton;
     QToolButton* m_downButton;
+    bool m_leftWithoutExit = false; // the focus went to a menu or another window
 };
 
 // The virtual key code of a Qt key (13 for Enter, 9 for Tab, letters and digits as ASCII).
