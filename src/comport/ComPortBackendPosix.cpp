@@ -1,7 +1,9 @@
 // The POSIX side of TComPort: termios for the line, poll() against a monotonic deadline for
-// the total time-outs, flock plus TIOCEXCL for exclusive access.
+// the time-outs; for exclusive access the UUCP lock file, flock, TIOCEXCL and (Linux) a look
+// into /proc for programs that take no lock. Close puts back the line settings it found.
 
 #include "ComPortBackend.h"
+#include "ComPortLockFile.h"
 
 #include <cerrno>
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <cstdint>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -16,6 +19,7 @@
 #include <unistd.h>
 
 #ifdef __linux__
+#include "ComPortHoldersLinux.h"
 #include "ComPortSpeedLinux.h"
 #endif
 
@@ -123,14 +127,24 @@ bool ApplyParity(TParityBits in_parity, termios& ref_tio)
     }
 }
 
-// termios has no 1.5 stop bits; a UART given 5 data bits and two stop bits sends 1.5.
-void ApplyStopBits(TStopBits in_stopBits, termios& ref_tio)
+// termios has no 1.5 stop bits; a UART given 5 data bits and two stop bits sends 1.5. So 1.5
+// goes only with 5 data bits and 2 only with more, as Windows allows them.
+bool ApplyStopBits(TStopBits in_stopBits, TDataBits in_dataBits, termios& ref_tio)
 {
-    if (in_stopBits != sbOneStopBit) ref_tio.c_cflag |= CSTOPB;
+    if (in_stopBits == sbOneStopBit) return true;
+    if ((in_stopBits == sbOne5StopBits) != (in_dataBits == dbFive)) return false;
+    ref_tio.c_cflag |= CSTOPB;
+    return true;
+}
+
+// Flow control that termios cannot do: DSR output flow, DTR as input handshake, RTS raised
+// only while sending. Refused rather than dropped, since the line would not behave as asked.
+bool FlowControlPossible(const TComFlowControl& in_flow)
+{
+    return !in_flow.OutDSRFlow && in_flow.ControlDTR != dtrHandshake && in_flow.ControlRTS != rtsToggle;
 }
 
 // CRTSCTS covers both directions at once: RTS as input handshake and CTS as output flow.
-// DSR output flow and DTR handshake have no termios counterpart and are not applied.
 void ApplyFlowControl(const TComFlowControl& in_flow, termios& ref_tio)
 {
     ref_tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
@@ -169,31 +183,95 @@ bool SameSettings(const termios& in_left, const termios& in_right)
            ::cfgetispeed(&in_left) == ::cfgetispeed(&in_right) && ::cfgetospeed(&in_left) == ::cfgetospeed(&in_right);
 }
 
-// The deadline of a transfer of in_count bytes; none when the total time-out is zero.
-struct TDeadline {
-    bool Limited = false;
-    Clock::time_point At{};
+// How long a transfer may wait, in three ways kept apart by name: without limit, not at all
+// (take what is there), or until a point in time.
+class TDeadline {
+public:
+    static TDeadline Forever() { return TDeadline(TKind::Forever, {}); }
+    static TDeadline DontWait() { return TDeadline(TKind::DontWait, {}); }
+    static TDeadline Until(Clock::time_point in_at) { return TDeadline(TKind::Until, in_at); }
+    static TDeadline In(int64_t in_milliseconds) { return Until(Clock::now() + std::chrono::milliseconds(in_milliseconds)); }
 
-    static TDeadline For(int32_t in_multiplier, int32_t in_constant, int32_t in_count)
+    // The total time-outs of a transfer of in_count bytes: multiplier × count + constant;
+    // a total that is not positive sets no limit (what the remaining cases make of it is
+    // the caller's).
+    static std::optional<TDeadline> ForTotal(int32_t in_multiplier, int32_t in_constant, int32_t in_count)
     {
         const int64_t total = static_cast<int64_t>(in_multiplier) * in_count + in_constant;
-        TDeadline deadline;
-        deadline.Limited = total > 0;
-        deadline.At = Clock::now() + std::chrono::milliseconds(total > 0 ? total : 0);
-        return deadline;
+        if (total <= 0) return std::nullopt;
+        return In(total);
     }
+
+    TDeadline EarlierOf(const TDeadline& in_other) const
+    {
+        if (m_kind == TKind::DontWait || in_other.m_kind == TKind::Forever) return *this;
+        if (in_other.m_kind == TKind::DontWait || m_kind == TKind::Forever) return in_other;
+        return m_at <= in_other.m_at ? *this : in_other;
+    }
+
+    bool Passed() const { return m_kind == TKind::DontWait || (m_kind == TKind::Until && Clock::now() >= m_at); }
+    bool IsForever() const { return m_kind == TKind::Forever; }
 
     // Milliseconds left for poll(), rounded up so that the wait never ends early; -1 waits
     // without limit.
     int PollMilliseconds() const
     {
-        if (!Limited) return -1;
-        const auto left = At - Clock::now();
+        if (m_kind == TKind::Forever) return -1;
+        if (m_kind == TKind::DontWait) return 0;
+        const auto left = m_at - Clock::now();
         if (left <= Clock::duration::zero()) return 0;
         const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
         return milliseconds > 1000000 ? 1000000 : static_cast<int>(milliseconds);
     }
+
+private:
+    enum class TKind { Forever, DontWait, Until };
+    TDeadline(TKind in_kind, Clock::time_point in_at) : m_kind(in_kind), m_at(in_at) {}
+
+    TKind m_kind;
+    Clock::time_point m_at;
 };
+
+constexpr uint32_t NoReadInterval = 0xFFFFFFFFu;
+
+// A write waits for its total time-out, or without limit when that is zero.
+TDeadline WriteDeadline(const TComPortTimeoutValues& in_timeouts, int32_t in_count)
+{
+    return TDeadline::ForTotal(in_timeouts.WriteTotalMultiplier, in_timeouts.WriteTotalConstant, in_count)
+        .value_or(TDeadline::Forever());
+}
+
+// The largest interval together with the largest multiplier (-1 as a signed value) and a
+// constant between: the read ends as soon as any bytes came, or after the constant.
+bool ReadEndsWithFirstBytes(const TComPortTimeoutValues& in_timeouts)
+{
+    return in_timeouts.ReadInterval == NoReadInterval && in_timeouts.ReadTotalMultiplier == -1 &&
+           in_timeouts.ReadTotalConstant > 0;
+}
+
+// A read's first wait, by the rules of Windows' COMMTIMEOUTS: the largest interval with zero
+// totals takes what is there; otherwise a zero total waits without limit.
+TDeadline ReadDeadline(const TComPortTimeoutValues& in_timeouts, int32_t in_count)
+{
+    if (in_timeouts.ReadInterval == NoReadInterval && in_timeouts.ReadTotalMultiplier == 0 &&
+        in_timeouts.ReadTotalConstant == 0)
+        return TDeadline::DontWait();
+    if (ReadEndsWithFirstBytes(in_timeouts)) return TDeadline::In(in_timeouts.ReadTotalConstant);
+    return TDeadline::ForTotal(in_timeouts.ReadTotalMultiplier, in_timeouts.ReadTotalConstant, in_count)
+        .value_or(TDeadline::Forever());
+}
+
+// Line state as the system keeps it, rates without a B constant included where the system
+// has them outside termios.
+#ifdef __linux__
+using TSavedLineState = TTtyLineState;
+bool SaveLineState(int in_fd, TSavedLineState& out_state) { return SaveTtyLineState(in_fd, out_state) == 0; }
+void RestoreLineState(int in_fd, const TSavedLineState& in_state) { RestoreTtyLineState(in_fd, in_state); }
+#else
+using TSavedLineState = termios;
+bool SaveLineState(int in_fd, TSavedLineState& out_state) { return ::tcgetattr(in_fd, &out_state) == 0; }
+void RestoreLineState(int in_fd, const TSavedLineState& in_state) { ::tcsetattr(in_fd, TCSANOW, &in_state); }
+#endif
 
 class TPosixComPortBackend final : public TComPortBackend {
 public:
@@ -207,9 +285,9 @@ public:
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
 
 protected:
-    // Also drops the exclusive flag; a discard fails silently when the device is gone. The
-    // line settings stay on the tty, as they do after any program's close; the next open
-    // sets them anew.
+    // Gives back all that the open took: discards (silently when the device is gone), puts
+    // back the line settings found at the open, drops the exclusive flag, closes the
+    // descriptor (and with it the flock) and removes the lock file.
     int Release() override;
 
 private:
@@ -223,8 +301,10 @@ private:
     // events seen (0 on time-out).
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
 
+    std::optional<TComPortLockFile> m_lock;
     TFileDescriptor m_fd;
     bool m_exclusive = false;
+    std::optional<TSavedLineState> m_originalLine;
     TComPortTimeoutValues m_timeouts;
     int32_t m_baudRate = 9600; // for the time the output queue needs on the line
 };
@@ -233,34 +313,51 @@ TPosixComPortBackend::TPosixComPortBackend(const std::string& in_port, const TCo
                                            const TComPortTimeoutValues& in_timeouts)
     : m_timeouts(in_timeouts)
 {
-    OpenExclusively(in_port);
-    ApplyLineSettings(in_settings);
-    // Nothing that waited in the queues before this open belongs to us.
-    if (::tcflush(m_fd.Get(), TCIOFLUSH) != 0) throw EComPort(ComPortText::PurgeCommFailed, errno);
+    // A constructor that throws runs no destructor: give back here what was taken.
+    try {
+        OpenExclusively(in_port);
+        ApplyLineSettings(in_settings);
+        // Nothing that waited in the queues before this open belongs to us.
+        if (::tcflush(m_fd.Get(), TCIOFLUSH) != 0) throw EComPort(ComPortText::PurgeCommFailed, errno);
+    } catch (...) {
+        Release();
+        throw;
+    }
 }
 
 void TPosixComPortBackend::OpenExclusively(const std::string& in_port)
 {
+    // The lock file comes first: a port that another program has locked is not even opened,
+    // since opening alone may change its modem lines.
+    m_lock.emplace(ComPortLockFolder(), in_port);
     // O_NONBLOCK: the open must not wait for a carrier, and reads and writes wait in poll().
     m_fd.Reset(::open(in_port.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK));
     if (!m_fd.IsOpen()) throw EComPort(ComPortText::OpenFailed, errno);
     // root ignores TIOCEXCL; the lock keeps out every other opener that locks as well,
     // including a second open in this process (locks belong to the open file).
     if (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) != 0) throw EComPort(ComPortText::OpenFailed, errno);
+#ifdef __linux__
+    // A program that opened the port without any lock would share the line with us. Looked
+    // at before TIOCEXCL, so that a refusal leaves that program's port as it was.
+    if (AnotherProcessHoldsTty(m_fd.Get())) throw EComPort(ComPortText::OpenFailed, EBUSY);
+#endif
     if (::ioctl(m_fd.Get(), TIOCEXCL) != 0) throw EComPort(ComPortText::OpenFailed, errno);
     m_exclusive = true;
+    TSavedLineState original{};
+    if (!SaveLineState(m_fd.Get(), original)) throw EComPort(ComPortText::SetCommStateFailed, errno);
+    m_originalLine = original;
 }
 
 void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_settings)
 {
-    m_baudRate = in_settings.BaudRate > 0 ? in_settings.BaudRate : 9600;
     termios current{};
     if (::tcgetattr(m_fd.Get(), &current) != 0) throw EComPort(ComPortText::SetCommStateFailed, errno);
     termios tio = current;
     MakeRaw(tio);
     tio.c_cflag |= CharacterSizeFlag(in_settings.DataBits);
-    ApplyStopBits(in_settings.StopBits, tio);
-    if (!ApplyParity(in_settings.Parity, tio)) throw EComPort(ComPortText::SetCommStateFailed, EINVAL);
+    if (!ApplyStopBits(in_settings.StopBits, in_settings.DataBits, tio) || !ApplyParity(in_settings.Parity, tio) ||
+        !FlowControlPossible(in_settings.FlowControl))
+        throw EComPort(ComPortText::SetCommStateFailed, EINVAL);
     ApplyFlowControl(in_settings.FlowControl, tio);
     // Rates without a B constant (14400, 56000, 128000, 256000, most custom rates) are set
     // afterwards through the system's own way, or refused, never replaced by another rate.
@@ -273,6 +370,7 @@ void TPosixComPortBackend::ApplyLineSettings(const TComPortLineSettings& in_sett
         throw EComPort(ComPortText::SetCommStateFailed, errno);
     if (speed == B0) ApplyArbitraryBaudRate(in_settings.BaudRate);
     ApplyModemLines(m_fd.Get(), in_settings.FlowControl);
+    m_baudRate = in_settings.BaudRate;
 }
 
 void TPosixComPortBackend::ApplyArbitraryBaudRate(int32_t in_baudRate)
@@ -302,7 +400,7 @@ short TPosixComPortBackend::WaitFor(short in_events, const TDeadline& in_deadlin
 
 int32_t TPosixComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
 {
-    const TDeadline deadline = TDeadline::For(m_timeouts.WriteTotalMultiplier, m_timeouts.WriteTotalConstant, in_count);
+    const TDeadline deadline = WriteDeadline(m_timeouts, in_count);
     int32_t sent = 0;
     while (sent < in_count) {
         const ssize_t n = ::write(m_fd.Get(), in_bytes + sent, static_cast<size_t>(in_count - sent));
@@ -327,8 +425,7 @@ int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
         // A pseudo-terminal hands its bytes on at once and reports 0 queued.
         int queued = 0;
         if (::ioctl(m_fd.Get(), TIOCOUTQ, &queued) != 0 || queued <= 0) return 0;
-        const int left = in_deadline.PollMilliseconds();
-        if (left == 0) {
+        if (in_deadline.Passed()) {
             // Bytes still held when the time-out passed (CTS never came) must not go out
             // later, unannounced: they count as not sent.
             ::tcflush(m_fd.Get(), TCOFLUSH);
@@ -337,26 +434,29 @@ int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
         // No event tells when the driver's queue runs empty: wait as long as the queued bytes
         // need on the line (10 bits each), then look again.
         const int64_t lineMilliseconds = static_cast<int64_t>(queued) * 10 * 1000 / m_baudRate + 1;
-        const int wait = left < 0 || lineMilliseconds < left ? static_cast<int>(lineMilliseconds) : left;
-        ::poll(nullptr, 0, wait);
+        const TDeadline lineDrained = TDeadline::In(lineMilliseconds);
+        ::poll(nullptr, 0, in_deadline.EarlierOf(lineDrained).PollMilliseconds());
     }
 }
 
 int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
 {
-    const TDeadline deadline = TDeadline::For(m_timeouts.ReadTotalMultiplier, m_timeouts.ReadTotalConstant, in_count);
+    const TDeadline total = ReadDeadline(m_timeouts, in_count);
+    const bool endsWithFirstBytes = ReadEndsWithFirstBytes(m_timeouts);
+    // An interval time-out between 0 and the largest value ends the read when the line stays
+    // quiet that long after a byte.
+    const bool intervalUsed = m_timeouts.ReadInterval != 0 && m_timeouts.ReadInterval != NoReadInterval;
+    TDeadline deadline = total;
     int32_t received = 0;
     while (received < in_count) {
-        // Waiting first costs one call less than a read that finds nothing. A zero total
-        // time-out with the interval time-out at its default only takes what waits.
-        short events = POLLIN;
-        if (deadline.Limited) {
-            events = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
-            if (events == 0) break; // the total read time-out passed
-        }
+        // Waiting first costs one call less than a read that finds nothing.
+        const short events = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
+        if (events == 0) break; // the time-out passed, or nothing waited
         const ssize_t n = ::read(m_fd.Get(), out_bytes + received, static_cast<size_t>(in_count - received));
         if (n > 0) {
             received += static_cast<int32_t>(n);
+            if (endsWithFirstBytes) break;
+            if (intervalUsed) deadline = total.EarlierOf(TDeadline::In(m_timeouts.ReadInterval));
             continue;
         }
         // Readable but nothing to read: the other side hung up. Report it as the I/O error
@@ -364,27 +464,35 @@ int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
         if (n == 0) throw EComPort(ComPortText::ReadFileFailed, EIO);
         if (errno == EINTR) continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK) throw EComPort(ComPortText::ReadFileFailed, errno);
-        if (!deadline.Limited) break;
         // A hang-up that reads as "nothing yet" would otherwise wake poll() forever.
         if (events & (POLLHUP | POLLERR)) throw EComPort(ComPortText::ReadFileFailed, EIO);
+        if (deadline.Passed()) break;
     }
     return received;
 }
 
 int TPosixComPortBackend::Release()
 {
-    if (!m_fd.IsOpen()) return 0;
     int discardError = 0;
-    // Output is discarded only while the driver still holds some: a pseudo-terminal reports
-    // none, and flushing it would drop bytes already handed on that the other side has not
-    // read yet, so a write followed at once by a close would be lost.
-    int queued = 0;
-    const int queue = ::ioctl(m_fd.Get(), TIOCOUTQ, &queued) == 0 && queued <= 0 ? TCIFLUSH : TCIOFLUSH;
-    if (::tcflush(m_fd.Get(), queue) != 0 && !IsDeviceGone(errno)) discardError = errno;
-    // TIOCEXCL outlives close() while another descriptor holds the tty open; clear it or the
-    // next open by an ordinary user fails with EBUSY.
-    if (m_exclusive) ::ioctl(m_fd.Get(), TIOCNXCL);
-    m_fd.Reset(); // the flock goes with the descriptor
+    if (m_fd.IsOpen()) {
+        // Output is discarded only while the driver still holds some: a pseudo-terminal
+        // reports none, and flushing it would drop bytes already handed on that the other
+        // side has not read yet, so a write followed at once by a close would be lost.
+        int queued = 0;
+        const int queue = ::ioctl(m_fd.Get(), TIOCOUTQ, &queued) == 0 && queued <= 0 ? TCIFLUSH : TCIOFLUSH;
+        // Only a port that became ours is discarded: an open refused because another program
+        // holds the port must not take that program's bytes.
+        if (m_originalLine && ::tcflush(m_fd.Get(), queue) != 0 && !IsDeviceGone(errno)) discardError = errno;
+        // A console or a modem on this port must find the line as it left it.
+        if (m_originalLine) RestoreLineState(m_fd.Get(), *m_originalLine);
+        m_originalLine.reset();
+        // TIOCEXCL outlives close() while another descriptor holds the tty open; clear it or
+        // the next open by an ordinary user fails with EBUSY.
+        if (m_exclusive) ::ioctl(m_fd.Get(), TIOCNXCL);
+        m_exclusive = false;
+        m_fd.Reset(); // the flock goes with the descriptor
+    }
+    m_lock.reset();
     return discardError;
 }
 

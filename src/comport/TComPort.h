@@ -2,6 +2,30 @@
 // The serial port component: one port with its line settings, total time-outs, exclusive
 // open, raw 8-bit transfers and the error type EComPort. The operating system's side lives
 // in one backend file per system behind ComPortBackend.h.
+//
+// What each backend does with the settings at Open (and when they change on an open port).
+// "Refused": Open fails with "SetCommState function failed" and the system's "invalid
+// argument" number, and the port stays closed; a setting is refused, never dropped, when
+// the line would not behave as asked. "Ignored": nothing on the line depends on it.
+//
+//   Setting                         Win32 (DCB, COMMTIMEOUTS)   POSIX (termios)
+//   BaudRate, CustomBaudRate        applied                     applied (rates without a B
+//                                                               constant: Linux only, else refused)
+//   DataBits, Parity None/Odd/Even  applied                     applied
+//   Parity Mark/Space               applied                     applied where termios has
+//                                                               CMSPAR (Linux), else refused
+//   StopBits 1.5 / 2                1.5 only with 5 data bits, 2 only with 6 to 8; else refused
+//   OutCTSFlow, rtsHandshake        applied                     applied as one flag (CRTSCTS):
+//                                                               either one turns on both
+//   rtsEnable/Disable, dtrEnable/Disable  applied               applied where the tty has
+//                                                               modem lines (a pty has none)
+//   OutDSRFlow, dtrHandshake, rtsToggle   applied               refused
+//   XonXoffIn/Out                   applied (XON 0x11, XOFF 0x13, limits a quarter of
+//                                   the input buffer)           applied; limits the driver's own
+//   Buffer sizes                    applied                     ignored (the driver's own)
+//   Timeouts, all five              applied by the driver       applied by the component, with
+//                                                               the same meaning
+//   Events, TriggersOnRxChar        ignored: no line event is watched on either
 
 #include <cstdint>
 #include <functional>
@@ -162,9 +186,13 @@ public:
     TComErrorEvent OnError;
 
     // Opens the named device exclusively and applies buffers, line settings and time-outs;
-    // does nothing when already open. Raises EComPort; a failed open leaves the port closed.
+    // does nothing when already open. A port that another program holds (on POSIX: its lock
+    // file, or, on Linux, any other process that has it open) raises "Unable to open com
+    // port" with the system's "busy" number. Raises EComPort; a failed open gives back all
+    // it took (lock, exclusive access, the line settings it found) and leaves the port closed.
     void Open();
-    // Discards pending input and output and releases the device; does nothing when closed.
+    // Discards pending input and output, puts back the line settings the open found and
+    // releases the device; does nothing when closed.
     void Close();
     bool Connected() const;
 
@@ -173,9 +201,12 @@ public:
     // sent; bytes still queued in the driver when the time-out passed are discarded and not
     // counted. Raises EComPort.
     int32_t WriteStr(const std::string& in_str);
-    // Waits for in_count bytes or the total read time-out, whichever comes first (a total of
-    // 0 takes only what waits); a vanished device ends the wait at once with EComPort.
-    // Str receives one character per byte.
+    // Waits for in_count bytes or the total read time-out, whichever comes first, by the
+    // rules of Windows' COMMTIMEOUTS: with zero totals the largest ReadInterval takes only
+    // what waits and any other waits without limit; an interval between ends the read when
+    // the line stays quiet that long after a byte; the largest interval with a multiplier
+    // of -1 ends it with the first bytes or after the constant. A vanished device ends the
+    // wait at once with EComPort. Str receives one character per byte.
     int32_t ReadStr(std::string& out_str, int32_t in_count);
 
     // The basic settings in an INI file (section Name()): Port, BaudRate, CustomBaudRate,

@@ -112,6 +112,53 @@ TEST_F(ComPortLink, AZeroTotalTimeOutReturnsWhatWaitsAtOnce)
     EXPECT_LT(elapsed, 1s);
 }
 
+TEST_F(ComPortLink, TheReadTimeOutsWaitForeverNotAtAllOrUntilAsWindowsReadsThem)
+{
+    struct Case {
+        const char* name;
+        uint32_t interval;
+        int32_t multiplier, constant;
+        devsim::TBehaviour behaviour;
+        int32_t fewest, most; // bytes received
+        std::chrono::milliseconds earliest, latest;
+    };
+    devsim::TBehaviour short10, late, paced, silent;
+    short10.AnswerBytes = 10;
+    late.DelayMs = 300;
+    paced.BaudRate = 1200; // 8 ms a byte
+    silent.Silent = true;
+    const Case cases[] = {
+        // The line falls quiet for the interval after the tenth byte: no need to wait 5 s.
+        {"interval", 100, 1, 5000, short10, 10, 10, 100ms, 2s},
+        // No interval and no totals: wait for all the bytes, however long they take.
+        {"forever", 0, 0, 0, late, 32, 32, 250ms, 4s},
+        // Largest interval and multiplier: the first bytes end the read, or the constant.
+        {"first bytes", 0xFFFFFFFFu, -1, 2000, paced, 1, 31, 0ms, 1500ms},
+        {"first bytes, none", 0xFFFFFFFFu, -1, 100, silent, 0, 0, 100ms, 2s},
+    };
+    port.SetPort(simulator.SlavePath());
+    port.Open();
+    int32_t answers = 0;
+    for (const Case& c : cases) {
+        simulator.SetBehaviour(c.behaviour);
+        port.Timeouts.SetReadInterval(c.interval);
+        port.Timeouts.SetReadTotalMultiplier(c.multiplier);
+        port.Timeouts.SetReadTotalConstant(c.constant);
+        ASSERT_EQ(port.WriteStr("I"), 1);
+        const auto [text, elapsed] = TimedRead(32);
+        EXPECT_GE(static_cast<int32_t>(text.size()), c.fewest) << c.name;
+        EXPECT_LE(static_cast<int32_t>(text.size()), c.most) << c.name;
+        EXPECT_GE(elapsed, c.earliest) << c.name;
+        EXPECT_LT(elapsed, c.latest) << c.name;
+        // The rest of a paced answer must not reach the next case.
+        if (!c.behaviour.Silent) {
+            ASSERT_TRUE(simulator.WaitForAnswers(++answers, 5s)) << c.name;
+        }
+        port.Close();
+        port.Open();
+    }
+}
+
 TEST_F(ComPortLink, EveryByteValueGoesOutUnchanged)
 {
     std::string all;
@@ -354,14 +401,16 @@ TEST_F(ComPortLink, AHangUpMidAnswerFailsTheReadAtOnceAndTheDeviceComesBackBehin
     port.Close();
 }
 
-TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
+// Each open looks through /proc for other holders (a few milliseconds): 300 cycles show a
+// leak of even one descriptor per cycle as plainly as a thousand.
+TEST_F(ComPortLink, ManyOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
 {
     port.SetPort(simulator.SlavePath());
     port.Timeouts.SetReadTotalMultiplier(1);
     port.Timeouts.SetReadTotalConstant(5000);
     const std::size_t descriptors = EntriesIn("/proc/self/fd");
     const std::size_t threads = EntriesIn("/proc/self/task");
-    for (int cycle = 0; cycle < 1000; ++cycle) {
+    for (int cycle = 0; cycle < 300; ++cycle) {
         port.Open();
         port.WriteStr("I");
         std::string text;
