@@ -20,6 +20,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
 #include <filesystem>
 #include <memory>
 #include <poll.h>
@@ -61,10 +63,12 @@ struct TRun {
 };
 
 // Runs the program with in_arguments and collects its output; a program that hangs is killed
-// after a minute so that the test fails instead of hanging.
-TRun RunSettingsctl(const std::vector<std::string>& in_arguments)
+// after a minute so that the test fails instead of hanging. in_prefix runs it through another
+// program (e.g. as another user).
+TRun RunSettingsctl(const std::vector<std::string>& in_arguments, std::vector<std::string> in_prefix = {})
 {
-    std::vector<std::string> command = Words(Environment("SETTINGSCTL_COMMAND", SETTINGSCTL_PROGRAM));
+    std::vector<std::string> command = std::move(in_prefix);
+    for (std::string& word : Words(Environment("SETTINGSCTL_COMMAND", SETTINGSCTL_PROGRAM))) command.push_back(word);
     command.insert(command.end(), in_arguments.begin(), in_arguments.end());
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
@@ -424,6 +428,28 @@ TEST_F(Settingsctl, AMissingPortFailsWithThePortsErrorText)
         EXPECT_EQ(run.Code, 3) << run;
         EXPECT_NE(run.Err.find("port " + missing + ": Unable to open com port (Error: "), std::string::npos) << run;
     }
+}
+
+TEST_F(Settingsctl, APortTheUserMayNotOpenGetsTheRemedy)
+{
+    // A pseudo-terminal belongs to root and a group nobody is not in (tty, or root in a
+    // container); its mode lets no one else open it.
+    if (::geteuid() != 0 || !Environment("SETTINGSCTL_COMMAND").empty() || ::access("/usr/bin/setpriv", X_OK) != 0)
+        GTEST_SKIP() << "needs root, setpriv and the Linux program";
+    const std::string port = AddDevice();
+    const TRun run = RunSettingsctl({"read", "--port", port},
+                                    {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+    EXPECT_EQ(run.Code, 3) << run;
+    EXPECT_NE(run.Err.find("Unable to open com port (Error: 13): Permission denied"), std::string::npos) << run;
+    struct stat status {};
+    ASSERT_EQ(::stat(port.c_str(), &status), 0);
+    const group* owner = ::getgrgid(status.st_gid);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(run.Err.find("add your user to the group \"" + std::string(owner->gr_name) + "\" that owns " + port),
+              std::string::npos)
+        << run;
+    EXPECT_NE(run.Err.find("then log out and in again"), std::string::npos) << run;
+    EXPECT_EQ(Simulator().Received(), "");
 }
 
 TEST_F(Settingsctl, ThePortSettingsFileNamesThePortUnlessPortIsGiven)
