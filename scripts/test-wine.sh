@@ -109,11 +109,6 @@ run_test() {
 # Tests that check POSIX behaviour (POSIX error numbers, "/dev/..." paths, "/" in messages,
 # LF line ends) and have no Windows form yet. Remove a name here once its test knows both.
 posix_only_tests=(
-  FileAccess.WriteErrorsCarryTheSystemsErrorNumber
-  IniFileTest.WritingKeepsOtherSectionsAndKeysAndCreatesTheFile
-  IniFileTest.AFailedUpdateRaisesTheSystemsErrorAndWritesNothing
-  HeaderFileTest.LoadErrorsNameTheAbsolutePathAndTheReasonAndChangeNothing
-  HeaderFileTest.SaveErrorsNameTheQuotedPathAndTheReason
   ComPortList.TheSystemsListNamesDevicesThatExist
 )
 

@@ -98,7 +98,9 @@ TEST_F(FileAccessTest, EveryHardLinkSeesTheSavedContent)
     SaveFile(target, "new");
     EXPECT_EQ(ReadTextFile(other), "new");
     EXPECT_EQ(ReadTextFile(target), "new");
-    EXPECT_EQ(fs::hard_link_count(target), 2u);
+#ifndef _WIN32
+    EXPECT_EQ(fs::hard_link_count(target), 2u); // the C runtime's count is always 1 on Windows
+#endif
     EXPECT_EQ(EntriesIn(folder.Path()), 2u);
 }
 

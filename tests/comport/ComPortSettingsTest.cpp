@@ -324,8 +324,8 @@ TEST_F(ComPortSettings, FailuresRaiseTheTextsWithoutAnErrorNumber)
         EXPECT_STREQ(error.what(), "Failed to store settings");
     }
     // A NUL byte cannot be read as settings.
-    const std::string unreadable = (folder.Path() / "nul.ini").string();
-    WriteTextFile(unreadable, std::string("[theComPort]\nPort=COM1\0", 24));
+    const std::string unreadable = (folder.Path() / "with-zero-byte.ini").string();
+    WriteTextFile(unreadable, std::string("[theComPort]\nPort=COM1\0", 23));
     try {
         port.LoadSettings(stIniFile, unreadable);
         FAIL() << "loaded a file with a NUL byte";

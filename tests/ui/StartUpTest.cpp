@@ -175,7 +175,7 @@ TEST_F(StartUpTest, FoldersWhereTheSettingsFilesShouldBeCountAsNoFiles)
 TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
 {
     // A NUL byte cannot be read as settings.
-    WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 24));
+    WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 23));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to load settings.");
