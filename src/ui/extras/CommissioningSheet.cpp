@@ -7,7 +7,6 @@
 #include "WordTexts.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,15 +19,6 @@
 namespace {
 
 QString FromStd(const std::string& in_text) { return QString::fromStdString(in_text); }
-
-std::filesystem::path NativePath(const QString& in_fileName)
-{
-#ifdef _WIN32
-    return std::filesystem::path(in_fileName.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(in_fileName).toStdString());
-#endif
-}
 
 // Paints the sheet top-down on one page; distances in millimetres.
 class TSheetPainter {
@@ -248,11 +238,11 @@ QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
 void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_content)
 {
     const QByteArray bytes = CommissioningSheetPdf(in_content);
-    const std::filesystem::path path = NativePath(in_fileName);
+    const std::filesystem::path path = PathFromUtf8(in_fileName.toStdString());
     try {
-        WriteFileAtomically(path, bytes.toStdString());
+        SaveFile(path, bytes.toStdString());
     } catch (const std::system_error& error) {
         throw ESheetFileError("Datenblatt \"" + AbsolutePathText(path) + "\" kann nicht gespeichert werden. "
-                              + SystemErrorText(error.code().value()));
+                              + SystemErrorText(error.code()));
     }
 }
