@@ -52,7 +52,7 @@ TLimitsSource LoadLimits(const std::string& in_limitsFile)
     } catch (const EConvertError& error) {
         throw ECtlFailure(ExitFile, source.Description + ": " + error.what());
     } catch (const std::system_error& error) {
-        throw ECtlFailure(ExitFile, source.Description + ": " + SystemErrorText(error.code().value()));
+        throw ECtlFailure(ExitFile, source.Description + ": " + SystemErrorText(error.code()));
     }
     return source;
 }
