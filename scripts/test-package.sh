@@ -6,6 +6,7 @@
 #     configuration folder (the real dialog, clicked by tests/package/SetupDialogDriver);
 #   - settingsctl read, against the device simulator, uses that same file;
 #   - a program folder with its own ComPort.ini keeps using it (portable use).
+# Then the ZIP of settingsctl.exe for Windows (MinGW build) and what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -133,6 +134,20 @@ check "and kept its other sections" grep -qx 'owner=portable' "$portable/ComPort
 check "the user's ComPort.ini is untouched" test "$(cat "$user_ini")" = "$user_ini_before"
 check "settingsctl read from the portable folder" read_device "$portable/settingsctl" "$scratch/read2.txt"
 check "it used the portable file's port" grep -q '1500 mA' "$scratch/read2.txt"
+
+echo "--- the Windows archive of settingsctl.exe"
+if ! cmake --workflow --preset windows-zip >"$source_dir/build/windows-zip.log" 2>&1; then
+  cat "$source_dir/build/windows-zip.log" >&2
+  exit 1
+fi
+zip=$source_dir/build/windows-zip/settingsctl-$version-windows-x64.zip
+check "archive holds settingsctl.exe and README.txt" \
+  test "$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')" = "README.txt settingsctl.exe "
+mkdir "$scratch/zip" && (cd "$scratch/zip" && cmake -E tar xf "$zip")
+check "settingsctl.exe is a 64-bit Windows program" grep -q 'PE32+ executable (console) x86-64' \
+  <(file -b "$scratch/zip/settingsctl.exe")
+check "README.txt is the companion's section, with Windows line ends" \
+  grep -q $'^## The command-line companion: settingsctl\r$' "$scratch/zip/README.txt"
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures package check(s) failed" >&2
