@@ -88,8 +88,11 @@ QImage MakeIconImage(int in_size)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(MakerBlue);
-    painter.drawRoundedRect(QRectF(0, 0, in_size, in_size), in_size / 6.0, in_size / 6.0);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(0, 0, in_size, in_size), in_size / 6.0, in_size / 6.0);
+    painter.drawPath(tile);
     DrawMark(painter, QPointF(0, 0), in_size, Qt::white);
+    painter.setClipPath(tile); // the bar follows the tile's rounded corners
     painter.fillRect(QRectF(0, in_size - in_size / 8.0, in_size, in_size / 8.0), MakerOrange);
     return image;
 }
