@@ -148,9 +148,9 @@ void CreateConfigFolderFor(const fs::path& in_file)
     CreateConfigFolderFor(folder);
 #ifdef _WIN32
     if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS)
-        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), folder.string());
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), folder.u8string());
 #else
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw std::system_error(errno, std::generic_category(), folder.string());
+        throw std::system_error(errno, std::generic_category(), folder.u8string());
 #endif
 }

@@ -3,6 +3,7 @@
 #include "DesignPixels.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
+#include "FileAccess.h"
 #include "TValueEditControl.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
@@ -70,8 +71,8 @@ QFont WindowFont(int in_points)
 
 TfrmMain::TfrmMain(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
     : TfrmMain(in_dialogs,
-               ConfigPlacesFor((in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
-                                   .toStdString()),
+               ConfigPlacesFor(PathFromUtf8(
+                   (in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder).toStdString())),
                in_parent)
 {
 }
@@ -334,7 +335,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     setWindowTitle(QString::fromUtf8(WindowCaption));
     SetStatusMessage(QStringLiteral("Lade Einstellungen ..."));
-    theComPort.LoadSettings(stIniFile, PortSettingsFile(m_configPlaces).string());
+    theComPort.LoadSettings(stIniFile, PathToUtf8(PortSettingsFile(m_configPlaces)));
     LoadLimits();
     SetStatusMessage(QStringLiteral("Min/Max-Werte einstellen. ..."));
 
@@ -378,7 +379,7 @@ void TfrmMain::LoadLimits()
 {
     // Every entry not reached (the file stops at a bad value) stays 0 or off.
     theLimits = TLimits{};
-    ReadLimitsFile(LimitsFile(m_configPlaces).string(), theLimits);
+    ReadLimitsFile(PathToUtf8(LimitsFile(m_configPlaces)), theLimits);
 }
 
 // ---------------------------------------------------------------------------------------

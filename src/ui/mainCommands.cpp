@@ -138,7 +138,7 @@ void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
     const std::filesystem::path fileName = PortSettingsFile(m_configPlaces);
     try {
         CreateConfigFolderFor(fileName);
-        theComPort.StoreSettings(stIniFile, fileName.string());
+        theComPort.StoreSettings(stIniFile, PathToUtf8(fileName));
     } catch (const std::exception&) {
         throw EComPort(std::string(ComPortText::StoreFailed) + " (" + AbsolutePathText(fileName) + ")");
     }
