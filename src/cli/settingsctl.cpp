@@ -182,6 +182,9 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
     const std::vector<std::string> ports = EnumComPorts();
     SetComPortLister(nullptr);
     if (ports.empty()) throw ECtlFailure(ExitPortOrDevice, "no serial ports to search");
+    // A port settings file that cannot be read is a file error, not a failure of every port.
+    TComPort settingsCheck;
+    PreparePort(settingsCheck, in_options.Port);
 
     const TFindResult result = FindDevice(ports, in_options.Port, ref_trace, isatty(fileno(stderr)) != 0);
     const bool found = !result.Answered.empty();

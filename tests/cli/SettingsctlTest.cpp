@@ -462,8 +462,11 @@ TEST_F(Settingsctl, ThePortSettingsFileNamesThePortUnlessPortIsGiven)
 
     const TRun overridden = RunSettingsctl({"read", "--config", config, "--port", MissingPort()});
     EXPECT_EQ(overridden.Code, 3) << overridden;
-    const TRun missingConfig = RunSettingsctl({"read", "--config", (folder.Path() / "none.ini").string()});
+    const std::string missing = (folder.Path() / "none.ini").string();
+    const TRun missingConfig = RunSettingsctl({"read", "--config", missing});
     EXPECT_EQ(missingConfig.Code, 4) << missingConfig;
+    const TRun searchWithMissingConfig = RunSettingsctl({"find", "--config", missing, "--among", port});
+    EXPECT_EQ(searchWithMissingConfig.Code, 4) << searchWithMissingConfig;
 }
 
 TEST_F(Settingsctl, FileErrorsExitWith4)
