@@ -11,7 +11,6 @@
 #include <QUrl>
 
 #include <exception>
-#include <system_error>
 
 // What one device command shows in the status line.
 struct TDeviceCommandTexts {
@@ -46,7 +45,7 @@ QString ConnectionErrorDetail(const std::exception& in_error)
     const auto* portError = dynamic_cast<const EComPort*>(&in_error);
     if (portError && portError->ErrorNumber() > 0)
         detail += QLatin1Char('\n')
-            + QString::fromStdString(std::system_category().message(portError->ErrorNumber()));
+            + QString::fromStdString(SystemErrorText(portError->ErrorNumber()));
     return detail;
 }
 
