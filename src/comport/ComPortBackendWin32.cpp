@@ -223,8 +223,11 @@ void TWin32ComPortBackend::SetTimeouts(const TComPortTimeoutValues& in_timeouts)
 
 void TWin32ComPortBackend::SetLineSettings(const TComPortLineSettings& in_settings)
 {
-    // A UART sends 1.5 stop bits only with 5 data bits; the POSIX backend refuses the same.
-    if (in_settings.StopBits == sbOne5StopBits && in_settings.DataBits != dbFive)
+    // A UART sends 1.5 stop bits only with 5 data bits and 2 only with 6 to 8; not every
+    // driver checks it (Wine does not), and the POSIX backend refuses the same.
+    const bool fiveDataBits = in_settings.DataBits == dbFive;
+    if ((in_settings.StopBits == sbOne5StopBits && !fiveDataBits) ||
+        (in_settings.StopBits == sbTwoStopBits && fiveDataBits))
         throw EComPort(ComPortText::SetCommStateFailed, ERROR_INVALID_PARAMETER);
     DCB state{};
     state.DCBlength = sizeof(DCB);

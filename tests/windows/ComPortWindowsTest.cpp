@@ -129,23 +129,25 @@ TEST_F(ComPortWindowsTest, AFailedOpenGivesBackTheHandleAndTheLineSettings)
     }
 }
 
-TEST_F(ComPortWindowsTest, OneAndAHalfStopBitsGoWithFiveDataBitsOnly)
+// 1.5 stop bits go with 5 data bits only, 2 stop bits with 6 to 8 only.
+TEST_F(ComPortWindowsTest, StopBitsThatDoNotFitTheDataBitsAreRefused)
 {
+    const char* refused = "SetCommState function failed (Error: 87)";
     const struct {
+        TStopBits stopBits;
         TDataBits dataBits;
         const char* result;
     } cases[] = {
-        {dbFive, "opened"},
-        {dbSix, "SetCommState function failed (Error: 87)"},
-        {dbSeven, "SetCommState function failed (Error: 87)"},
-        {dbEight, "SetCommState function failed (Error: 87)"},
+        {sbOne5StopBits, dbFive, "opened"},  {sbOne5StopBits, dbSix, refused}, {sbOne5StopBits, dbSeven, refused},
+        {sbOne5StopBits, dbEight, refused},  {sbTwoStopBits, dbFive, refused}, {sbTwoStopBits, dbSix, "opened"},
+        {sbTwoStopBits, dbEight, "opened"},  {sbOneStopBit, dbFive, "opened"},
     };
     for (const auto& c : cases) {
         TComPort port;
         Prepare(port);
         port.SetDataBits(c.dataBits);
-        port.SetStopBits(sbOne5StopBits);
-        EXPECT_EQ(OpenError(port), c.result) << 5 + c.dataBits << " data bits";
+        port.SetStopBits(c.stopBits);
+        EXPECT_EQ(OpenError(port), c.result) << "stop bits " << c.stopBits << ", " << 5 + c.dataBits << " data bits";
     }
 }
 
