@@ -205,7 +205,7 @@ void TWin32ComPortBackend::Configure(const TComPortLineSettings& in_settings, co
     if (!::GetCommState(m_handle.Get(), &m_originalState)) throw EComPort(ComPortText::SetCommStateFailed, LastError());
     m_haveOriginalState = true;
     if (!::GetCommTimeouts(m_handle.Get(), &m_originalTimeouts))
-        throw EComPort(ComPortText::SetCommTimeoutsFailed, LastError());
+        throw EComPort(ComPortText::GetCommTimeoutsFailed, LastError());
     m_haveOriginalTimeouts = true;
     SetLineSettings(in_settings);
     SetTimeouts(in_timeouts);

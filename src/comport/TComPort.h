@@ -59,6 +59,7 @@ inline constexpr const char* OpenFailed = "Unable to open com port";
 inline constexpr const char* SetupCommFailed = "SetupComm function failed";
 inline constexpr const char* SetCommStateFailed = "SetCommState function failed";
 inline constexpr const char* SetCommTimeoutsFailed = "SetCommTimeouts failed";
+inline constexpr const char* GetCommTimeoutsFailed = "GetCommTimeouts function failed";
 inline constexpr const char* GetCommModemStatusFailed = "GetCommModemStatus function failed";
 inline constexpr const char* WriteFileFailed = "WriteFile function failed";
 inline constexpr const char* ReadFileFailed = "ReadFile function failed";
