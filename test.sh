@@ -22,3 +22,4 @@ done
 
 scripts/test-wine.sh
 scripts/test-package.sh
+scripts/test-fuzz.sh

@@ -10,6 +10,7 @@ packages=(
   poppler-utils
   wine wine64 g++-mingw-w64-x86-64-posix googletest
   dpkg-dev lintian desktop-file-utils file
+  clang libclang-rt-14-dev
 )
 
 missing=()
