@@ -11,13 +11,13 @@
 #include <string>
 #include <unistd.h>
 
-#define FUZZ_CHECK(condition, what)                                                             \
-    do {                                                                                        \
-        if (!(condition)) {                                                                     \
-            std::fprintf(stderr, "property broken: %s\n  (%s at %s:%d)\n", std::string(what).c_str(), \
-                         #condition, __FILE__, __LINE__);                                      \
-            std::abort();                                                                       \
-        }                                                                                       \
+[[noreturn]] inline void BrokenProperty(const std::string& in_what, const char* in_condition, const char* in_file,
+                                        int in_line);
+
+// Stops the run when a property does not hold; libFuzzer keeps the input.
+#define FUZZ_CHECK(condition, what)                                                  \
+    do {                                                                             \
+        if (!(condition)) BrokenProperty((what), #condition, __FILE__, __LINE__);    \
     } while (0)
 
 // A folder of the process's own, removed at its end; in memory where the system has such a
@@ -72,4 +72,13 @@ inline const TScratchFolder& Scratch()
 {
     static const TScratchFolder folder;
     return folder;
+}
+
+inline void BrokenProperty(const std::string& in_what, const char* in_condition, const char* in_file, int in_line)
+{
+    std::fprintf(stderr, "property broken: %s\n  (%s at %s:%d)\n", in_what.c_str(), in_condition, in_file, in_line);
+    // The abort skips the destructors: the scratch folder goes now.
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Scratch().File("")), ignored);
+    std::abort();
 }
