@@ -85,11 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     // More than the terminal's input queue holds is not an answer a read could see.
     if (in_size > 1024) return -1;
     const TDeviceSide& device = Device();
-    TComPort port("theComPort");
-    port.SetPort(device.SlavePath);
+    // The port stays open across inputs: opening a port looks through every process's open
+    // files for another user of it, which would cost more than the exchange itself.
+    static TComPort port("theComPort");
     // A short answer costs one millisecond.
-    TDisplayComPort display(&port, TProtocolTimeouts{0, 1});
-    display.doConnect();
+    static TDisplayComPort display(&port, TProtocolTimeouts{0, 1});
+    if (!display.isConnected()) {
+        port.SetPort(device.SlavePath);
+        display.doConnect();
+    }
     const TComPortTimeoutValues portTimeouts{port.Timeouts.ReadInterval(), port.Timeouts.ReadTotalMultiplier(),
                                              port.Timeouts.ReadTotalConstant(), port.Timeouts.WriteTotalMultiplier(),
                                              port.Timeouts.WriteTotalConstant()};
@@ -106,7 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         FUZZ_CHECK(false, std::string("the read raised: ") + error.what());
     }
     const std::string request = device.Request();
-    display.doDisConnect();
 
     FUZZ_CHECK(request == "I", "the request was " + std::to_string(request.size()) + " bytes, not \"I\"");
     FUZZ_CHECK((result == 0) == (in_size >= TSettingsHeader::FileSize),
@@ -121,8 +124,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                    && port.Timeouts.WriteTotalConstant() == portTimeouts.WriteTotalConstant
                    && port.Timeouts.WriteTotalMultiplier() == portTimeouts.WriteTotalMultiplier,
                "the port kept the protocol's time-outs");
-    // Whatever came after the 32 bytes went with the close.
+    // The read took all of a short answer and exactly the first 32 bytes of a longer one.
     int queued = -1;
-    FUZZ_CHECK(::ioctl(device.HeldSlave, FIONREAD, &queued) == 0 && queued == 0, "input left after the close");
+    FUZZ_CHECK(::ioctl(device.HeldSlave, FIONREAD, &queued) == 0, "FIONREAD");
+    const size_t left = in_size >= TSettingsHeader::FileSize ? in_size - TSettingsHeader::FileSize : 0;
+    FUZZ_CHECK(static_cast<size_t>(queued) == left,
+               std::to_string(queued) + " bytes left, not " + std::to_string(left));
+    // What a closing port would discard, for the next input.
+    ::tcflush(device.HeldSlave, TCIFLUSH);
     return 0;
 }
