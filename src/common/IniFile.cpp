@@ -133,6 +133,7 @@ void TIniFile::WriteString(const std::string& in_section, const std::string& in_
         throw std::invalid_argument("an INI value cannot hold a line break or a NUL byte");
     const std::string lineBreak = LineBreakOf(m_text);
     const std::string line = in_key + "=" + in_value;
+    const std::string previous = m_text;
 
     if (const char* value = m_parsed->ini.GetValue(in_section.c_str(), in_key.c_str(), nullptr)) {
         m_text.replace(m_parsed->OffsetOf(value), std::strlen(value), in_value);
@@ -149,6 +150,17 @@ void TIniFile::WriteString(const std::string& in_section, const std::string& in_
         m_text += "[" + in_section + "]" + lineBreak + line + lineBreak;
     }
     Parse();
+    // A line SimpleIni reads otherwise than it looks (an unclosed "[" swallows the section
+    // line after it) would leave a file that says something else than was written: refuse.
+    const char* written = m_parsed->ini.GetValue(in_section.c_str(), in_key.c_str(), nullptr);
+    const std::size_t first = in_value.find_first_not_of(" \t");
+    const std::string trimmed =
+        first == std::string::npos ? std::string() : in_value.substr(first, in_value.find_last_not_of(" \t") - first + 1);
+    if (!written || trimmed != written) {
+        m_text = previous;
+        Parse();
+        throw std::runtime_error("the key " + in_key + " would not read back as written");
+    }
 }
 
 void TIniFile::UpdateFile() const

@@ -279,6 +279,23 @@ TEST_F(ComPortSettings, AFileThatCannotBeReadWholeIsNeitherLoadedNorOverwritten)
     }
 }
 
+TEST_F(ComPortSettings, AStoreThatWouldNotLoadBackIsRefusedAndChangesNothing)
+{
+    // SimpleIni reads an unclosed "[" as the start of a section name that swallows the
+    // section line written after it, so the port name would be lost on the next load.
+    for (const std::string text : {"[", "[other]\nkey=1\n[\n"}) {
+        WriteTextFile(fileName, text);
+        port.SetPort("/dev/ttyUSB3");
+        try {
+            port.StoreSettings(stIniFile, fileName);
+            ADD_FAILURE() << "stored into " << text;
+        } catch (const EComPort& error) {
+            EXPECT_EQ(std::string(error.what()).rfind("Failed to store settings", 0), 0u) << error.what();
+        }
+        EXPECT_EQ(ReadTextFile(fileName), text);
+    }
+}
+
 TEST_F(ComPortSettings, AFolderWhereTheFileShouldBeIsNoFile)
 {
     std::filesystem::create_directory(fileName);

@@ -8,6 +8,8 @@
 #include "FuzzSupport.h"
 #include "TComPort.h"
 
+#include <fstream>
+#include <iterator>
 #include <tuple>
 
 namespace {
@@ -88,10 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     if (text.find('=') == std::string::npos)
         FUZZ_CHECK(Settings(port) == start, "a file without keys changed the settings");
 
+    // A store either refuses, leaving the file as it was, or writes what loads back.
     try {
         port.StoreSettings(stIniFile, path);
     } catch (const EComPort& error) {
-        FUZZ_CHECK(false, std::string("storing what was loaded failed: ") + error.what());
+        FUZZ_CHECK(std::string(error.what()).rfind(ComPortText::StoreFailed, 0) == 0,
+                   std::string("store error: ") + error.what());
+        std::ifstream file(path, std::ios::binary);
+        FUZZ_CHECK(std::string(std::istreambuf_iterator<char>(file), {}) == text, "a refused store changed the file");
+        return 0;
     }
     TComPort other("theComPort");
     other.SetPort("/dev/ttyOther");
