@@ -45,6 +45,6 @@ QString LineSettingsText(const TComPort& in_comPort);
 // The sheet as the bytes of a one-page PDF.
 QByteArray CommissioningSheetPdf(const TSheetContent& in_content);
 
-// Writes the sheet to in_fileName as the header file is saved: the file is either the old
-// one or the new one, whole, and a failure leaves no temporary file. Raises ESheetFileError.
+// Writes the sheet to in_fileName as the header file is saved: a failure leaves the old file
+// whole and no temporary file. Raises ESheetFileError.
 void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_content);
