@@ -1,0 +1,135 @@
+// Renders the window's extras for people to look at: ExtrasSnapshot <folder>. Writes
+// window-marks.png (the word table with change marks), compare.png (the comparison with
+// differences), setup-ports.png (the port list with descriptions, through the port-list
+// seam) and sheet.pdf (a commissioning sheet). Run under a virtual X display.
+
+#include "TComPort.h"
+#include "TScriptedDialogs.h"
+#include "controls/TCheckBox.h"
+#include "controls/TSpinEdit.h"
+#include "extras/CommissioningSheet.h"
+#include "extras/TCompareDialog.h"
+#include "main.h"
+#include "setup/TComSetupDialog.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QScreen>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+void Wait(int in_ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(in_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TSettingsHeader ExampleHeader()
+{
+    const uint16_t words[] = {2, 1500, 20, 800, 300, 9999, 1, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
+    TSettingsHeader header;
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) header.setHeaderWord(index, words[index - 1]);
+    return header;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ExtrasSnapshot <folder>\n");
+        return 2;
+    }
+    theSettingsHeader = new TSettingsHeader();
+    QApplication application(argc, argv);
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    const QString programFolder = out.filePath(QStringLiteral("program"));
+    QDir().mkpath(programFolder);
+    std::ofstream(QDir(programFolder).filePath(QStringLiteral("settings.ini")).toStdString())
+        << "[others]\nshow_table=1\n";
+    const QString headerFile = out.filePath(QStringLiteral("commissioned.hdr"));
+    ExampleHeader().SaveToFile(headerFile.toStdString());
+
+    TScriptedDialogs dialogs;
+    TfrmMain frmMain(&dialogs, programFolder);
+    frmMain.show();
+    frmMain.activateWindow();
+    Wait(300);
+
+    // The word table after a load and three edits.
+    dialogs.fileNameAnswers = {headerFile};
+    frmMain.menuLoad->trigger();
+    frmMain.seIMax->SetValue(1600);
+    frmMain.seDitherFreq->SetValue(1000);
+    frmMain.cbLVDT->click();
+    Wait(300);
+    bool saved = frmMain.grab().save(out.filePath(QStringLiteral("window-marks.png")), "PNG");
+
+    // The comparison of the edited window with the device's header as loaded.
+    {
+        TCompareDialog dialog(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), *theSettingsHeader,
+                              ExampleHeader(), &frmMain);
+        dialog.show();
+        Wait(300);
+        saved = dialog.grab().save(out.filePath(QStringLiteral("compare.png")), "PNG") && saved;
+    }
+
+    // The port list with adapter-like names, opened.
+    SetComPortInfoLister([] {
+        const char* const ports[][2] = {{"/dev/ttyS0", ""},
+                                        {"/dev/ttyUSB0", "FTDI FT232R USB UART"},
+                                        {"/dev/ttyUSB1", "Prolific PL2303 Serial Port"},
+                                        {"/dev/ttyACM0", "STMicroelectronics Virtual COM Port"}};
+        std::vector<TComPortInfo> infos;
+        for (const auto& port : ports) {
+            TComPortInfo info;
+            info.Port = port[0];
+            info.Description = port[1];
+            infos.push_back(info);
+        }
+        return infos;
+    });
+    frmMain.theComPort.SetPort("/dev/ttyUSB0");
+    {
+        TComSetupDialog dialog(frmMain.theComPort, &frmMain);
+        dialog.move(40, 40);
+        dialog.show();
+        dialog.activateWindow();
+        Wait(300);
+        dialog.cbPort->showPopup();
+        Wait(500);
+        const QRect area = dialog.frameGeometry().united(dialog.cbPort->view()->window()->frameGeometry());
+        saved = QGuiApplication::primaryScreen()
+                    ->grabWindow(0, area.x(), area.y(), area.width() + 8, area.height() + 8)
+                    .save(out.filePath(QStringLiteral("setup-ports.png")), "PNG")
+            && saved;
+        dialog.cbPort->hidePopup();
+    }
+    SetComPortInfoLister(nullptr);
+
+    TSheetContent content;
+    content.Caption = frmMain.windowTitle();
+    content.Created = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
+    content.Port = QString::fromStdString(frmMain.theComPort.Port());
+    content.LineSettings = LineSettingsText(frmMain.theComPort);
+    content.Header = *theSettingsHeader;
+    content.Limits = theLimits;
+    content.Notes = {QStringLiteral("KR-T52N, SN 24-0815"), QStringLiteral("Werk 2, Halle 3, Presse 7"),
+                     QStringLiteral("J. Beispiel"),
+                     QStringLiteral("Dither auf 1000 Hz erhöht, LVDT-Rückführung aus; Ventil neu justiert.")};
+    try {
+        SaveCommissioningSheet(out.filePath(QStringLiteral("sheet.pdf")), content);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    return saved ? 0 : 1;
+}
