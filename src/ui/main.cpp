@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "DesignPixels.h"
+#include "DevicePortDefaults.h"
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
@@ -87,17 +88,7 @@ TfrmMain::TfrmMain(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, Q
     SetErrorBoxDialogs(&m_dialogs);
     SetHandlerErrorReport(&ShowErrorBox);
     setObjectName(QStringLiteral("frmMain"));
-    theComPort.SetPort("COM10");
-    theComPort.SetBaudRate(br38400);
-    theComPort.SetDataBits(dbEight);
-    theComPort.SetStopBits(sbOneStopBit);
-    theComPort.Parity.Bits = prNone;
-    theComPort.FlowControl.OutCTSFlow = true;
-    theComPort.FlowControl.OutDSRFlow = false;
-    theComPort.FlowControl.ControlDTR = dtrDisable;
-    theComPort.FlowControl.ControlRTS = rtsHandshake;
-    theComPort.FlowControl.XonXoffOut = false;
-    theComPort.FlowControl.XonXoffIn = false;
+    SetDevicePortDefaults(theComPort);
     theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
     theComPort.TriggersOnRxChar = true;
     theComPort.StoredProps = {spBasic};
