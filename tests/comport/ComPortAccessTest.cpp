@@ -4,6 +4,7 @@
 
 #include "ComPortLockFile.h"
 #include "DeviceSimulator.h"
+#include "OpenError.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
 #include "TtySpeed.h"
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string OpenError(TComPort& ref_port)
-{
-    try {
-        ref_port.Open();
-    } catch (const EComPort& error) {
-        return error.what();
-    }
-    return "opened";
-}
 
 // The lock file of /dev/pts/N: LCK..pts_N in the system's lock folder.
 std::string LockPathOf(const std::string& in_slavePath)

@@ -1,25 +1,12 @@
 // The component without a device: errors, events and the order of the port list.
 
+#include "OpenError.h"
 #include "TComPort.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string OpenError(TComPort& ref_port)
-{
-    try {
-        ref_port.Open();
-    } catch (const EComPort& error) {
-        return error.what();
-    }
-    return "opened";
-}
-
-} // namespace
 
 TEST(ComPortError, AppendsTheErrorNumberOnlyWhenPositive)
 {

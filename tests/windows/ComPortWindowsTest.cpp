@@ -1,6 +1,7 @@
 // The Win32 serial backend against the device simulator, through the COM port that
 // scripts/test-wine.sh maps to it (SETTINGSTOOL_TEST_COM_PORT, e.g. COM5).
 
+#include "OpenError.h"
 #include "TComPort.h"
 
 #include <gtest/gtest.h>
@@ -54,16 +55,6 @@ protected:
 
     std::string portName;
 };
-
-std::string OpenError(TComPort& ref_port)
-{
-    try {
-        ref_port.Open();
-    } catch (const EComPort& error) {
-        return error.what();
-    }
-    return "opened";
-}
 
 // A frame written just before Close still reaches the device: "S" with new words, then in
 // the next session "I" must answer exactly those words. Discarding output at close or at
