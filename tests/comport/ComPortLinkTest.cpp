@@ -401,16 +401,14 @@ TEST_F(ComPortLink, AHangUpMidAnswerFailsTheReadAtOnceAndTheDeviceComesBackBehin
     port.Close();
 }
 
-// Each open looks through /proc for other holders (a few milliseconds): 300 cycles show a
-// leak of even one descriptor per cycle as plainly as a thousand.
-TEST_F(ComPortLink, ManyOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
+TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
 {
     port.SetPort(simulator.SlavePath());
     port.Timeouts.SetReadTotalMultiplier(1);
     port.Timeouts.SetReadTotalConstant(5000);
     const std::size_t descriptors = EntriesIn("/proc/self/fd");
     const std::size_t threads = EntriesIn("/proc/self/task");
-    for (int cycle = 0; cycle < 300; ++cycle) {
+    for (int cycle = 0; cycle < 1000; ++cycle) {
         port.Open();
         port.WriteStr("I");
         std::string text;
