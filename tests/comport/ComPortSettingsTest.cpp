@@ -1,5 +1,6 @@
 // The basic settings in ComPort.ini: the texts, their fallbacks, and what the file keeps.
 
+#include "DevicePortDefaults.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
 
@@ -8,22 +9,6 @@
 #include <sstream>
 
 namespace {
-
-// The main window's port as it is before the settings file is read.
-void SetWindowSettings(TComPort& ref_port)
-{
-    ref_port.SetPort("COM10");
-    ref_port.SetBaudRate(br38400);
-    ref_port.SetDataBits(dbEight);
-    ref_port.SetStopBits(sbOneStopBit);
-    ref_port.Parity.Bits = prNone;
-    ref_port.FlowControl.OutCTSFlow = true;
-    ref_port.FlowControl.OutDSRFlow = false;
-    ref_port.FlowControl.ControlDTR = dtrDisable;
-    ref_port.FlowControl.ControlRTS = rtsHandshake;
-    ref_port.FlowControl.XonXoffIn = false;
-    ref_port.FlowControl.XonXoffOut = false;
-}
 
 struct TFlowFlags {
     TRTSFlowControl rts;
@@ -54,7 +39,7 @@ std::vector<std::string> KeysOf(const std::string& in_text)
 
 class ComPortSettings : public ::testing::Test {
 protected:
-    ComPortSettings() { SetWindowSettings(port); }
+    ComPortSettings() { SetDevicePortDefaults(port); }
 
     void Load(const std::string& in_section)
     {
@@ -201,7 +186,7 @@ TEST_F(ComPortSettings, WhatIsStoredLoadsBackTheSame)
     port.StoreSettings(stIniFile, fileName);
 
     TComPort loaded("THECOMPORT"); // section names match without regard to case
-    SetWindowSettings(loaded);
+    SetDevicePortDefaults(loaded);
     loaded.LoadSettings(stIniFile, fileName);
     EXPECT_EQ(loaded.Port(), "/dev/ttyUSB3");
     EXPECT_EQ(loaded.BaudRate(), brCustom);
