@@ -1,0 +1,277 @@
+#include "DeviceHistory.h"
+
+#include "FileAccess.h"
+#include "IniFile.h"
+#include "IntegerText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+namespace {
+
+constexpr THistoryKind AllKinds[] = {THistoryKind::Read, THistoryKind::Written, THistoryKind::Stored};
+constexpr const char* EntryExtension = ".hdr";
+// "2026-12-13T10-42-07.123Z": fixed width, so names sort by time.
+constexpr std::size_t StampLength = 24;
+
+std::tm UtcTime(std::time_t in_seconds)
+{
+    std::tm parts{};
+#ifdef _WIN32
+    gmtime_s(&parts, &in_seconds);
+#else
+    gmtime_r(&in_seconds, &parts);
+#endif
+    return parts;
+}
+
+std::string StampText(Clock::time_point in_time)
+{
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(in_time.time_since_epoch());
+    const long long milliseconds = sinceEpoch.count();
+    const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
+    const std::tm parts = UtcTime(seconds);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d-%02d-%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
+                  parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(milliseconds % 1000));
+    return text;
+}
+
+// Days since 1970-01-01 of a civil date (proleptic Gregorian), without the local time zone.
+long long DaysFromCivil(int in_year, int in_month, int in_day)
+{
+    const int year = in_year - (in_month <= 2 ? 1 : 0);
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (in_month + (in_month > 2 ? -3 : 9)) + 2) / 5 + in_day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return static_cast<long long>(era) * 146097 + dayOfEra - 719468;
+}
+
+std::optional<Clock::time_point> ParseStamp(const std::string& in_text)
+{
+    int year, month, day, hour, minute, second, millisecond;
+    char zone = 0;
+    if (in_text.size() != StampLength ||
+        std::sscanf(in_text.c_str(), "%4d-%2d-%2dT%2d-%2d-%2d.%3d%c", &year, &month, &day, &hour, &minute, &second,
+                    &millisecond, &zone) != 8 ||
+        zone != 'Z')
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    const long long seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(seconds * 1000 + millisecond)));
+}
+
+std::optional<THistoryKind> KindFromName(const std::string& in_name)
+{
+    for (const THistoryKind kind : AllKinds)
+        if (in_name == HistoryKindName(kind)) return kind;
+    return std::nullopt;
+}
+
+// STAMP_PORT_KIND.hdr, where PORT holds no '_'. Anything else is not an entry.
+std::optional<THistoryEntry> ParseEntryName(const fs::path& in_file)
+{
+    if (in_file.extension() != EntryExtension) return std::nullopt;
+    const std::string stem = PathToUtf8(in_file.stem());
+    const std::size_t portStart = StampLength + 1;
+    const std::size_t kindSeparator = stem.rfind('_');
+    if (stem.size() <= portStart || stem[StampLength] != '_' || kindSeparator <= portStart) return std::nullopt;
+    const std::optional<Clock::time_point> time = ParseStamp(stem.substr(0, StampLength));
+    const std::optional<THistoryKind> kind = KindFromName(stem.substr(kindSeparator + 1));
+    if (!time || !kind) return std::nullopt;
+    THistoryEntry entry;
+    entry.file = in_file;
+    entry.time = *time;
+    entry.port = stem.substr(portStart, kindSeparator - portStart);
+    entry.kind = *kind;
+    return entry;
+}
+
+std::string FailureText(const fs::path& in_path, const std::error_code& in_code)
+{
+    return AbsolutePathText(in_path) + ": " + SystemErrorText(in_code);
+}
+
+#ifndef _WIN32
+fs::path UserDataFolder()
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / ConfigFolderName;
+    const char* home = std::getenv("HOME");
+    fs::path homeFolder = home && *home ? fs::path(home) : fs::path();
+    if (homeFolder.empty()) {
+        const passwd* account = ::getpwuid(::getuid());
+        if (account && account->pw_dir) homeFolder = account->pw_dir;
+    }
+    return homeFolder.empty() ? fs::path() : homeFolder / ".local" / "share" / ConfigFolderName;
+}
+#else
+fs::path UserDataFolder()
+{
+    const wchar_t* localAppData = ::_wgetenv(L"LOCALAPPDATA");
+    if (!localAppData || !*localAppData) return {};
+    return fs::path(localAppData) / ConfigFolderName;
+}
+#endif
+
+} // namespace
+
+const char* HistoryKindName(THistoryKind in_kind)
+{
+    switch (in_kind) {
+    case THistoryKind::Read: return "read";
+    case THistoryKind::Written: return "written";
+    case THistoryKind::Stored: return "stored";
+    }
+    return "read";
+}
+
+std::string HistoryPortName(const std::string& in_port)
+{
+    std::string name;
+    for (const char byte : in_port) {
+        const bool safe = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                          (byte >= '0' && byte <= '9') || byte == '.' || byte == '-';
+        if (safe || !name.empty()) name += safe ? byte : '-';
+    }
+    // "." and ".." alone, or nothing at all, would not name a port in a file name.
+    if (name.empty() || name.find_first_not_of('.') == std::string::npos) name = "port";
+    return name;
+}
+
+TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit)
+    : m_folder(std::move(in_folder)), m_limit(in_limit)
+{
+}
+
+std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
+                                Clock::time_point in_time) const
+{
+    if (m_limit == 0) return {};
+    if (m_folder.empty()) return "no folder for the device history (no home folder)";
+    try {
+        CreateConfigFolderFor(m_folder / EntryExtension);
+    } catch (const std::system_error& error) {
+        return FailureText(m_folder, error.code());
+    }
+    // Two commands within one millisecond: the later one takes the next free millisecond, so
+    // it neither replaces the earlier entry nor sorts before it.
+    fs::path file;
+    std::error_code ignored;
+    for (Clock::time_point time = in_time;; time += std::chrono::milliseconds(1)) {
+        file = m_folder / PathFromUtf8(StampText(time) + "_" + HistoryPortName(in_port) + "_" +
+                                       HistoryKindName(in_kind) + EntryExtension);
+        if (!fs::exists(file, ignored)) break;
+    }
+    try {
+        SaveFile(file, in_header.ToBytes());
+    } catch (const std::system_error& error) {
+        return FailureText(file, error.code());
+    }
+    const std::vector<THistoryEntry> entries = List();
+    for (std::size_t index = m_limit; index < entries.size(); ++index) fs::remove(entries[index].file, ignored);
+    return {};
+}
+
+std::vector<THistoryEntry> TDeviceHistory::List() const
+{
+    std::vector<THistoryEntry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
+        if (std::optional<THistoryEntry> entry = ParseEntryName(it->path())) entries.push_back(std::move(*entry));
+    }
+    std::sort(entries.begin(), entries.end(), [](const THistoryEntry& a, const THistoryEntry& b) {
+        return a.file.filename() > b.file.filename();
+    });
+    return entries;
+}
+
+TSettingsHeader TDeviceHistory::Read(const THistoryEntry& in_entry)
+{
+    std::string bytes;
+    try {
+        bytes = ReadFileHead(in_entry.file, TSettingsHeader::FileSize + 1);
+    } catch (const std::system_error& error) {
+        throw EHeaderFileError(FailureText(in_entry.file, error.code()));
+    }
+    if (bytes.size() != TSettingsHeader::FileSize)
+        throw EHeaderFileError(AbsolutePathText(in_entry.file) + ": a history entry holds 32 bytes, this file " +
+                               (bytes.size() > TSettingsHeader::FileSize ? "more" : std::to_string(bytes.size())));
+    TSettingsHeader header;
+    header.FromBytes(bytes);
+    return header;
+}
+
+std::vector<THistoryEntry> FilterHistory(const std::vector<THistoryEntry>& in_entries, const THistoryFilter& in_filter)
+{
+    const std::string port = in_filter.port.empty() ? std::string() : HistoryPortName(in_filter.port);
+    std::vector<THistoryEntry> kept;
+    for (const THistoryEntry& entry : in_entries) {
+        if (!port.empty() && entry.port != port) continue;
+        if (in_filter.kind && entry.kind != *in_filter.kind) continue;
+        if (in_filter.since && entry.time < *in_filter.since) continue;
+        kept.push_back(entry);
+    }
+    return kept;
+}
+
+std::optional<THistoryEntry> HistoryReference(const std::string& in_text, const std::vector<THistoryEntry>& in_entries)
+{
+    if (in_text.size() < 2 || in_text[0] != '@') return std::nullopt;
+    const std::string digits = in_text.substr(1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const std::optional<int32_t> number = TryStrToInt(digits);
+    if (!number || *number < 1 || static_cast<std::size_t>(*number) > in_entries.size())
+        throw std::out_of_range("no history entry " + in_text + ": the history holds " +
+                                std::to_string(in_entries.size()) + " entr" + (in_entries.size() == 1 ? "y" : "ies"));
+    return in_entries[static_cast<std::size_t>(*number) - 1];
+}
+
+std::string HistoryTimeText(Clock::time_point in_time)
+{
+    const std::time_t seconds = Clock::to_time_t(in_time);
+    std::tm parts{};
+#ifdef _WIN32
+    localtime_s(&parts, &seconds);
+#else
+    localtime_r(&seconds, &parts);
+#endif
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+    return text;
+}
+
+fs::path HistoryFolder(const TConfigPlaces& in_places)
+{
+    const fs::path portSettings = PortSettingsFile(in_places);
+    if (!in_places.installed || (!portSettings.empty() && portSettings.parent_path() == in_places.programFolder))
+        return in_places.programFolder / "history";
+    const fs::path data = UserDataFolder();
+    return data.empty() ? fs::path() : data / "history";
+}
+
+std::size_t HistoryLimit(const fs::path& in_limitsFile)
+{
+    try {
+        const TIniFile file(in_limitsFile);
+        const std::optional<int32_t> limit =
+            TryStrToInt(file.ReadString("history", "max_entries", std::to_string(DefaultHistoryLimit)));
+        if (limit && *limit >= 0) return static_cast<std::size_t>(*limit);
+    } catch (const std::exception&) {
+        // The limits file's own reader reports its errors; the history keeps its default.
+    }
+    return DefaultHistoryLimit;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// What a device held before each write: every successful read, write and store adds one
+// header file (32 bytes, the header file's form) to a history folder, so a technician can
+// put back the settings that a write or store replaced. The window and settingsctl both keep
+// it here, in the same folder.
+//
+// Entry names sort by time and say what happened:
+//   2026-12-13T10-42-07.123Z_COM5_read.hdr   (UTC; the port made safe for a file name)
+
+#include "ConfigFiles.h"
+#include "uSettingsHeader.h"
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class THistoryKind { Read, Written, Stored };
+
+// "read", "written", "stored": the kind's word in entry names and in settingsctl's output.
+const char* HistoryKindName(THistoryKind in_kind);
+
+struct THistoryEntry {
+    std::filesystem::path file;
+    std::chrono::system_clock::time_point time;
+    std::string port; // as in the name: made safe, e.g. "dev-ttyUSB0" for /dev/ttyUSB0
+    THistoryKind kind = THistoryKind::Read;
+};
+
+// How many entries a history keeps unless the user says otherwise; the oldest go first.
+inline constexpr std::size_t DefaultHistoryLimit = 10000;
+
+class TDeviceHistory {
+public:
+    explicit TDeviceHistory(std::filesystem::path in_folder, std::size_t in_limit = DefaultHistoryLimit);
+
+    const std::filesystem::path& Folder() const { return m_folder; }
+
+    // Adds one entry and then removes the oldest beyond the limit. A history that cannot be
+    // written must never stop the command that feeds it, so nothing is thrown: the result is
+    // empty on success, else the reason (naming the file or folder) for one warning.
+    std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
+                    std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now()) const;
+
+    // The entries, newest first; files that are not entries are left out. A missing folder
+    // is an empty history.
+    std::vector<THistoryEntry> List() const;
+
+    // The header an entry holds. Throws EHeaderFileError when the file is not 32 bytes.
+    static TSettingsHeader Read(const THistoryEntry& in_entry);
+
+private:
+    std::filesystem::path m_folder;
+    std::size_t m_limit;
+};
+
+// The port's name as entry names carry it: letters, digits, '.' and '-'; every other byte
+// becomes '-', leading ones are dropped ("/dev/ttyUSB0" -> "dev-ttyUSB0").
+std::string HistoryPortName(const std::string& in_port);
+
+// Entries of one port (the port's name as given by the user or its safe form), of one kind,
+// from a time on; an empty filter field lets every entry through.
+struct THistoryFilter {
+    std::string port;
+    std::optional<THistoryKind> kind;
+    std::optional<std::chrono::system_clock::time_point> since;
+};
+std::vector<THistoryEntry> FilterHistory(const std::vector<THistoryEntry>& in_entries, const THistoryFilter& in_filter);
+
+// "@N" names the N-th newest entry (1 the newest). nullopt when in_text is not of that form;
+// throws std::out_of_range naming the count when there is no such entry.
+std::optional<THistoryEntry> HistoryReference(const std::string& in_text, const std::vector<THistoryEntry>& in_entries);
+
+// The entry's time in the local time zone, "2026-12-13 11:42:07".
+std::string HistoryTimeText(std::chrono::system_clock::time_point in_time);
+
+// Where the history lives: beside the program when the program keeps its INI files there
+// (a build folder, a portable copy), else the user's data folder: on Windows
+// %LOCALAPPDATA%\SettingsTool\history, else $XDG_DATA_HOME/SettingsTool/history (an absolute
+// value only) or ~/.local/share/SettingsTool/history. Empty when no home folder is known.
+std::filesystem::path HistoryFolder(const TConfigPlaces& in_places);
+
+// The limit the user set as max_entries in section [history] of the limits file, else the
+// default; 0 keeps no history.
+std::size_t HistoryLimit(const std::filesystem::path& in_limitsFile);

@@ -1,0 +1,244 @@
+#include "DeviceHistory.h"
+
+#include "TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::system_clock;
+
+namespace {
+
+// A UTC time, to the millisecond.
+Clock::time_point Utc(int in_year, int in_month, int in_day, int in_hour, int in_minute, int in_second, int in_ms)
+{
+    std::tm parts{};
+    parts.tm_year = in_year - 1900;
+    parts.tm_mon = in_month - 1;
+    parts.tm_mday = in_day;
+    parts.tm_hour = in_hour;
+    parts.tm_min = in_minute;
+    parts.tm_sec = in_second;
+#ifdef _WIN32
+    const std::time_t seconds = _mkgmtime(&parts);
+#else
+    const std::time_t seconds = timegm(&parts);
+#endif
+    return Clock::from_time_t(seconds) + std::chrono::milliseconds(in_ms);
+}
+
+TSettingsHeader HeaderWithFirstWord(uint16_t in_value)
+{
+    TSettingsHeader header;
+    header.setHeaderWord(1, in_value);
+    header.setHeaderWord(16, 0xBEEF);
+    return header;
+}
+
+std::vector<std::string> FileNames(const std::vector<THistoryEntry>& in_entries)
+{
+    std::vector<std::string> names;
+    for (const THistoryEntry& entry : in_entries) names.push_back(entry.file.filename().u8string());
+    return names;
+}
+
+} // namespace
+
+TEST(DeviceHistory, EntriesAreNamedByTimePortAndKindAndListedNewestFirst)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path() / "history");
+    EXPECT_TRUE(history.List().empty()) << "a missing folder is an empty history";
+
+    EXPECT_EQ(history.Add(THistoryKind::Read, "/dev/ttyUSB0", HeaderWithFirstWord(1), Utc(2026, 12, 13, 10, 42, 7, 123)), "");
+    EXPECT_EQ(history.Add(THistoryKind::Written, "/dev/ttyUSB0", HeaderWithFirstWord(2), Utc(2026, 12, 13, 10, 43, 0, 5)), "");
+    EXPECT_EQ(history.Add(THistoryKind::Stored, "COM5", HeaderWithFirstWord(3), Utc(2027, 1, 2, 0, 0, 0, 0)), "");
+
+    const std::vector<THistoryEntry> entries = history.List();
+    EXPECT_EQ(FileNames(entries), (std::vector<std::string>{
+                                      "2027-01-02T00-00-00.000Z_COM5_stored.hdr",
+                                      "2026-12-13T10-43-00.005Z_dev-ttyUSB0_written.hdr",
+                                      "2026-12-13T10-42-07.123Z_dev-ttyUSB0_read.hdr",
+                                  }));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[1].port, "dev-ttyUSB0");
+    EXPECT_EQ(entries[1].kind, THistoryKind::Written);
+    EXPECT_EQ(entries[1].time, Utc(2026, 12, 13, 10, 43, 0, 5));
+    EXPECT_EQ(fs::file_size(entries[0].file), TSettingsHeader::FileSize);
+    const TSettingsHeader read = TDeviceHistory::Read(entries[2]);
+    EXPECT_EQ(read.getHeaderWord(1), 1);
+    EXPECT_EQ(read.getHeaderWord(16), 0xBEEF);
+}
+
+TEST(DeviceHistory, TimesSurviveTheNameRoundTrip)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    const Clock::time_point times[] = {
+        Utc(2024, 2, 29, 23, 59, 59, 999), // leap day
+        Utc(1999, 12, 31, 0, 0, 0, 1),
+        Utc(2100, 3, 1, 12, 0, 0, 0), // 2100 is no leap year
+        Utc(1970, 1, 1, 0, 0, 0, 0),
+    };
+    for (const Clock::time_point time : times) {
+        ASSERT_EQ(history.Add(THistoryKind::Read, "COM1", TSettingsHeader(), time), "");
+        EXPECT_EQ(history.List().front().time, time) << history.List().front().file;
+        fs::remove(history.List().front().file);
+    }
+}
+
+TEST(DeviceHistory, TwoEntriesInOneMillisecondAreBothKeptInOrder)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    const Clock::time_point now = Utc(2026, 12, 13, 10, 0, 0, 0);
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(1), now), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(2), now), "");
+    const std::vector<THistoryEntry> entries = history.List();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(TDeviceHistory::Read(entries[0]).getHeaderWord(1), 2) << "the later entry is the newer";
+    EXPECT_EQ(TDeviceHistory::Read(entries[1]).getHeaderWord(1), 1);
+}
+
+TEST(DeviceHistory, TheLimitRemovesTheOldestAndZeroKeepsNothing)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path() / "a", 3);
+    for (int minute = 0; minute < 5; ++minute)
+        ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(static_cast<uint16_t>(minute)),
+                              Utc(2026, 1, 1, 0, minute, 0, 0)),
+                  "");
+    const std::vector<THistoryEntry> entries = history.List();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(TDeviceHistory::Read(entries.back()).getHeaderWord(1), 2);
+
+    const TDeviceHistory none(folder.Path() / "b", 0);
+    EXPECT_EQ(none.Add(THistoryKind::Read, "COM5", TSettingsHeader()), "");
+    EXPECT_FALSE(fs::exists(folder.Path() / "b"));
+}
+
+TEST(DeviceHistory, OtherFilesInTheFolderAreNoEntriesAndStayUntouched)
+{
+    TTemporaryFolder folder;
+    const char* others[] = {
+        "notes.txt",
+        "2026-12-13T10-42-07.123Z_COM5_deleted.hdr", // no such kind
+        "2026-13-13T10-42-07.123Z_COM5_read.hdr",    // no such month
+        "2026-12-13T10-42-07.123_COM5_read.hdr",     // no zone
+        "2026-12-13T10-42-07.123Z__read.hdr",        // no port
+        "2026-12-13T10-42-07.123Z_COM5_read.txt",
+    };
+    for (const char* name : others) WriteTextFile(folder.Path() / name, std::string(32, 'x'));
+    const TDeviceHistory history(folder.Path(), 1);
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", TSettingsHeader(), Utc(2020, 1, 1, 0, 0, 0, 0)), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", TSettingsHeader(), Utc(2021, 1, 1, 0, 0, 0, 0)), "");
+    EXPECT_EQ(FileNames(history.List()), std::vector<std::string>{"2021-01-01T00-00-00.000Z_COM5_read.hdr"});
+    for (const char* name : others) EXPECT_TRUE(fs::exists(folder.Path() / name)) << name;
+}
+
+TEST(DeviceHistory, AFolderThatCannotBeWrittenGivesAReasonAndThrowsNothing)
+{
+    TTemporaryFolder folder;
+    WriteTextFile(folder.Path() / "file", "not a folder");
+    const TDeviceHistory history(folder.Path() / "file" / "history");
+    const std::string problem = history.Add(THistoryKind::Written, "COM5", TSettingsHeader());
+    EXPECT_NE(problem.find((folder.Path() / "file").u8string()), std::string::npos) << problem;
+    EXPECT_TRUE(history.List().empty());
+}
+
+TEST(DeviceHistory, AnEntryThatIsNot32BytesIsAnError)
+{
+    TTemporaryFolder folder;
+    for (const std::size_t size : {0, 6, 33}) {
+        THistoryEntry entry;
+        entry.file = folder.Path() / "2026-12-13T10-42-07.123Z_COM5_read.hdr";
+        WriteTextFile(entry.file, std::string(size, '\x01'));
+        EXPECT_THROW(TDeviceHistory::Read(entry), EHeaderFileError) << size;
+    }
+}
+
+TEST(DeviceHistory, PortNamesAreMadeSafeForFileNames)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"COM5", "COM5"},
+        {"/dev/ttyUSB0", "dev-ttyUSB0"},
+        {"\\\\.\\COM12", ".-COM12"},
+        {"/tmp/my_port", "tmp-my-port"}, // '_' separates the name's parts
+        {"/dev/tty\xC3\xBC", "dev-tty--"},
+        {"", "port"},
+        {"..", "port"},
+        {"///", "port"},
+    };
+    for (const auto& [port, name] : cases) EXPECT_EQ(HistoryPortName(port), name) << port;
+}
+
+TEST(DeviceHistory, FiltersAndReferencesPickEntries)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    history.Add(THistoryKind::Read, "/dev/ttyUSB0", HeaderWithFirstWord(1), Utc(2026, 1, 1, 0, 0, 0, 0));
+    history.Add(THistoryKind::Written, "/dev/ttyUSB0", HeaderWithFirstWord(2), Utc(2026, 1, 2, 0, 0, 0, 0));
+    history.Add(THistoryKind::Read, "/dev/ttyUSB1", HeaderWithFirstWord(3), Utc(2026, 1, 3, 0, 0, 0, 0));
+    const std::vector<THistoryEntry> all = history.List();
+
+    EXPECT_EQ(FilterHistory(all, {"/dev/ttyUSB0", std::nullopt, std::nullopt}).size(), 2u);
+    EXPECT_EQ(FilterHistory(all, {"dev-ttyUSB0", THistoryKind::Read, std::nullopt}).size(), 1u);
+    EXPECT_EQ(FilterHistory(all, {"", std::nullopt, Utc(2026, 1, 2, 0, 0, 0, 0)}).size(), 2u);
+
+    EXPECT_EQ(TDeviceHistory::Read(*HistoryReference("@1", all)).getHeaderWord(1), 3);
+    EXPECT_EQ(TDeviceHistory::Read(*HistoryReference("@3", all)).getHeaderWord(1), 1);
+    for (const char* name : {"unit.hdr", "@", "@x", "@-1", "@1.hdr"}) EXPECT_FALSE(HistoryReference(name, all)) << name;
+    for (const char* missing : {"@0", "@4", "@99999999999"}) {
+        try {
+            HistoryReference(missing, all);
+            ADD_FAILURE() << missing;
+        } catch (const std::out_of_range& error) {
+            EXPECT_NE(std::string(error.what()).find("holds 3 entries"), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(DeviceHistory, FolderFollowsWhereTheProgramKeepsItsFiles)
+{
+    TTemporaryFolder folder;
+    TConfigPlaces places;
+    places.programFolder = folder.Path() / "bin";
+    places.userFolder = folder.Path() / "config";
+    EXPECT_EQ(HistoryFolder(places), folder.Path() / "bin" / "history") << "a build folder keeps it beside the program";
+
+    places.installed = true;
+#ifdef _WIN32
+    _wputenv_s(L"LOCALAPPDATA", (folder.Path() / "local").c_str());
+    EXPECT_EQ(HistoryFolder(places), folder.Path() / "local" / "SettingsTool" / "history");
+#else
+    setenv("XDG_DATA_HOME", (folder.Path() / "data").c_str(), 1);
+    EXPECT_EQ(HistoryFolder(places), folder.Path() / "data" / "SettingsTool" / "history");
+    setenv("XDG_DATA_HOME", "relative", 1);
+    setenv("HOME", (folder.Path() / "home").c_str(), 1);
+    EXPECT_EQ(HistoryFolder(places), folder.Path() / "home" / ".local" / "share" / "SettingsTool" / "history");
+    unsetenv("XDG_DATA_HOME");
+#endif
+    fs::create_directories(places.programFolder);
+    WriteTextFile(places.programFolder / "ComPort.ini", "[theComPort]\n");
+    EXPECT_EQ(HistoryFolder(places), folder.Path() / "bin" / "history") << "a portable copy keeps it beside the program";
+}
+
+TEST(DeviceHistory, TheLimitComesFromTheLimitsFile)
+{
+    TTemporaryFolder folder;
+    const std::pair<std::string, std::size_t> cases[] = {
+        {"[history]\nmax_entries=25\n", 25},
+        {"[history]\nmax_entries=0\n", 0},
+        {"[history]\nmax_entries=-3\n", DefaultHistoryLimit},
+        {"[history]\nmax_entries=many\n", DefaultHistoryLimit},
+        {"[imax]\nmin=0\n", DefaultHistoryLimit},
+    };
+    for (const auto& [text, limit] : cases) {
+        WriteTextFile(folder.Path() / "settings.ini", text);
+        EXPECT_EQ(HistoryLimit(folder.Path() / "settings.ini"), limit) << text;
+    }
+    EXPECT_EQ(HistoryLimit(folder.Path() / "missing.ini"), DefaultHistoryLimit);
+}
