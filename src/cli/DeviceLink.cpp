@@ -1,19 +1,14 @@
 #include "DeviceLink.h"
 
+#include "ComPortPermissionHint.h"
 #include "CtlFailure.h"
 #include "DevicePortDefaults.h"
 #include "FileAccess.h"
 #include "ConfigFiles.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-
-#ifdef __linux__
-#include <grp.h>
-#include <sys/stat.h>
-#endif
 
 namespace {
 
@@ -28,17 +23,6 @@ std::string HexBytes(const std::string& in_bytes)
     }
     return text;
 }
-
-#ifdef __linux__
-// The group that owns the device node; "dialout" on most systems.
-std::string OwningGroup(const std::string& in_port)
-{
-    struct stat status {};
-    if (::stat(in_port.c_str(), &status) != 0) return "dialout";
-    if (const group* entry = ::getgrgid(status.st_gid)) return entry->gr_name;
-    return std::to_string(status.st_gid);
-}
-#endif
 
 } // namespace
 
@@ -85,13 +69,8 @@ std::string PortErrorText(const std::string& in_port, const EComPort& in_error)
 {
     std::string text = "port " + in_port + ": " + in_error.what();
     if (in_error.ErrorNumber() > 0) text += ": " + SystemErrorText(in_error.ErrorNumber());
-#ifdef __linux__
-    if (in_error.ErrorNumber() == EACCES) {
-        const std::string group = OwningGroup(in_port);
-        text += "\nYou may not use this port: add your user to the group \"" + group + "\" that owns " + in_port +
-                " (sudo usermod -aG " + group + " $USER), then log out and in again.";
-    }
-#endif
+    const std::string hint = PortPermissionHint(in_port, in_error.ErrorNumber());
+    if (!hint.empty()) text += "\n" + hint;
     return text;
 }
 

@@ -15,8 +15,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -430,25 +431,36 @@ TEST_F(Settingsctl, AMissingPortFailsWithThePortsErrorText)
     }
 }
 
-TEST_F(Settingsctl, APortTheUserMayNotOpenGetsTheRemedy)
+TEST_F(Settingsctl, APortTheUserMayNotOpenGetsTheGroupHintOnlyWhereAGroupHelps)
 {
-    // A pseudo-terminal belongs to root and a group nobody is not in (tty, or root in a
-    // container); its mode lets no one else open it.
-    if (::geteuid() != 0 || !Environment("SETTINGSCTL_COMMAND").empty() || ::access("/usr/bin/setpriv", X_OK) != 0)
-        GTEST_SKIP() << "needs root, setpriv and the Linux program";
+    // A pseudo-terminal belongs to root, and its group (tty, or root in a container) may not
+    // read it: no group nobody could join opens it. Given to dialout with read and write
+    // access, joining dialout is the remedy.
+    const group* dialout = ::getgrnam("dialout");
+    if (::geteuid() != 0 || !Environment("SETTINGSCTL_COMMAND").empty() || ::access("/usr/bin/setpriv", X_OK) != 0 ||
+        !dialout)
+        GTEST_SKIP() << "needs root, setpriv, the group dialout and the Linux program";
     const std::string port = AddDevice();
-    const TRun run = RunSettingsctl({"read", "--port", port},
-                                    {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"});
-    EXPECT_EQ(run.Code, 3) << run;
-    EXPECT_NE(run.Err.find("Unable to open com port (Error: 13): Permission denied"), std::string::npos) << run;
-    struct stat status {};
-    ASSERT_EQ(::stat(port.c_str(), &status), 0);
-    const group* owner = ::getgrgid(status.st_gid);
-    ASSERT_NE(owner, nullptr);
-    EXPECT_NE(run.Err.find("add your user to the group \"" + std::string(owner->gr_name) + "\" that owns " + port),
+    char device[PATH_MAX];
+    ASSERT_NE(::realpath(port.c_str(), device), nullptr);
+    const std::vector<std::string> asNobody = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+
+    const TRun asCreated = RunSettingsctl({"read", "--port", port}, asNobody);
+    EXPECT_EQ(asCreated.Code, 3) << asCreated;
+    EXPECT_NE(asCreated.Err.find("Unable to open com port (Error: 13): Permission denied\n"), std::string::npos) << asCreated;
+    EXPECT_EQ(asCreated.Err.find("usermod"), std::string::npos) << asCreated;
+    EXPECT_NE(asCreated.Err.find(port + " (" + device + ") belongs to the user \"root\" and the group"), std::string::npos)
+        << asCreated;
+    EXPECT_NE(asCreated.Err.find("\" with the mode crw"), std::string::npos) << asCreated;
+
+    ASSERT_EQ(::chown(device, 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(device, 0660), 0);
+    const TRun dialoutDevice = RunSettingsctl({"read", "--port", port}, asNobody);
+    EXPECT_EQ(dialoutDevice.Code, 3) << dialoutDevice;
+    EXPECT_NE(dialoutDevice.Err.find("add your user to the group \"dialout\" that owns " + port + " (" + device +
+                                     ") (sudo usermod -aG dialout $USER), then log out and in again."),
               std::string::npos)
-        << run;
-    EXPECT_NE(run.Err.find("then log out and in again"), std::string::npos) << run;
+        << dialoutDevice;
     EXPECT_EQ(Simulator().Received(), "");
 }
 
