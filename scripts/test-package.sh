@@ -6,7 +6,8 @@
 #     configuration folder (the real dialog, clicked by tests/package/SetupDialogDriver);
 #   - settingsctl read, against the device simulator, uses that same file;
 #   - a program folder with its own ComPort.ini keeps using it (portable use).
-# Then the ZIP of settingsctl.exe for Windows (MinGW build) and what it holds.
+# Then the ZIP of settingsctl.exe for Windows (MinGW build) and what it holds, and the MSI
+# installed and removed under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -148,6 +149,28 @@ check "settingsctl.exe is a 64-bit Windows program" grep -q 'PE32+ executable (c
   <(file -b "$scratch/zip/settingsctl.exe")
 check "README.txt is the companion's section, with Windows line ends" \
   grep -q $'^## The command-line companion: settingsctl\r$' "$scratch/zip/README.txt"
+
+echo "--- the Windows installer (MSI), installed for the user and removed under Wine"
+msi=$source_dir/build/windows-zip/settingstool-$version-windows-x64.msi
+export WINEPREFIX=$scratch/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
+setsid wineserver -p </dev/null >/dev/null 2>&1 &
+wine cmd /c exit >/dev/null 2>&1
+installed=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")/Programs/SettingsTool
+uninstall_entry() {
+  wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
+    tr -d '\r' | grep -q 'DisplayName    REG_SZ    K-Serie Settingstool'
+}
+no_uninstall_entry() { ! uninstall_entry; }
+check "msiexec /i installs quietly" wine msiexec /i "$(winepath -w "$msi")" /qn
+check "the programs and files are in the user's program folder" \
+  test -f "$installed/settingsctl.exe" -a -f "$installed/README.txt" -a -f "$installed/settings.ini"
+runs_installed() { wine "$installed/settingsctl.exe" --help >/dev/null; }
+check "settingsctl.exe runs from there" runs_installed
+check "an entry under the installed programs" uninstall_entry
+check "msiexec /x removes it quietly" wine msiexec /x "$(winepath -w "$msi")" /qn
+check "and leaves no program folder" test ! -e "$installed"
+check "nor the entry" no_uninstall_entry
+wineserver -k 2>/dev/null || true
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures package check(s) failed" >&2
