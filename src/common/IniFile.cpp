@@ -165,6 +165,11 @@ void TIniFile::WriteString(const std::string& in_section, const std::string& in_
 
 void TIniFile::UpdateFile() const
 {
+    // A file this reader would refuse next time must not be written: it would lose every key.
+    if (m_text.size() > MaxFileSize) {
+        const std::error_code tooLarge = TFileProblem::TooLarge;
+        throw EFileError(tooLarge, WriteErrorText(m_fileName, tooLarge));
+    }
     try {
         SaveFile(m_fileName, m_text);
     } catch (const std::system_error& failure) {

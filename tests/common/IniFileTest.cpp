@@ -160,6 +160,19 @@ TEST_F(IniFileTest, AFileTooLargeOrHoldingANulByteIsAnErrorNamingTheFile)
     EXPECT_EQ(ini.ReadString("g", "min", ""), "77");
 }
 
+TEST_F(IniFileTest, AnUpdateThatWouldGrowTheFilePastTheLimitWritesNothing)
+{
+    std::string large = "[theComPort]\nPort=COM1\n;" + std::string(TIniFile::MaxFileSize, 'x');
+    large.resize(TIniFile::MaxFileSize - 1);
+    large += "\n";
+    WriteTextFile(fileName, large);
+    TIniFile ini(fileName);
+    ini.WriteString("theComPort", "Port", "COM12"); // one byte more than the limit
+    EXPECT_THROW(ini.UpdateFile(), EFileError);
+    EXPECT_TRUE(ReadTextFile(fileName) == large) << "the file was changed";
+    EXPECT_EQ(TIniFile(fileName).ReadString("theComPort", "Port", ""), "COM1") << "the file still loads";
+}
+
 TEST_F(IniFileTest, AFailedUpdateRaisesTheSystemsErrorNamingTheFile)
 {
     const std::filesystem::path missing = folder.Path() / "missing" / "ComPort.ini";
