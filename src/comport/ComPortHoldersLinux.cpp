@@ -1,17 +1,24 @@
 #include "ComPortHoldersLinux.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+// Only the links in /proc/PID/fd are read, never followed: following one would touch the
+// other process's file, and a file on a hung network or FUSE mount would hang our open.
+// The kernel writes a link's text from its own records, without asking the file system.
+
 namespace {
 
-// Pseudo-terminal slaves have majors 136 to 143; the master multiplexer is 5:2.
+// Pseudo-terminal slaves have majors 136 to 143.
 constexpr unsigned PtySlaveFirstMajor = 136;
 constexpr unsigned PtySlaveLastMajor = 143;
 
@@ -23,60 +30,140 @@ bool IsNumber(const char* in_text)
     return true;
 }
 
-// Owns one open folder.
-class TFolder {
+// Owns one descriptor.
+class TDescriptor {
 public:
-    explicit TFolder(const std::string& in_path) : m_dir(::opendir(in_path.c_str())) {}
-    ~TFolder()
+    explicit TDescriptor(int in_fd) : m_fd(in_fd) {}
+    ~TDescriptor()
     {
-        if (m_dir != nullptr) ::closedir(m_dir);
+        if (m_fd >= 0) ::close(m_fd);
     }
-    TFolder(const TFolder&) = delete;
-    TFolder& operator=(const TFolder&) = delete;
-    DIR* Get() const { return m_dir; }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+    int Get() const { return m_fd; }
 
 private:
-    DIR* m_dir;
+    int m_fd;
 };
 
-// The pseudo-terminal index of a master descriptor, from its fdinfo; -1 when not shown.
-long MasterIndex(const std::string& in_process, const char* in_fd)
+// Calls in_visit with the name of each numbered entry of the open folder in_folderFd until
+// it returns true; true then. getdents64 straight into a buffer on the stack: opendir would
+// add a stat and a heap buffer per process.
+template <typename Visit>
+bool AnyNumberedEntry(int in_folderFd, Visit&& in_visit)
 {
-    const std::string path = "/proc/" + in_process + "/fdinfo/" + in_fd;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -1;
+    alignas(dirent64) char entries[4096];
+    for (;;) {
+        const ssize_t length = ::getdents64(in_folderFd, entries, sizeof entries);
+        if (length <= 0) return false;
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(entries + offset);
+            offset += entry->d_reclen;
+            if (IsNumber(entry->d_name) && in_visit(entry->d_name)) return true;
+        }
+    }
+}
+
+// The link's text, or empty when it cannot be read (the descriptor was closed meanwhile, or
+// the process is not ours to look at: errno EACCES) or does not fit.
+std::string_view LinkText(int in_folderFd, const char* in_name, char (&out_buffer)[512])
+{
+    const ssize_t length = ::readlinkat(in_folderFd, in_name, out_buffer, sizeof out_buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof out_buffer) return {};
+    return {out_buffer, static_cast<std::size_t>(length)};
+}
+
+// Whether a failed readlinkat means that no link of the process can be read.
+bool NotOurs() { return errno == EACCES || errno == EPERM; }
+
+// The multiplexer that hands out pseudo-terminal masters, by the name it was opened under.
+bool IsPtyMaster(std::string_view in_link) { return in_link == "/dev/ptmx" || in_link == "/dev/pts/ptmx"; }
+
+// The pseudo-terminal index of the master descriptor in_fd of in_process, from its fdinfo;
+// -1 when not shown.
+long MasterIndex(int in_procFd, const char* in_process, const char* in_fd)
+{
+    char path[2 * 256 + 16]; // two names of a folder at most
+    std::snprintf(path, sizeof path, "%s/fdinfo/%s", in_process, in_fd);
+    const TDescriptor info(::openat(in_procFd, path, O_RDONLY | O_CLOEXEC));
+    if (info.Get() < 0) return -1;
     char text[512] = {};
-    const ssize_t n = ::read(fd, text, sizeof text - 1);
-    ::close(fd);
+    const ssize_t n = ::read(info.Get(), text, sizeof text - 1);
     if (n <= 0) return -1;
     const char* field = std::strstr(text, "tty-index:");
     return field != nullptr ? std::strtol(field + std::strlen("tty-index:"), nullptr, 10) : -1;
 }
 
-// What one process holds of the device: whether it has the device open, and whether it
-// holds the master with in_ptyIndex (-1: the device is no pseudo-terminal).
-struct THolding {
-    bool Device = false;
-    bool Master = false;
+// The tty looked for: the text of the links to it, and its pseudo-terminal index (-1: none).
+struct TTty {
+    std::string Link;
+    long PtyIndex = -1;
+    bool SizeIsCount = false; // the size of /proc/PID/fd is the number of descriptors
 };
 
-THolding Holding(const std::string& in_process, dev_t in_device, long in_ptyIndex)
-{
-    THolding holding;
-    const std::string folder = "/proc/" + in_process + "/fd";
-    const TFolder descriptors(folder);
-    if (descriptors.Get() == nullptr) return holding;
-    const int folderFd = ::dirfd(descriptors.Get());
-    while (const dirent* entry = ::readdir(descriptors.Get())) {
-        if (!IsNumber(entry->d_name)) continue;
-        struct stat status {};
-        // The entry is a link to what the descriptor holds; stat follows it to the device.
-        if (::fstatat(folderFd, entry->d_name, &status, 0) != 0 || !S_ISCHR(status.st_mode)) continue;
-        if (status.st_rdev == in_device) holding.Device = true;
-        else if (in_ptyIndex >= 0 && status.st_rdev == makedev(5, 2) && MasterIndex(in_process, entry->d_name) == in_ptyIndex)
-            holding.Master = true;
+// What one process holds of the tty, taken link by link: the tty itself, and the master of
+// that pseudo-terminal (then the process is the line's other end, a device simulator, not a
+// user of the port).
+class THolding {
+public:
+    THolding(int in_procFd, const char* in_process, const TTty& in_tty)
+        : m_procFd(in_procFd), m_process(in_process), m_tty(in_tty)
+    {
     }
-    return holding;
+    // Takes the link of descriptor in_fd; true when the answer is known and no further
+    // descriptor need be looked at.
+    bool Take(std::string_view in_link, const char* in_fd)
+    {
+        if (in_link == m_tty.Link) m_device = true;
+        else if (m_tty.PtyIndex >= 0 && IsPtyMaster(in_link))
+            m_master = MasterIndex(m_procFd, m_process, in_fd) == m_tty.PtyIndex;
+        // A real port is found with its first holder; a pseudo-terminal's holder may still
+        // turn out to be its other end.
+        return m_master || (m_device && m_tty.PtyIndex < 0);
+    }
+    bool AsUser() const { return m_device && !m_master; }
+
+private:
+    int m_procFd;
+    const char* m_process;
+    const TTty& m_tty;
+    bool m_device = false;
+    bool m_master = false;
+};
+
+// Whether the process holds the tty as a user of the port. The size of /proc/PID/fd is the
+// number of descriptors the process holds (Linux 6.2 on; 0 before): none (a kernel thread)
+// needs no look, and as most processes hold a run from 0 without gaps, those are read first
+// by number. Listing the folder costs more than reading all its links and is left for a
+// process with gaps.
+bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty)
+{
+    char path[2 * 256 + 16]; // two names of a folder at most
+    std::snprintf(path, sizeof path, "%s/fd", in_process);
+    const TDescriptor folder(::openat(in_procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status {};
+    if (folder.Get() < 0 || ::fstat(folder.Get(), &status) != 0) return false;
+    if (in_tty.SizeIsCount && status.st_size == 0) return false;
+    THolding holding(in_procFd, in_process, in_tty);
+    long inRun = 0; // descriptors 0 .. inRun - 1 have been taken
+    for (; inRun < status.st_size; ++inRun) {
+        char fd[24];
+        std::snprintf(fd, sizeof fd, "%ld", inRun);
+        char buffer[512];
+        const std::string_view link = LinkText(folder.Get(), fd, buffer);
+        if (link.empty() && NotOurs()) return false;
+        if (link.empty()) break;
+        if (holding.Take(link, fd)) return holding.AsUser();
+    }
+    if (inRun > 0 && inRun == status.st_size) return holding.AsUser();
+
+    AnyNumberedEntry(folder.Get(), [&](const char* in_fd) {
+        if (std::strtol(in_fd, nullptr, 10) < inRun) return false;
+        char buffer[512];
+        const std::string_view link = LinkText(folder.Get(), in_fd, buffer);
+        return (link.empty() && NotOurs()) || holding.Take(link, in_fd);
+    });
+    return holding.AsUser();
 }
 
 } // namespace
@@ -85,18 +172,24 @@ bool AnotherProcessHoldsTty(int in_fd)
 {
     struct stat status {};
     if (::fstat(in_fd, &status) != 0 || !S_ISCHR(status.st_mode) || !::isatty(in_fd)) return false;
-    const dev_t device = status.st_rdev;
-    const unsigned major = ::major(device);
-    const long ptyIndex = major >= PtySlaveFirstMajor && major <= PtySlaveLastMajor
-                              ? static_cast<long>((major - PtySlaveFirstMajor) * 256 + ::minor(device))
-                              : -1;
+    TTty tty;
+    char selfLink[64];
+    std::snprintf(selfLink, sizeof selfLink, "/proc/self/fd/%d", in_fd);
+    char buffer[512];
+    const ssize_t length = ::readlink(selfLink, buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) == sizeof buffer) return false;
+    tty.Link.assign(buffer, static_cast<std::size_t>(length));
+    const unsigned major = ::major(status.st_rdev);
+    if (major >= PtySlaveFirstMajor && major <= PtySlaveLastMajor)
+        tty.PtyIndex = static_cast<long>((major - PtySlaveFirstMajor) * 256 + ::minor(status.st_rdev));
+
+    const TDescriptor processes(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (processes.Get() < 0) return false;
+    // This process holds in_fd: a size of 0 here means the size is no count.
+    struct stat ownFolder {};
+    tty.SizeIsCount = ::fstatat(processes.Get(), "self/fd", &ownFolder, 0) == 0 && ownFolder.st_size > 0;
     const std::string self = std::to_string(::getpid());
-    const TFolder processes("/proc");
-    if (processes.Get() == nullptr) return false;
-    while (const dirent* entry = ::readdir(processes.Get())) {
-        if (!IsNumber(entry->d_name) || self == entry->d_name) continue;
-        const THolding holding = Holding(entry->d_name, device, ptyIndex);
-        if (holding.Device && !holding.Master) return true;
-    }
-    return false;
+    return AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
+        return self != in_process && HoldsAsUser(processes.Get(), in_process, tty);
+    });
 }

@@ -4,6 +4,8 @@
 
 // True when a process other than this one holds the tty that in_fd refers to open. A
 // process that also holds the master side of that pseudo-terminal is the line's other end
-// (a device simulator), not a user of the port. Processes whose descriptors cannot be seen
-// (another user's, without privileges) do not count.
+// (a device simulator), not a user of the port. Only the links in /proc/PID/fd are read
+// and compared with the link to in_fd; no file they lead to is touched. Processes whose
+// descriptors cannot be seen (another user's, without privileges) do not count, nor do
+// those that reach the tty under another name (in another mount namespace).
 bool AnotherProcessHoldsTty(int in_fd);

@@ -218,6 +218,36 @@ TEST_F(ComPortAccess, APortThatAnotherProcessHoldsOpenWithoutALockIsInUse)
     port.Close();
 }
 
+TEST_F(ComPortAccess, AHolderIsFoundWhateverNameAndDescriptorItHoldsThePortUnder)
+{
+    const std::string slavePath = simulator.SlavePath();
+    TTemporaryFolder folder;
+    const std::filesystem::path link = folder.Path() / "ttyDEVICE";
+    std::filesystem::create_symlink(slavePath, link);
+    const struct {
+        const char* Case;
+        std::function<void()> Open;
+    } holders[] = {
+        {"through a symbolic link", [&] { ::open(link.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK); }},
+        {"as standard input, as a shell's redirection leaves it",
+         [&] { ::dup2(::open(slavePath.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK), 0); }},
+        {"far above its other descriptors (a gap before it)",
+         [&] {
+             const int fd = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+             ::dup2(fd, 250);
+             ::close(fd);
+         }},
+    };
+    for (const auto& holder : holders) {
+        const TOtherProcess reader(holder.Open);
+        for (const std::string& name : {slavePath, link.string()}) {
+            port.SetPort(name);
+            EXPECT_EQ(OpenError(port), "Unable to open com port (Error: 16)") << holder.Case << ", opened as " << name;
+            port.Close();
+        }
+    }
+}
+
 TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheLinesOtherEndNotAUser)
 {
     // A pseudo-terminal whose both sides another process holds, as the simulator program does.

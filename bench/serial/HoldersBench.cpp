@@ -1,0 +1,195 @@
+// The in-use check of an open (does another process hold the port?) with a thousand
+// sleeping processes beside it: the check as it is, beside the check as it was before it
+// read the links in /proc/PID/fd instead of following them. Interleaved, one call each per
+// iteration; the medians of the processor time the calls took (almost all of it in the
+// kernel) are the counters *_cpu_us, with their ratio and the cost per sleeping process;
+// the medians of the time that passed (*_us) also count what other programs on a shared
+// machine took meanwhile. A complete read of the header beside the same processes shows
+// what an open costs now.
+
+#include "ComPortHoldersLinux.h"
+#include "DeviceSimulator.h"
+#include "HoldersBeforeReadlink.h"
+#include "uDisplayComPort.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int SleepingProcessCount = 1000;
+
+double Median(std::vector<double> in_samples)
+{
+    if (in_samples.empty()) return 0;
+    std::nth_element(in_samples.begin(), in_samples.begin() + static_cast<long>(in_samples.size() / 2), in_samples.end());
+    return in_samples[in_samples.size() / 2];
+}
+
+template <typename Action>
+double MicrosecondsOf(Action&& in_action)
+{
+    const auto start = Clock::now();
+    in_action();
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+double ThreadMicroseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The time that passed and the processor time this thread took, in µs.
+struct TSample {
+    double Passed = 0;
+    double Processor = 0;
+};
+
+template <typename Action>
+TSample SampleOf(Action&& in_action)
+{
+    const double processorStart = ThreadMicroseconds();
+    TSample sample;
+    sample.Passed = MicrosecondsOf(in_action);
+    sample.Processor = ThreadMicroseconds() - processorStart;
+    return sample;
+}
+
+int ProcessCount()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos) ++count;
+    }
+    return count;
+}
+
+// Processes that sleep as a shell's "sleep" does: standard input and outputs inherited,
+// nothing else open. Ended and reaped with the object.
+class TSleepingProcesses {
+public:
+    explicit TSleepingProcesses(int in_count)
+    {
+        for (int index = 0; index < in_count; ++index) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+                ::execl("/bin/sleep", "sleep", "3600", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            if (pid > 0) m_pids.push_back(pid);
+        }
+    }
+    ~TSleepingProcesses()
+    {
+        for (const pid_t pid : m_pids) ::kill(pid, SIGKILL);
+        for (const pid_t pid : m_pids) ::waitpid(pid, nullptr, 0);
+    }
+    TSleepingProcesses(const TSleepingProcesses&) = delete;
+    TSleepingProcesses& operator=(const TSleepingProcesses&) = delete;
+
+private:
+    std::vector<pid_t> m_pids;
+};
+
+// Both checks on in_fd, interleaved: the medians of their processor and passed times.
+struct TComparison {
+    double BeforeCpu = 0, NowCpu = 0, Before = 0, Now = 0;
+    bool Held = false;
+};
+
+template <typename Loop>
+TComparison CompareChecks(int in_fd, Loop&& in_loop)
+{
+    std::vector<double> before, now, beforeProcessor, nowProcessor;
+    TComparison result;
+    in_loop([&] {
+        const TSample first = SampleOf([&] { result.Held = AnotherProcessHoldsTtyByStat(in_fd) || result.Held; });
+        const TSample second = SampleOf([&] { result.Held = AnotherProcessHoldsTty(in_fd) || result.Held; });
+        before.push_back(first.Passed);
+        beforeProcessor.push_back(first.Processor);
+        now.push_back(second.Passed);
+        nowProcessor.push_back(second.Processor);
+    });
+    result.BeforeCpu = Median(beforeProcessor);
+    result.NowCpu = Median(nowProcessor);
+    result.Before = Median(before);
+    result.Now = Median(now);
+    return result;
+}
+
+// The machine's own processes are measured first; what the thousand sleeping processes
+// add is then the cost per process that the figures *_per_process_us give.
+void InUseCheckBesideAThousandProcesses(benchmark::State& state)
+{
+    const devsim::TDeviceSimulator simulator;
+    const int fd = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    const int ownProcesses = ProcessCount();
+    const TComparison alone = CompareChecks(fd, [](auto&& in_step) {
+        for (int iteration = 0; iteration < 50; ++iteration) in_step();
+    });
+    const TSleepingProcesses sleepers(SleepingProcessCount);
+    ::usleep(200000); // until every child has become "sleep"
+    const TComparison beside = CompareChecks(fd, [&](auto&& in_step) {
+        for (auto _ : state) in_step();
+    });
+    ::close(fd);
+    if (alone.Held || beside.Held) state.SkipWithError("a process was taken for a holder");
+    const double beforePerProcess = (beside.BeforeCpu - alone.BeforeCpu) / SleepingProcessCount;
+    const double nowPerProcess = (beside.NowCpu - alone.NowCpu) / SleepingProcessCount;
+    state.counters["processes"] = ProcessCount();
+    state.counters["own_processes"] = ownProcesses;
+    state.counters["before_cpu_us"] = beside.BeforeCpu;
+    state.counters["now_cpu_us"] = beside.NowCpu;
+    state.counters["cpu_ratio"] = beside.BeforeCpu > 0 ? beside.NowCpu / beside.BeforeCpu : 0;
+    state.counters["before_per_process_us"] = beforePerProcess;
+    state.counters["now_per_process_us"] = nowPerProcess;
+    state.counters["per_process_ratio"] = beforePerProcess > 0 ? nowPerProcess / beforePerProcess : 0;
+    state.counters["before_us"] = beside.Before;
+    state.counters["now_us"] = beside.Now;
+    state.counters["ratio"] = beside.Before > 0 ? beside.Now / beside.Before : 0;
+}
+
+void ReadBesideAThousandProcesses(benchmark::State& state)
+{
+    devsim::TDeviceSimulator simulator;
+    TComPort port{"theComPort"};
+    port.SetPort(simulator.SlavePath());
+    TDisplayComPort device{&port};
+    TSettingsHeader header;
+    const TSleepingProcesses sleepers(SleepingProcessCount);
+    ::usleep(200000);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        bool ok = true;
+        samples.push_back(MicrosecondsOf([&] {
+            device.doConnect();
+            ok = device.ReadDisplayHeader(header) == 0;
+            device.doDisConnect();
+        }));
+        if (!ok) state.SkipWithError("exchange failed");
+    }
+    state.counters["comport_us"] = Median(samples);
+}
+
+} // namespace
+
+BENCHMARK(InUseCheckBesideAThousandProcesses)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(ReadBesideAThousandProcesses)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);
