@@ -41,7 +41,8 @@ QString TQtDialogs::QtNameFilters(const QString& in_filter)
 }
 
 std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
-                                                  const QString& in_filter, const QString& in_defaultExtension)
+                                                  const QString& in_filter, const QString& in_defaultExtension,
+                                                  const QString& in_suggestedName)
 {
     QFileDialog dialog(m_owner, in_title);
     dialog.setNameFilter(QtNameFilters(in_filter));
@@ -55,6 +56,7 @@ std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
     }
+    if (!in_suggestedName.isEmpty()) dialog.selectFile(in_suggestedName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst();
 }
@@ -64,9 +66,11 @@ void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_o
 bool TQtDialogs::OpenUrl(const QString& in_url) { return QDesktopServices::openUrl(QUrl(in_url)); }
 
 bool TQtDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
-                                const TSettingsHeader& in_window, const TSettingsHeader& in_other)
+                                const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                const QString& in_otherSource)
 {
     TCompareDialog dialog(in_title, in_otherName, in_window, in_other, m_owner);
+    if (!in_otherSource.isEmpty()) dialog.ShowOtherSource(in_otherSource);
     return dialog.exec() == QDialog::Accepted;
 }
 

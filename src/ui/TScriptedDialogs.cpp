@@ -14,9 +14,10 @@ void TScriptedDialogs::ShowErrorBox(const QString& in_title, const QString& in_t
 
 std::optional<QString> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
                                                         const QString& in_filter,
-                                                        const QString& in_defaultExtension)
+                                                        const QString& in_defaultExtension,
+                                                        const QString& in_suggestedName)
 {
-    filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension});
+    filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName});
     if (fileNameAnswers.empty()) return std::nullopt;
     const std::optional<QString> answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();
@@ -36,9 +37,10 @@ bool TScriptedDialogs::OpenUrl(const QString& in_url)
 }
 
 bool TScriptedDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
-                                      const TSettingsHeader& in_window, const TSettingsHeader& in_other)
+                                      const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                      const QString& in_otherSource)
 {
-    comparisons.push_back({in_title, in_otherName, in_window, in_other});
+    comparisons.push_back({in_title, in_otherName, in_otherSource, in_window, in_other});
     if (comparisonAnswers.empty()) return false;
     const bool take = comparisonAnswers.front();
     comparisonAnswers.pop_front();

@@ -23,21 +23,24 @@ public:
         QString title;
         QString filter;
         QString defaultExtension;
+        QString suggestedName;
     };
 
     void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override;
     void ShowErrorBox(const QString& in_title, const QString& in_text) override;
     std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
-                                          const QString& in_filter, const QString& in_defaultExtension) override;
+                                          const QString& in_filter, const QString& in_defaultExtension,
+                                          const QString& in_suggestedName = QString()) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const QString& in_url) override;
     bool ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
-                        const TSettingsHeader& in_other) override;
+                        const TSettingsHeader& in_other, const QString& in_otherSource = QString()) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
 
     struct TComparison {
         QString title;
         QString otherName;
+        QString otherSource;
         TSettingsHeader window; // the headers as they were while the dialog was shown
         TSettingsHeader other;
     };

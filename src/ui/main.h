@@ -144,7 +144,8 @@ private:
     void MarkChangedWords();
     // Takes in_other into the window's header as loading a file does, then rebuilds the view.
     void TakeHeader(const TSettingsHeader& in_other);
-    void ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other);
+    void ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
+                        const QString& in_otherSource = QString());
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;

@@ -218,6 +218,26 @@ QString LineSettingsText(const TComPort& in_comPort)
              FromStd(FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]));
 }
 
+QString SheetFileName(const TSheetNotes& in_notes, const QDate& in_date)
+{
+    // Letters (umlauts too), digits, '.', '-' and '+' stay; every run of anything else, path
+    // separators and characters Windows refuses among them, becomes one '_'.
+    QString device;
+    for (const QChar character : in_notes.Device.trimmed()) {
+        const bool kept = character.isLetterOrNumber() || character == QLatin1Char('.') || character == QLatin1Char('-')
+            || character == QLatin1Char('+');
+        if (kept) device += character;
+        else if (!device.endsWith(QLatin1Char('_'))) device += QLatin1Char('_');
+    }
+    // What is left of "../" or a closing full stop says nothing.
+    const auto isFiller = [](QChar in_character) { return in_character == QLatin1Char('_') || in_character == QLatin1Char('.'); };
+    while (!device.isEmpty() && isFiller(device.front())) device.remove(0, 1);
+    while (!device.isEmpty() && isFiller(device.back())) device.chop(1);
+    QString name = QStringLiteral("Datenblatt_");
+    if (!device.isEmpty()) name += device + QLatin1Char('_');
+    return name + in_date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
+}
+
 QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
 {
     QByteArray bytes;

@@ -42,6 +42,11 @@ public:
 // Flusssteuerung Hardware" (the values in the setup dialog's texts).
 QString LineSettingsText(const TComPort& in_comPort);
 
+// The name a new sheet's file is offered under: "Datenblatt_", the device and serial number
+// as typed (characters a file name cannot hold, and blanks, become "_"), the date as
+// yyyy-MM-dd, ".pdf"; without a device "Datenblatt_2026-12-13.pdf".
+QString SheetFileName(const TSheetNotes& in_notes, const QDate& in_date);
+
 // The sheet as the bytes of a one-page PDF.
 QByteArray CommissioningSheetPdf(const TSheetContent& in_content);
 

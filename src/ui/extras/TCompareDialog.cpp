@@ -43,8 +43,11 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
     setObjectName(QStringLiteral("dlgCompare"));
     setWindowTitle(in_title);
 
-    lbSummary = new QLabel(ComparisonSummary(DifferingWords(in_window, in_other).size()), this);
+    m_summary = ComparisonSummary(DifferingWords(in_window, in_other).size());
+    lbSummary = new QLabel(m_summary, this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
+    // A long path wraps instead of widening the dialog.
+    lbSummary->setWordWrap(true);
     QFont summaryFont = lbSummary->font();
     summaryFont.setBold(true);
     lbSummary->setFont(summaryFont);
@@ -123,6 +126,11 @@ void TCompareDialog::FillRows(const TSettingsHeader& in_window, const TSettingsH
         }
         if (differs) tblWords->item(row, ColumnWord)->setIcon(mark);
     }
+}
+
+void TCompareDialog::ShowOtherSource(const QString& in_source)
+{
+    lbSummary->setText(in_source + QStringLiteral(": ") + m_summary);
 }
 
 bool TCompareDialog::RowMarked(int in_row) const

@@ -31,6 +31,9 @@ public:
     enum { ColumnWord, ColumnField, ColumnWindow, ColumnOther, ColumnCount };
 
     bool RowMarked(int in_row) const;
+    // Names where the other side came from in the line above the table, before the count
+    // ("Datei /home/me/unit17.hdr: 3 Wörter unterscheiden sich.").
+    void ShowOtherSource(const QString& in_source);
 
     QLabel* lbSummary;
     QTableWidget* tblWords;
@@ -42,4 +45,5 @@ private:
     void FillRows(const TSettingsHeader& in_window, const TSettingsHeader& in_other);
 
     double m_scale;
+    QString m_summary;
 };

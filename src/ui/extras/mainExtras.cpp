@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDateTime>
+#include <QDir>
 #include <QMenuBar>
 
 // The read command's texts (mainCommands.cpp): comparing with the device reads it as
@@ -68,9 +69,11 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_other)
     RefreshView();
 }
 
-void TfrmMain::ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other)
+void TfrmMain::ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
+                              const QString& in_otherSource)
 {
-    if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other)) TakeHeader(in_other);
+    if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other, in_otherSource))
+        TakeHeader(in_other);
 }
 
 void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
@@ -95,23 +98,26 @@ void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
     if (!fileName) return;
     TSettingsHeader fileHeader;
     fileHeader.LoadFromFile(fileName->toStdString());
-    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader);
+    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader,
+                   QStringLiteral("Datei ") + QDir::toNativeSeparators(*fileName));
 }
 
 void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
 {
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
+    const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QString> fileName = m_dialogs.PromptFileName(
         TFilePromptKind::Save, QStringLiteral("Datenblatt speichern ..."), QStringLiteral("PDF (*.pdf)|*.pdf"),
-        QStringLiteral(".pdf"));
+        QStringLiteral(".pdf"), SheetFileName(m_sheetNotes, now.date()));
     if (!fileName) return;
     TSheetContent content;
     content.Caption = windowTitle();
-    content.Created = QDateTime::currentDateTime();
+    content.Created = now;
     content.Port = QString::fromStdString(theComPort.Port());
     content.LineSettings = LineSettingsText(theComPort);
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;
     SaveCommissioningSheet(*fileName, content);
+    SetStatusMessage(QStringLiteral("Datenblatt gespeichert: ") + QDir::toNativeSeparators(*fileName));
 }

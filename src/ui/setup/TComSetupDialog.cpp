@@ -93,6 +93,11 @@ void TComSetupDialog::FillPortList()
     for (int index = 0; index < cbPort->count(); ++index)
         widest = std::max(widest, cbPort->fontMetrics().horizontalAdvance(cbPort->itemText(index)));
     cbPort->view()->setMinimumWidth(widest + Scaled(24));
+    // The closed list is too narrow for a long port name or description: the chosen entry
+    // is shown in full as its tooltip.
+    const auto showChosen = [this] { cbPort->setToolTip(cbPort->currentText()); };
+    connect(cbPort, &QComboBox::currentIndexChanged, this, showChosen);
+    showChosen();
 }
 
 // The bare port name of the chosen entry; empty when none is chosen.
