@@ -138,14 +138,21 @@ private:
     void CreateExtrasMenu();
     void BindExtrasHandlers();
     // The window's header becomes the reference of the word table's change marks (after a
-    // read, write, load or save), and the marks follow.
-    void SetReference();
+    // read, write, load or save), and the marks follow; in_origin says where it came from.
+    void SetReference(const TValuesOrigin& in_origin);
+    // in_kind's origin on the window's port, now (a read or write).
+    TValuesOrigin DeviceOrigin(TValuesOrigin::TKind in_kind) const;
+    // in_kind's origin in the file in_fileName (a load or save).
+    static TValuesOrigin FileOrigin(TValuesOrigin::TKind in_kind, const QString& in_fileName);
+    // Where the values in the window come from, for the commissioning sheet.
+    QString ValuesOrigin() const;
     // Marks each row of the word table whose word differs from the reference.
     void MarkChangedWords();
     // Takes in_other into the window's header as loading a file does, then rebuilds the view.
-    void TakeHeader(const TSettingsHeader& in_other);
+    void TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
+    // Shows the comparison; taking the other side makes in_otherOrigin the values' origin.
     void ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
-                        const QString& in_otherSource = QString());
+                        const TValuesOrigin& in_otherOrigin, const QString& in_otherSource = QString());
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;
@@ -154,6 +161,7 @@ private:
     QWidget* m_client = nullptr;
     std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
     std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
+    TValuesOrigin m_referenceOrigin;            // where m_reference came from
     TSheetNotes m_sheetNotes;                   // the free text of the last sheet
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;

@@ -94,7 +94,7 @@ void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
     RunDeviceCommand(ReadTexts,
                      [this] {
                          const int32_t result = m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader);
-                         if (result == 0) SetReference();
+                         if (result == 0) SetReference(DeviceOrigin(TValuesOrigin::TKind::Read));
                          return result;
                      },
                      true);
@@ -105,7 +105,7 @@ void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/)
     RunDeviceCommand(WriteTexts,
                      [this] {
                          const int32_t result = m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader);
-                         if (result == 0) SetReference();
+                         if (result == 0) SetReference(DeviceOrigin(TValuesOrigin::TKind::Written));
                          return result;
                      },
                      false);
@@ -155,7 +155,7 @@ void TfrmMain::menuLoadClick(QObject* /*Sender*/)
         PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
     if (!fileName) return;
     theSettingsHeader->LoadFromFile(fileName->toStdString());
-    SetReference();
+    SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     RefreshView();
 }
 
@@ -165,7 +165,7 @@ void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
         PromptHeaderFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."));
     if (!fileName) return;
     theSettingsHeader->SaveToFile(fileName->toStdString());
-    SetReference();
+    SetReference(FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
 }
 
 void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)

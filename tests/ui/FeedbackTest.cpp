@@ -1,6 +1,7 @@
 // What the window tells the user about files and ports beyond the device commands' texts:
-// a written sheet confirmed with its file, the file a comparison came from, the name a new
-// sheet is offered under, the setup dialog's long port names, Qt's own dialogs in German.
+// a written sheet confirmed with its file, where the sheet's values come from, long names on
+// the sheet, the file a comparison came from, the name a new sheet is offered under, the
+// setup dialog's long port names, Qt's own dialogs in German.
 
 #include "WindowFixture.h"
 
@@ -18,13 +19,58 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <cstdio>
+#include <regex>
+
 namespace fs = std::filesystem;
 
 namespace {
 
+// Words that the window's rebuild keeps as they are (input mode 2, 400 Hz, LVDT on).
+const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 1, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
+
+// The standard output of a command (poppler's tools); fails the test when it cannot run.
+std::string CommandOutput(const std::string& in_command)
+{
+    std::string output;
+    FILE* pipe = ::popen((in_command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) {
+        ADD_FAILURE() << in_command;
+        return output;
+    }
+    char buffer[4096];
+    while (const size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
+    if (::pclose(pipe) != 0) ADD_FAILURE() << in_command << " failed (Debian poppler-utils)";
+    return output;
+}
+
+// A PDF's text without its blanks and line breaks: a wrapped name reads as one again.
+std::string JoinedText(const fs::path& in_pdf)
+{
+    std::string text = CommandOutput("pdftotext -layout '" + in_pdf.string() + "' -");
+    text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
+    return text;
+}
+
+std::string WithoutBlanks(std::string in_text)
+{
+    in_text.erase(std::remove(in_text.begin(), in_text.end(), ' '), in_text.end());
+    return in_text;
+}
+
 class FeedbackTest : public WindowFixture {
 protected:
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
+
+    // A sheet of the window's values, as its text without blanks.
+    std::string SheetText()
+    {
+        const fs::path pdf = folder.Path() / "sheet.pdf";
+        dialogs.sheetAnswers = {TSheetNotes{}};
+        dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+        window->menuSheetPdf->trigger();
+        return JoinedText(pdf);
+    }
 };
 
 } // namespace
@@ -171,4 +217,106 @@ TEST(QtTranslations, QtsOwnDialogsSpeakGerman)
 
     QCoreApplication::removeTranslator(translator);
     delete translator;
+}
+
+TEST(ValuesOriginText, NamesThePlaceAndForTheDeviceTheTime)
+{
+    const QDateTime time(QDate(2026, 12, 13), QTime(9, 5));
+    using TKind = TValuesOrigin::TKind;
+    const std::pair<std::optional<TValuesOrigin>, const char*> cases[] = {
+        {std::nullopt, "im Fenster bearbeitet, noch nicht geschrieben"},
+        {TValuesOrigin{TKind::Read, QStringLiteral("/dev/ttyUSB0"), time},
+         "gelesen vom Gerät an /dev/ttyUSB0 am 13.12.2026 um 09:05"},
+        {TValuesOrigin{TKind::Written, QStringLiteral("COM3"), time}, "geschrieben auf das Gerät an COM3 am 13.12.2026 um 09:05"},
+        {TValuesOrigin{TKind::Loaded, QStringLiteral("/home/me/Einheit 17.hdr"), time},
+         "geladen aus der Datei /home/me/Einheit 17.hdr"},
+        {TValuesOrigin{TKind::Saved, QStringLiteral("C:\\Daten\\unit.hdr"), time}, "gespeichert in der Datei C:\\Daten\\unit.hdr"},
+    };
+    for (const auto& [origin, expected] : cases) EXPECT_EQ(ValuesOriginText(origin), QString::fromUtf8(expected));
+}
+
+TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReferenceTells)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator simulator(options);
+    Open();
+    window->theComPort.SetPort(simulator.SlavePath());
+    const std::string port = simulator.SlavePath();
+    const fs::path file = folder.Path() / "Einheit 17.hdr";
+    const std::string edited = WithoutBlanks("im Fenster bearbeitet, noch nicht geschrieben");
+
+    struct TStep {
+        const char* what;
+        std::function<void()> action;
+        std::string origin;
+    };
+    const TStep steps[] = {
+        {"nothing read yet", [] {}, edited},
+        {"read", [&] { window->btnReadHeader->click(); }, "gelesenvomGerätan" + port + "am"},
+        {"a field edited", [&] { Type(window->seIMax, QStringLiteral("1250")); }, edited},
+        {"written", [&] { window->btnWriteHeader->click(); }, "geschriebenaufdasGerätan" + port + "am"},
+        {"saved",
+         [&] {
+             dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+             window->menuSaveAs->trigger();
+         },
+         WithoutBlanks("gespeichert in der Datei " + file.string())},
+        {"loaded after an edit",
+         [&] {
+             Type(window->seGain, QStringLiteral("900"));
+             dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+             window->menuLoad->trigger();
+         },
+         WithoutBlanks("geladen aus der Datei " + file.string())},
+        {"the device's values taken from a comparison",
+         [&] {
+             dialogs.comparisonAnswers = {true};
+             window->menuCompareDevice->trigger();
+         },
+         "gelesenvomGerätan" + port + "am"},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
+        ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text.toStdString();
+        const std::string text = SheetText();
+        EXPECT_NE(text.find("HerkunftderWerte" + step.origin), std::string::npos) << text;
+    }
+}
+
+TEST(CommissioningSheetLayout, LongPortPathsAndFileNamesWrapWithinThePage)
+{
+    TTemporaryFolder folder;
+    const std::string longPort = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0-"
+                                 "on-the-test-bench-behind-the-press-in-hall-three-of-the-second-works";
+    const std::string longFile = "/home/techniker/Inbetriebnahmen/2026/Werk 2/Halle 3/Presse 7/"
+                                 "Einheit_17_nach_dem_Ventiltausch_und_der_neuen_Justierung_des_LVDT.hdr";
+    TSheetContent content;
+    content.Caption = QStringLiteral("Mivan K-Serie - Settingstool");
+    content.Created = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
+    content.Port = QString::fromStdString(longPort);
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Loaded, QString::fromStdString(longFile), {}});
+    content.Notes.Device = QString(80, QLatin1Char('X')); // as long as the dialog takes
+    const fs::path pdf = folder.Path() / "sheet.pdf";
+    SaveCommissioningSheet(QString::fromStdString(pdf.string()), content);
+
+    const std::string text = JoinedText(pdf);
+    EXPECT_NE(text.find(longPort), std::string::npos) << text;
+    EXPECT_NE(text.find(WithoutBlanks(longFile)), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(80, 'X')), std::string::npos) << text;
+    EXPECT_NE(text.find("Unterschrift"), std::string::npos) << "the page ends with the signature line";
+
+    // Every word ends inside the right margin (A4: 595.3 pt wide, 18 mm margins).
+    const std::string boxes = CommandOutput("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::regex word(R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)")re");
+    double rightmost = 0;
+    int words = 0;
+    for (auto match = std::sregex_iterator(boxes.begin(), boxes.end(), word); match != std::sregex_iterator(); ++match) {
+        rightmost = std::max(rightmost, std::stod((*match)[1]));
+        ++words;
+    }
+    EXPECT_GT(words, 50);
+    EXPECT_LE(rightmost, 595.3 - 18 / 25.4 * 72 + 1);
+    EXPECT_NE(CommandOutput("pdfinfo '" + pdf.string() + "'").find("Pages:           1\n"), std::string::npos);
 }

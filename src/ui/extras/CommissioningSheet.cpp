@@ -7,12 +7,16 @@
 #include "WordTexts.h"
 
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QTextOption>
+#include <QtMath>
 #include <QFontDatabase>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -57,6 +61,23 @@ private:
     {
         m_painter.drawText(QRect(Mm(in_leftMm), m_y, Mm(in_widthMm), Mm(m_lineMm)),
                            int(in_align | Qt::AlignVCenter) | Qt::TextSingleLine, in_text);
+    }
+
+    // A label and its text in the column from in_textLeftMm to the right margin. A long
+    // text (a port's path, a file name) wraps within the column, between words where it
+    // can and anywhere where it must, and the next line starts below it.
+    void Row(double in_textLeftMm, const QString& in_label, const QString& in_text, double in_gapMm = 0)
+    {
+        Text(0, in_textLeftMm, in_label);
+        QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QRectF column(Mm(in_textLeftMm), m_y, m_width - Mm(in_textLeftMm), m_painter.device()->height());
+        const qreal textHeight = m_painter.boundingRect(column, in_text, option).height();
+        // The first line sits where Text would put a single one.
+        const qreal lineHeight = QFontMetricsF(m_painter.font(), m_painter.device()).height();
+        const qreal top = m_y + std::max<qreal>(0, (Mm(m_lineMm) - lineHeight) / 2);
+        m_painter.drawText(QRectF(column.left(), top, column.width(), textHeight), in_text, option);
+        m_y = std::max(m_y + Mm(m_lineMm), qCeil(top + textHeight)) + Mm(in_gapMm);
     }
 
     void NextLine(double in_lineMm)
@@ -106,17 +127,14 @@ private:
     void Port()
     {
         Section(QStringLiteral("Schnittstelle"));
-        Text(0, 40, QStringLiteral("Port"));
-        Text(40, WidthMm() - 40, m_content.Port);
-        NextLine(m_lineMm);
-        Text(0, 40, QStringLiteral("Leitung"));
-        Text(40, WidthMm() - 40, m_content.LineSettings);
-        NextLine(m_lineMm);
+        Row(40, QStringLiteral("Port"), m_content.Port);
+        Row(40, QStringLiteral("Leitung"), m_content.LineSettings);
     }
 
     void Fields()
     {
         Section(QStringLiteral("Einstellungen"));
+        Row(40, QStringLiteral("Herkunft der Werte"), m_content.Origin, 1);
         const double columns[] = {0, 50, 90, 120, 160};
         SetFont(9, true);
         Text(columns[0], 50, QStringLiteral("Feld"));
@@ -166,11 +184,7 @@ private:
             {QStringLiteral("Ort"), m_content.Notes.Place},
             {QStringLiteral("Name"), m_content.Notes.Name},
         };
-        for (const auto& [label, value] : lines) {
-            Text(0, 45, label);
-            Text(45, WidthMm() - 45, value);
-            NextLine(m_lineMm + 1);
-        }
+        for (const auto& [label, value] : lines) Row(45, label, value, 1);
         Text(0, 45, QStringLiteral("Bemerkung"));
         // The remark may run over several lines; it keeps to its box so the page stays one.
         const QRect box(Mm(45), m_y + Mm(1), m_width - Mm(45), Mm(22));
@@ -204,6 +218,20 @@ private:
 };
 
 } // namespace
+
+QString ValuesOriginText(const std::optional<TValuesOrigin>& in_origin)
+{
+    if (!in_origin) return QStringLiteral("im Fenster bearbeitet, noch nicht geschrieben");
+    const QString time = in_origin->Time.toString(QStringLiteral("'am' dd.MM.yyyy 'um' HH:mm"));
+    switch (in_origin->Kind) {
+    case TValuesOrigin::TKind::Read: return QStringLiteral("gelesen vom Gerät an %1 %2").arg(in_origin->Place, time);
+    case TValuesOrigin::TKind::Written:
+        return QStringLiteral("geschrieben auf das Gerät an %1 %2").arg(in_origin->Place, time);
+    case TValuesOrigin::TKind::Loaded: return QStringLiteral("geladen aus der Datei %1").arg(in_origin->Place);
+    case TValuesOrigin::TKind::Saved: return QStringLiteral("gespeichert in der Datei %1").arg(in_origin->Place);
+    }
+    return {};
+}
 
 QString LineSettingsText(const TComPort& in_comPort)
 {

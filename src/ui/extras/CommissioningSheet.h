@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 #include <stdexcept>
 
 class TComPort;
@@ -22,11 +23,26 @@ struct TSheetNotes {
     QString Remark;
 };
 
+// Where the window's values came from: the last read, write, load or save, which is also
+// the reference of the word table's change marks.
+struct TValuesOrigin {
+    enum class TKind { Read, Written, Loaded, Saved };
+    TKind Kind = TKind::Read;
+    QString Place; // the port, or the file's path
+    QDateTime Time;
+};
+
+// The sheet's line on where its values come from, such as "gelesen vom Gerät an
+// /dev/ttyUSB0 am 13.12.2026 um 09:30" or "geladen aus der Datei /home/me/unit17.hdr";
+// nothing (no origin, or values edited since): "im Fenster bearbeitet, noch nicht geschrieben".
+QString ValuesOriginText(const std::optional<TValuesOrigin>& in_origin);
+
 struct TSheetContent {
     QString Caption; // the program's caption with its version
     QDateTime Created;
     QString Port;
     QString LineSettings; // LineSettingsText
+    QString Origin;       // ValuesOriginText
     TSettingsHeader Header;
     TLimits Limits;
     TSheetNotes Notes;

@@ -44,10 +44,28 @@ void TfrmMain::BindExtrasHandlers()
     onTriggered(menuSheetPdf, &TfrmMain::menuSheetPdfClick);
 }
 
-void TfrmMain::SetReference()
+void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
     m_reference = *theSettingsHeader;
+    m_referenceOrigin = in_origin;
     MarkChangedWords();
+}
+
+TValuesOrigin TfrmMain::DeviceOrigin(TValuesOrigin::TKind in_kind) const
+{
+    return {in_kind, QString::fromStdString(theComPort.Port()), QDateTime::currentDateTime()};
+}
+
+TValuesOrigin TfrmMain::FileOrigin(TValuesOrigin::TKind in_kind, const QString& in_fileName)
+{
+    return {in_kind, QDir::toNativeSeparators(in_fileName), QDateTime::currentDateTime()};
+}
+
+QString TfrmMain::ValuesOrigin() const
+{
+    // Any word edited since (the view's own re-stores included) makes the values the window's.
+    const bool unchanged = m_reference && m_reference->ToBytes() == theSettingsHeader->ToBytes();
+    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt);
 }
 
 void TfrmMain::MarkChangedWords()
@@ -61,34 +79,34 @@ void TfrmMain::MarkChangedWords()
     }
 }
 
-void TfrmMain::TakeHeader(const TSettingsHeader& in_other)
+void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin)
 {
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
         theSettingsHeader->setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
-    SetReference();
+    SetReference(in_origin);
     RefreshView();
 }
 
 void TfrmMain::ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
-                              const QString& in_otherSource)
+                              const TValuesOrigin& in_otherOrigin, const QString& in_otherSource)
 {
     if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other, in_otherSource))
-        TakeHeader(in_other);
+        TakeHeader(in_other, in_otherOrigin);
 }
 
 void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
 {
     TSettingsHeader deviceHeader;
-    bool read = false;
+    std::optional<TValuesOrigin> read;
     RunDeviceCommand(ReadTexts,
                      [&] {
                          const int32_t result = m_theDisplayComPort->ReadDisplayHeader(deviceHeader);
-                         read = result == 0;
+                         if (result == 0) read = DeviceOrigin(TValuesOrigin::TKind::Read);
                          return result;
                      },
                      false);
     // The port is closed again before the dialog waits for the user.
-    if (read) ShowComparison(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), deviceHeader);
+    if (read) ShowComparison(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), deviceHeader, *read);
 }
 
 void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
@@ -98,8 +116,9 @@ void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
     if (!fileName) return;
     TSettingsHeader fileHeader;
     fileHeader.LoadFromFile(fileName->toStdString());
-    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader,
-                   QStringLiteral("Datei ") + QDir::toNativeSeparators(*fileName));
+    const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
+    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader, origin,
+                   QStringLiteral("Datei ") + origin.Place);
 }
 
 void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
@@ -115,6 +134,7 @@ void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
     content.Created = now;
     content.Port = QString::fromStdString(theComPort.Port());
     content.LineSettings = LineSettingsText(theComPort);
+    content.Origin = ValuesOrigin();
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;

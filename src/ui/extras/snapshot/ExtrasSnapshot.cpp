@@ -1,7 +1,9 @@
 // Renders the window's extras for people to look at: ExtrasSnapshot <folder>. Writes
 // window-marks.png (the word table with change marks), compare.png (the comparison with
 // differences), setup-ports.png (the port list with descriptions, through the port-list
-// seam) and sheet.pdf (a commissioning sheet). Run under a virtual X display.
+// seam), file-prompt.png (the sheet's save prompt, in German through Qt's translations) and
+// sheet.pdf (a commissioning sheet of values read over a port with a long name). Run under a
+// virtual X display.
 
 #include "TComPort.h"
 #include "TScriptedDialogs.h"
@@ -9,6 +11,7 @@
 #include "controls/TSpinEdit.h"
 #include "extras/CommissioningSheet.h"
 #include "extras/TCompareDialog.h"
+#include "QtTranslations.h"
 #include "main.h"
 #include "setup/TComSetupDialog.h"
 
@@ -17,6 +20,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QScreen>
 #include <QTimer>
 
@@ -50,6 +54,7 @@ int main(int argc, char* argv[])
     }
     theSettingsHeader = new TSettingsHeader();
     QApplication application(argc, argv);
+    InstallQtTranslations();
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QString programFolder = out.filePath(QStringLiteral("program"));
     QDir().mkpath(programFolder);
@@ -115,11 +120,27 @@ int main(int argc, char* argv[])
     }
     SetComPortInfoLister(nullptr);
 
+    // The sheet's save prompt, Qt's own dialog, with the name it offers.
+    {
+        QFileDialog prompt(&frmMain, QStringLiteral("Datenblatt speichern ..."), out.path());
+        prompt.setOption(QFileDialog::DontUseNativeDialog);
+        prompt.setAcceptMode(QFileDialog::AcceptSave);
+        prompt.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+        prompt.selectFile(SheetFileName({QStringLiteral("KR-T52N, SN 24-0815")}, QDate(2026, 12, 13)));
+        prompt.show();
+        Wait(500);
+        saved = prompt.grab().save(out.filePath(QStringLiteral("file-prompt.png")), "PNG") && saved;
+    }
+
+    // Read over an adapter named by its serial number, as udev links it.
+    const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    frmMain.theComPort.SetPort(port.toStdString());
     TSheetContent content;
     content.Caption = frmMain.windowTitle();
     content.Created = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
     content.Port = QString::fromStdString(frmMain.theComPort.Port());
     content.LineSettings = LineSettingsText(frmMain.theComPort);
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port, content.Created.addSecs(-600)});
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = {QStringLiteral("KR-T52N, SN 24-0815"), QStringLiteral("Werk 2, Halle 3, Presse 7"),
