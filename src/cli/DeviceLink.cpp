@@ -2,6 +2,7 @@
 
 #include "ComPortPermissionHint.h"
 #include "CtlFailure.h"
+#include "CtlFiles.h"
 #include "DevicePortDefaults.h"
 #include "FileAccess.h"
 #include "ConfigFiles.h"
@@ -51,7 +52,7 @@ void TTrace::Note(const std::string& in_port, const std::string& in_text)
 void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
 {
     SetDevicePortDefaults(ref_port);
-    std::filesystem::path file = std::filesystem::u8path(in_choice.ConfigFile);
+    std::filesystem::path file = PathOfArgument(in_choice.ConfigFile);
     if (in_choice.ConfigFile.empty()) {
         file = PortSettingsFile(ThisProgramConfigPlaces());
     } else if (!std::filesystem::exists(file)) {
@@ -68,7 +69,7 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
 std::string PortErrorText(const std::string& in_port, const EComPort& in_error)
 {
     std::string text = "port " + in_port + ": " + in_error.what();
-    if (in_error.ErrorNumber() > 0) text += ": " + SystemErrorText(in_error.ErrorNumber());
+    if (in_error.ErrorNumber() > 0) text += ": " + EnglishErrorText(in_error.ErrorNumber());
     const std::string hint = PortPermissionHint(in_port, in_error.ErrorNumber());
     if (!hint.empty()) text += "\n" + hint;
     return text;

@@ -29,3 +29,10 @@ std::vector<TFieldChange> ParseFieldChanges(const std::vector<std::string>& in_a
                                             const TLimitsSource& in_limits);
 
 void ApplyFieldChanges(const std::vector<TFieldChange>& in_changes, TSettingsHeader& ref_header);
+
+// Checks every named field of a header from a file as a --set value is checked; the first
+// outside its range raises ECtlFailure(ExitUsage) with --set's message, naming in_source.
+void CheckHeaderFields(const TSettingsHeader& in_header, const TLimitsSource& in_limits, const std::string& in_source);
+
+// For a command's help: each field's name, meaning and allowed range.
+std::string FieldsHelpText(const TLimitsSource& in_limits);

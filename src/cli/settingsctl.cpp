@@ -2,9 +2,12 @@
 // writes (with a read-back check), stores, finds and compares the device's sixteen
 // settings words over the same port, header file and limits file as the window.
 
+#include "Console.h"
 #include "CtlFailure.h"
+#include "CtlFiles.h"
 #include "DeviceLink.h"
 #include "FieldChanges.h"
+#include "FileAccess.h"
 #include "FindDevice.h"
 #include "SettingsReport.h"
 
@@ -15,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -33,10 +37,12 @@ const char* const ExitCodesText =
     "Exit codes:\n"
     "  0  done (diff: equal)\n"
     "  1  diff: the two differ; write: the read-back check failed\n"
-    "  2  usage error, or a --set value outside the limits (nothing was sent)\n"
+    "  2  usage error, or a value outside the limits: a --set value, or a field of the file\n"
+    "     to write (nothing was sent)\n"
     "  3  port or device failure: cannot open, no or short answer, bytes not all sent;\n"
     "     find: no device answered\n"
-    "  4  file error: a header, limits or port settings file cannot be read or written\n"
+    "  4  file error: a header, limits or port settings file cannot be read or written, or a\n"
+    "     header file does not hold exactly 32 bytes\n"
     "Messages go to standard error, results to standard output.\n";
 
 struct TGlobalOptions {
@@ -47,24 +53,11 @@ struct TGlobalOptions {
 
 void PrintJson(const nlohmann::ordered_json& in_document) { std::cout << in_document.dump(2) << '\n'; }
 
-TSettingsHeader LoadHeaderFile(const std::string& in_fileName)
+std::string JoinedNames(const std::vector<std::string>& in_names)
 {
-    TSettingsHeader header;
-    try {
-        header.LoadFromFile(in_fileName);
-    } catch (const EHeaderFileError& error) {
-        throw ECtlFailure(ExitFile, error.what());
-    }
-    return header;
-}
-
-void SaveHeaderFile(const TSettingsHeader& in_header, const std::string& in_fileName)
-{
-    try {
-        in_header.SaveToFile(in_fileName);
-    } catch (const EHeaderFileError& error) {
-        throw ECtlFailure(ExitFile, error.what());
-    }
+    std::string text;
+    for (const std::string& name : in_names) text += (text.empty() ? "" : ", ") + name;
+    return text;
 }
 
 // ---- the commands ----
@@ -111,9 +104,9 @@ int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, const std::stri
     return ExitDone;
 }
 
-int RunShow(const std::string& in_file, bool in_json)
+int RunShow(const std::string& in_file, bool in_pad, bool in_json)
 {
-    const TSettingsHeader header = LoadHeaderFile(in_file);
+    const TSettingsHeader header = LoadHeaderFile(in_file, in_pad);
     if (in_json) {
         nlohmann::ordered_json document = {{"file", in_file}};
         document.update(ReportJson(header));
@@ -129,21 +122,45 @@ struct TWriteOptions {
     std::vector<std::string> Assignments;
     bool NoVerify = false;
     bool Store = false;
+    bool Pad = false;
+    bool Force = false;
 };
 
-int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, const TWriteOptions& in_write)
+int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TWriteOptions in_write)
 {
+    // --set takes every value up to the next option, so "--set imax_mA=1500 unit.hdr" hands it
+    // the file too: a value that is neither NAME=VALUE nor a field's name is the file.
+    for (auto value = in_write.Assignments.begin(); value != in_write.Assignments.end();) {
+        if (value->find('=') != std::string::npos || FindSettingsField(*value)) {
+            ++value;
+            continue;
+        }
+        if (!in_write.File.empty())
+            throw ECtlFailure(ExitUsage, "write takes one header file, not " + in_write.File + " and " + *value);
+        in_write.File = *value;
+        value = in_write.Assignments.erase(value);
+    }
     if (in_write.File.empty() && in_write.Assignments.empty())
         throw ECtlFailure(ExitUsage, "write needs a header file or --set NAME=VALUE");
     // Everything is checked before the port is opened: a refused value sends nothing.
+    const bool checkFile = !in_write.File.empty() && !in_write.Force;
+    TLimitsSource limits;
+    if (!in_write.Assignments.empty() || checkFile) limits = LoadLimits(in_options.LimitsFile);
     std::vector<TFieldChange> changes;
-    if (!in_write.Assignments.empty()) changes = ParseFieldChanges(in_write.Assignments, LoadLimits(in_options.LimitsFile));
+    if (!in_write.Assignments.empty()) changes = ParseFieldChanges(in_write.Assignments, limits);
     TSettingsHeader header;
-    if (!in_write.File.empty()) header = LoadHeaderFile(in_write.File);
+    if (!in_write.File.empty()) {
+        header = LoadHeaderFile(in_write.File, in_write.Pad);
+        // The file, then the changes: a field that --set replaces need not lie within the limits in the file.
+        ApplyFieldChanges(changes, header);
+        if (checkFile) CheckHeaderFields(header, limits, "file " + AbsolutePathText(PathOfArgument(in_write.File)));
+    }
 
     TDeviceLink link(in_options.Port, ref_trace);
-    if (in_write.File.empty()) header = link.ReadHeader();
-    ApplyFieldChanges(changes, header);
+    if (in_write.File.empty()) {
+        header = link.ReadHeader();
+        ApplyFieldChanges(changes, header);
+    }
     link.WriteHeader(header);
     std::cout << "written to " << link.PortName() << '\n';
     if (!in_write.NoVerify) {
@@ -177,8 +194,13 @@ int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace)
 
 int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vector<std::string>& in_among, bool in_json)
 {
+    // --port names the one port to ask, as --among names several.
+    if (!in_options.Port.Port.empty() && !in_among.empty())
+        throw ECtlFailure(ExitUsage, "find takes --port (the one port to ask) or --among (the ports to ask), not both");
+    const std::vector<std::string> given =
+        in_options.Port.Port.empty() ? in_among : std::vector<std::string>{in_options.Port.Port};
     // The ports given are searched in the same sorted order as the system's list.
-    if (!in_among.empty()) SetComPortLister([in_among] { return in_among; });
+    if (!given.empty()) SetComPortLister([given] { return given; });
     const std::vector<std::string> ports = EnumComPorts();
     SetComPortLister(nullptr);
     if (ports.empty()) throw ECtlFailure(ExitPortOrDevice, "no serial ports to search");
@@ -193,8 +215,11 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
         for (const TPortFailure& failure : result.Failed) failed.push_back({{"port", failure.Port}, {"error", failure.Error}});
         PrintJson({{"port", found ? nlohmann::ordered_json(result.Answered.front()) : nlohmann::ordered_json(nullptr)},
                    {"answered", result.Answered},
-                   {"failed", failed}});
+                   {"failed", failed},
+                   {"asked", ports}});
     } else {
+        std::cerr << "settingsctl: asked " << ports.size() << (ports.size() == 1 ? " port: " : " ports: ")
+                  << JoinedNames(ports) << '\n';
         for (const TPortFailure& failure : result.Failed) std::cerr << "settingsctl: " << failure.Error << '\n';
         if (found) std::cout << result.Answered.front() << '\n';
         for (std::size_t index = 1; index < result.Answered.size(); ++index)
@@ -207,13 +232,13 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
 }
 
 int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_a, const std::string& in_b,
-            bool in_json)
+            bool in_pad, bool in_json)
 {
     // One read serves both sides when both are the device.
     std::unique_ptr<TDeviceLink> link;
     std::unique_ptr<TSettingsHeader> deviceHeader;
     auto headerOf = [&](const std::string& in_source) {
-        if (in_source != "device") return LoadHeaderFile(in_source);
+        if (in_source != "device") return LoadHeaderFile(in_source, in_pad);
         if (!deviceHeader) {
             link = std::make_unique<TDeviceLink>(in_options.Port, ref_trace);
             deviceHeader = std::make_unique<TSettingsHeader>(link->ReadHeader());
@@ -234,30 +259,85 @@ int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::stri
     return differences.empty() ? ExitDone : ExitDiffers;
 }
 
+// The limits the help's field table shows: those of --limits or the window's file, else the
+// built-in ones.
+TLimitsSource HelpLimits(const std::string& in_limitsFile)
+{
+    try {
+        return LoadLimits(in_limitsFile);
+    } catch (const ECtlFailure&) {
+        return {DefaultLimits(), "built-in limits"};
+    }
+}
+
+std::vector<CLI::App*> Commands(CLI::App& ref_app)
+{
+    return ref_app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// in_word empty: no command was given.
+int UnknownCommand(CLI::App& ref_app, const std::string& in_word)
+{
+    std::vector<std::string> names;
+    for (const CLI::App* command : Commands(ref_app)) names.push_back(command->get_name());
+    std::cerr << "settingsctl: " << (in_word.empty() ? "a command is needed" : "unknown command \"" + in_word + "\"")
+              << "; the commands are: " << JoinedNames(names) << "\nRun settingsctl --help for more information.\n";
+    return ExitUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    PrepareConsoleOutput();
+    const std::vector<std::string> arguments = ProgramArguments(argc, argv);
+    std::vector<const char*> argumentTexts;
+    for (const std::string& argument : arguments) argumentTexts.push_back(argument.c_str());
+
     CLI::App app{"settingsctl: read, write, store, find and compare the settings words of the device."};
     app.name("settingsctl");
-    app.footer(ExitCodesText);
+    app.set_version_flag("--version", "settingsctl " SETTINGSTOOL_VERSION);
     app.require_subcommand(1, 1);
-    app.fallthrough(); // the options below may also follow the command's name
     // "/tmp/unit.hdr" is a file, not an option, on Windows too (Wine passes Unix paths).
     app.allow_windows_style_options(false);
 
+    // The global options go before or after the command's name, and each command's help lists them.
     TGlobalOptions options;
-    app.add_option("--port", options.Port.Port, "the serial port (default: the port of the window's ComPort.ini)");
-    app.add_option("--config", options.Port.ConfigFile, "port settings file to use instead of the window's ComPort.ini");
-    app.add_option("--limits", options.LimitsFile,
-                   "limits file for --set (default: the window's settings.ini, else the built-in limits)");
-    app.add_option("--timeout-ms", options.Port.Timeouts.Constant,
-                   "time-out of each transfer: this many ms + 1 ms per byte (default 5000, as the window)")
-        ->check(CLI::Range(1, 3600000));
-    app.add_flag("--trace", options.Trace, "every frame sent and received, in hex with a millisecond timestamp, on standard error");
+    auto addGlobalOptions = [&options](CLI::App* in_command) {
+        const char* const group = "Global options";
+        in_command->add_option("--port", options.Port.Port, "the serial port (default: the port of the window's ComPort.ini)")
+            ->group(group);
+        in_command
+            ->add_option("--config", options.Port.ConfigFile, "port settings file to use instead of the window's ComPort.ini")
+            ->group(group);
+        in_command
+            ->add_option("--limits", options.LimitsFile,
+                         "limits file for --set and the file to write (default: the window's settings.ini, else the "
+                         "built-in limits)")
+            ->group(group);
+        in_command
+            ->add_option("--timeout-ms", options.Port.Timeouts.Constant,
+                         "time-out of each transfer: this many ms + 1 ms per byte (default 5000, as the window)")
+            ->check(CLI::Range(1, 3600000))
+            ->group(group);
+        in_command
+            ->add_flag("--trace", options.Trace,
+                       "every frame sent and received, in hex with a millisecond timestamp, on standard error")
+            ->group(group);
+    };
+    addGlobalOptions(&app);
 
-    bool json = false;
+    bool json = false, pad = false;
     auto addJson = [&json](CLI::App* in_command) { in_command->add_flag("--json", json, "one JSON document on standard output"); };
+    auto addPad = [&pad](CLI::App* in_command) {
+        in_command->add_flag("--pad", pad,
+                             "take a header file of other than 32 bytes as the window does: zero bytes added to a short "
+                             "file, a long one cut at 32");
+    };
+    // The commands that show or change fields explain them, with the ranges that apply.
+    auto addFieldsHelp = [&options](CLI::App* in_command) {
+        in_command->footer([&options] { return FieldsHelpText(HelpLimits(options.LimitsFile)); });
+    };
 
     CLI::App* ports = app.add_subcommand("ports", "list the system's serial ports with what the system knows about them");
     addJson(ports);
@@ -266,43 +346,80 @@ int main(int argc, char** argv)
     CLI::App* read = app.add_subcommand("read", "read the device's header and show its words and fields");
     read->add_option("-o,--output", outputFile, "also save the header into this file (32 bytes)");
     addJson(read);
+    addFieldsHelp(read);
 
     TWriteOptions write;
     CLI::App* writeCommand = app.add_subcommand(
-        "write", "write a header file, or the device's header with fields changed by --set, into the device; then read it "
-                 "back and compare all sixteen words");
-    writeCommand->add_option("file", write.File, "header file to write");
+        "write", "write a header file, or the device's header, with the fields --set changes into the device; then read "
+                 "it back and compare all sixteen words");
+    writeCommand->add_option("file", write.File, "header file to write (32 bytes)");
     writeCommand->add_option("--set", write.Assignments,
                              "NAME=VALUE: change a field before writing (without a file, the device's header is read "
                              "first); values outside the limits are refused and nothing is sent");
     writeCommand->add_flag("--no-verify", write.NoVerify, "skip the read-back check");
     writeCommand->add_flag("--store", write.Store, "store the settings in the EEPROM (\"W\") after a successful write");
+    writeCommand->add_flag("--force", write.Force,
+                           "send the file's fields also when they lie outside the limits (--set values are always checked)");
+    addPad(writeCommand);
+    addFieldsHelp(writeCommand);
 
-    app.add_subcommand("store", "store the device's settings in its EEPROM (\"W\")");
+    CLI::App* store = app.add_subcommand("store", "store the device's settings in its EEPROM (\"W\")");
 
     std::vector<std::string> among;
     CLI::App* find = app.add_subcommand(
-        "find", "find the port the device answers on: asks all ports at once; ends as soon as one answers, or after one read "
-                "time-out");
+        "find", "find the port the device answers on: asks all ports at once (or those of --among, or the one of --port); "
+                "ends as soon as one answers, or after one read time-out");
     find->add_option("--among", among, "search only these ports");
     addJson(find);
 
     std::string showFile;
     CLI::App* show = app.add_subcommand("show", "show a header file's words and fields, as read does");
     show->add_option("file", showFile, "header file")->required();
+    addPad(show);
     addJson(show);
+    addFieldsHelp(show);
 
     std::string diffA, diffB;
     CLI::App* diff = app.add_subcommand("diff", "compare two headers, each a header file or the word device");
     diff->add_option("a", diffA, "header file or device")->required();
     diff->add_option("b", diffB, "header file or device")->required();
+    addPad(diff);
     addJson(diff);
+    addFieldsHelp(diff);
+
+    std::string helpTopic;
+    CLI::App* help = app.add_subcommand("help", "this help, or a command's (help COMMAND)");
+    help->add_option("command", helpTopic, "the command to explain");
+
+    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff}) addGlobalOptions(command);
+    // Set after the commands, which would copy it: the table shows once, in this help.
+    app.footer(ExitCodesText);
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argumentTexts.size()), argumentTexts.data());
     } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error);
-        return code == 0 ? ExitDone : ExitUsage;
+        // "settingsctl raed": the parser leaves the word over and asks for a command.
+        if (app.get_subcommands().empty() && error.get_exit_code() != 0) {
+            const std::vector<std::string> leftOver = app.remaining();
+            if (leftOver.empty()) return UnknownCommand(app, "");
+            for (const std::string& word : leftOver)
+                if (!word.empty() && word.front() != '-') return UnknownCommand(app, word);
+        }
+        return app.exit(error) == 0 ? ExitDone : ExitUsage;
+    }
+
+    if (help->parsed()) {
+        // app.help() would explain the command "help" itself.
+        if (helpTopic.empty()) {
+            std::cout << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+            return ExitDone;
+        }
+        for (CLI::App* command : Commands(app))
+            if (command->get_name() == helpTopic) {
+                std::cout << command->help(app.get_name());
+                return ExitDone;
+            }
+        return UnknownCommand(app, helpTopic);
     }
 
     TTrace trace(options.Trace);
@@ -311,8 +428,8 @@ int main(int argc, char** argv)
         if (read->parsed()) return RunRead(options, trace, outputFile, json);
         if (writeCommand->parsed()) return RunWrite(options, trace, write);
         if (find->parsed()) return RunFind(options, trace, among, json);
-        if (show->parsed()) return RunShow(showFile, json);
-        if (diff->parsed()) return RunDiff(options, trace, diffA, diffB, json);
+        if (show->parsed()) return RunShow(showFile, pad, json);
+        if (diff->parsed()) return RunDiff(options, trace, diffA, diffB, pad, json);
         return RunStore(options, trace);
     } catch (const ECtlFailure& failure) {
         std::cerr << "settingsctl: " << failure.what() << '\n';

@@ -29,19 +29,23 @@ std::string PathToUtf8(const fs::path& in_path) { return in_path.u8string(); }
 
 namespace {
 
+// The window's texts are German, settingsctl's English.
+std::string FileProblemText(int in_value, bool in_english)
+{
+    switch (static_cast<TFileProblem>(in_value)) {
+    case TFileProblem::TooLarge: return in_english ? "The file is too large" : "Die Datei ist zu groß";
+    case TFileProblem::HoldsNulByte: return in_english ? "The file holds a NUL byte" : "Die Datei enthält ein NUL-Byte";
+    case TFileProblem::NoDataInTime: return in_english ? "Time-out after one second" : "Zeitüberschreitung nach einer Sekunde";
+    case TFileProblem::NotADiskFile:
+        return in_english ? "The file is not a regular file" : "Die Datei ist keine gewöhnliche Datei";
+    }
+    return in_english ? "Unknown error" : "Unbekannter Fehler";
+}
+
 class TFileProblemCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "file"; }
-    std::string message(int in_value) const override
-    {
-        switch (static_cast<TFileProblem>(in_value)) {
-        case TFileProblem::TooLarge: return "Die Datei ist zu groß";
-        case TFileProblem::HoldsNulByte: return "Die Datei enthält ein NUL-Byte";
-        case TFileProblem::NoDataInTime: return "Zeitüberschreitung nach einer Sekunde";
-        case TFileProblem::NotADiskFile: return "Die Datei ist keine gewöhnliche Datei";
-        }
-        return "Unbekannter Fehler";
-    }
+    std::string message(int in_value) const override { return FileProblemText(in_value, false); }
 };
 
 [[noreturn]] void ThrowError(std::error_code in_code) { throw std::system_error(in_code); }
@@ -504,13 +508,17 @@ namespace {
 
 #ifdef _WIN32
 // Windows' own text for its error number, as UTF-8 (the narrow form would be in the ANSI
-// code page).
-std::string WindowsErrorText(int in_errorNumber)
+// code page); in in_language, else in the user's.
+std::string WindowsErrorText(int in_errorNumber, DWORD in_language)
 {
     wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-        static_cast<DWORD>(in_errorNumber), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    DWORD length = 0;
+    for (const DWORD language : {in_language, DWORD{0}}) {
+        length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, static_cast<DWORD>(in_errorNumber), language,
+                                  reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        if (length != 0) break;
+    }
     if (length == 0) return std::system_category().message(in_errorNumber);
     const int size = ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
     std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
@@ -520,16 +528,20 @@ std::string WindowsErrorText(int in_errorNumber)
 }
 #endif
 
-} // namespace
-
-std::string SystemErrorText(const std::error_code& in_code)
+std::string ErrorText(const std::error_code& in_code, bool in_english)
 {
+    std::string text;
+    if (in_code.category() == FileProblemCategory()) {
+        text = FileProblemText(in_code.value(), in_english);
+    } else {
 #ifdef _WIN32
-    std::string text = in_code.category() == std::system_category() ? WindowsErrorText(in_code.value())
-                                                                     : in_code.message();
+        text = in_code.category() == std::system_category()
+                   ? WindowsErrorText(in_code.value(), in_english ? MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US) : 0)
+                   : in_code.message();
 #else
-    std::string text = in_code.message();
+        text = in_code.message();
 #endif
+    }
     while (!text.empty()) {
         const unsigned char last = static_cast<unsigned char>(text.back());
         if (last > ' ' && last != '.' && last != 127) break;
@@ -538,9 +550,20 @@ std::string SystemErrorText(const std::error_code& in_code)
     return text;
 }
 
+} // namespace
+
+std::string SystemErrorText(const std::error_code& in_code) { return ErrorText(in_code, false); }
+
 std::string SystemErrorText(int in_systemErrorNumber)
 {
     return SystemErrorText(std::error_code(in_systemErrorNumber, std::system_category()));
+}
+
+std::string EnglishErrorText(const std::error_code& in_code) { return ErrorText(in_code, true); }
+
+std::string EnglishErrorText(int in_systemErrorNumber)
+{
+    return EnglishErrorText(std::error_code(in_systemErrorNumber, std::system_category()));
 }
 
 std::string AbsolutePathText(const fs::path& in_path)

@@ -83,6 +83,10 @@ std::string ReadWholeFile(const char*, std::size_t) = delete;
 std::string SystemErrorText(const std::error_code& in_code);
 // The same for a number the system's own calls gave: errno on POSIX, GetLastError on Windows.
 std::string SystemErrorText(int in_systemErrorNumber);
+// As SystemErrorText, in English throughout (settingsctl's messages): our own reasons in
+// English, and Windows' words in English where Windows has them.
+std::string EnglishErrorText(const std::error_code& in_code);
+std::string EnglishErrorText(int in_systemErrorNumber);
 
 // The path made absolute against the current folder, with "." and ".." resolved, as UTF-8.
 std::string AbsolutePathText(const std::filesystem::path& in_path);

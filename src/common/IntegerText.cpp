@@ -76,5 +76,6 @@ int32_t StrToInt(const std::string& in_text)
 {
     if (const auto value = TryStrToInt(in_text)) return *value;
     // A value of a million digits would make the box unreadable (and slow to lay out).
-    throw EConvertError("''" + LeadingCharacters(in_text, ShownTextLength) + "'' ist kein gültiger Integer-Wert");
+    const std::string shown = LeadingCharacters(in_text, ShownTextLength);
+    throw EConvertError("''" + shown + "'' ist kein gültiger Integer-Wert", shown);
 }

@@ -7,11 +7,20 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
-// Raised when a text is not an integer; the message is the one the user sees.
+// Raised when a text is not an integer; the message is the one the window's user sees.
 class EConvertError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    EConvertError(const std::string& in_message, std::string in_text)
+        : std::runtime_error(in_message), m_text(std::move(in_text))
+    {
+    }
+    // The text that is no integer, shortened as in the message (for messages of other wording).
+    const std::string& Text() const { return m_text; }
+
+private:
+    std::string m_text;
 };
 
 // Reads a signed 32-bit integer: optional leading blanks (not tabs), an optional "+" or "-", then

@@ -481,21 +481,129 @@ TEST_F(Settingsctl, ThePortSettingsFileNamesThePortUnlessPortIsGiven)
     EXPECT_EQ(searchWithMissingConfig.Code, 4) << searchWithMissingConfig;
 }
 
-TEST_F(Settingsctl, FileErrorsExitWith4)
+TEST_F(Settingsctl, FileErrorsExitWith4WithAnEnglishMessageNamingTheFile)
 {
     const std::string port = AddDevice();
     const std::string missing = (folder.Path() / "missing.hdr").string();
-    for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"show", missing},
-             {"diff", missing, "device", "--port", port},
-             {"write", missing, "--port", port},
-             {"read", "--port", port, "-o", (folder.Path() / "no-folder" / "unit.hdr").string()},
-             {"write", "--set", "p=1", "--limits", (folder.Path() / "none.ini").string(), "--port", port},
-             {"write", "--set", "p=1", "--limits", TextFile("bad.ini", "[PID]\nP_max=lots\n"), "--port", port}}) {
-        const TRun run = RunSettingsctl(arguments);
-        EXPECT_EQ(run.Code, 4) << arguments.front() << "\n" << run;
+    const std::string noFolder = (folder.Path() / "no-folder" / "unit.hdr").string();
+    const std::string noLimits = (folder.Path() / "none.ini").string();
+    const std::string badLimits = TextFile("bad.ini", "[PID]\nP_max=lots\n");
+    const std::string nulLimits = TextFile("nul.ini", std::string("[PID]\nP_max=1\0", 14));
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {{"show", missing}, "settingsctl: file " + missing + " cannot be read: "},
+        {{"diff", missing, "device", "--port", port}, "settingsctl: file " + missing + " cannot be read: "},
+        {{"write", missing, "--port", port}, "settingsctl: file " + missing + " cannot be read: "},
+        {{"read", "--port", port, "-o", noFolder}, "settingsctl: file " + noFolder + " cannot be written: "},
+        {{"write", "--set", "p=1", "--limits", noLimits, "--port", port}, "limits file " + noLimits + " does not exist"},
+        {{"write", "--set", "p=1", "--limits", badLimits, "--port", port},
+         "settingsctl: limits file " + badLimits + ": \"lots\" is not an integer\n"},
+        {{"write", "--set", "p=1", "--limits", nulLimits, "--port", port},
+         "settingsctl: limits file " + nulLimits + ": The file holds a NUL byte\n"},
+    };
+    for (const TCase& testCase : cases) {
+        const TRun run = RunSettingsctl(testCase.Arguments);
+        EXPECT_EQ(run.Code, 4) << testCase.Message << "\n" << run;
+        EXPECT_NE(run.Err.find(testCase.Message), std::string::npos) << testCase.Message << "\n" << run;
     }
     EXPECT_EQ(Simulator().Received(), "I"); // only the read whose file could not be saved
+}
+
+TEST_F(Settingsctl, AHeaderFileHoldsExactly32BytesUnlessPadIsGiven)
+{
+    const std::string port = AddDevice();
+    const std::string six = TextFile("six.hdr", "abcdef");
+    const std::string hundred = TextFile("hundred.hdr", Bytes(Reference) + std::string(68, 'x'));
+    const std::string empty = TextFile("empty.hdr", "");
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const TCase refused[] = {
+        {{"write", six, "--port", port}, six + " holds 6 bytes; a header file holds exactly 32"},
+        {{"write", "--set", "p=1", six, "--port", port}, six + " holds 6 bytes"},
+        {{"show", hundred}, hundred + " holds 100 bytes; a header file holds exactly 32"},
+        {{"diff", hundred, "device", "--port", port}, hundred + " holds 100 bytes"},
+        {{"show", empty, "--pad"}, empty + " is empty"},
+        {{"write", empty, "--pad", "--port", port}, empty + " is empty"},
+    };
+    for (const TCase& testCase : refused) {
+        const TRun run = RunSettingsctl(testCase.Arguments);
+        EXPECT_EQ(run.Code, 4) << testCase.Message << "\n" << run;
+        EXPECT_NE(run.Err.find(testCase.Message), std::string::npos) << testCase.Message << "\n" << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+
+    // --pad takes a file as the window does: zero bytes added, or cut at 32.
+    const TRun padded = RunSettingsctl({"show", "--json", "--pad", six});
+    ASSERT_EQ(padded.Code, 0) << padded;
+    EXPECT_EQ(json::parse(padded.Out)["words"], json({0x6162, 0x6364, 0x6566, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    const TRun cut = RunSettingsctl({"diff", "--pad", hundred, "device", "--port", port});
+    EXPECT_EQ(cut.Code, 0) << cut;
+    EXPECT_EQ(cut.Out, "equal\n");
+}
+
+TEST_F(Settingsctl, AFilesFieldsOutsideTheLimitsAreRefusedUnlessForced)
+{
+    const std::string limits = TextFile("limits.ini", "[imax]\nmax=2000\n");
+    const std::string port = AddDevice();
+    // Gain 0 and a dither divisor of 0 (4 MHz): what a stray file would put into the device.
+    const devsim::TWords stray = With(Reference, {{4, 0}, {6, 0}});
+    const std::string strayFile = HeaderFile("stray.hdr", stray);
+    const std::string highCurrent = HeaderFile("high-current.hdr", With(Reference, {{2, 2500}}));
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Message;
+    };
+    const TCase refused[] = {
+        {{"write", strayFile}, "file " + strayFile + ": gain=0: gain must lie within 100..5000 (built-in limits); nothing was sent"},
+        {{"write", strayFile, "--set", "gain=1000"}, "dither_frequency_Hz=65535: dither_frequency_Hz must lie within 70..600"},
+        {{"write", highCurrent, "--limits", limits}, "imax_mA=2500: imax_mA must lie within 0..2000 (limits file "},
+        {{"write", HeaderFile("mode.hdr", With(Reference, {{1, 4}}))}, "input_mode must lie within 1..3"},
+    };
+    for (const TCase& testCase : refused) {
+        std::vector<std::string> arguments = testCase.Arguments;
+        arguments.insert(arguments.end(), {"--port", port});
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 2) << testCase.Message << "\n" << run;
+        EXPECT_NE(run.Err.find(testCase.Message), std::string::npos) << testCase.Message << "\n" << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+
+    // --set replaces the file's field before the check.
+    const TRun mended = RunSettingsctl({"write", highCurrent, "--limits", limits, "--set", "imax_mA=2000", "--port", port});
+    ASSERT_EQ(mended.Code, 0) << mended;
+    EXPECT_EQ(Simulator().Words(), With(Reference, {{2, 2000}}));
+
+    const TRun forced = RunSettingsctl({"write", strayFile, "--force", "--port", port});
+    ASSERT_EQ(forced.Code, 0) << forced;
+    EXPECT_EQ(Simulator().Words(), stray);
+    // --force is for the file; a --set value stays checked.
+    const TRun forcedSet = RunSettingsctl({"write", strayFile, "--force", "--set", "gain=99", "--port", port});
+    EXPECT_EQ(forcedSet.Code, 2) << forcedSet;
+}
+
+TEST_F(Settingsctl, AFileAndSetGoTogetherInEitherOrder)
+{
+    const std::string port = AddDevice();
+    const std::string file = HeaderFile("reference.hdr", With(Reference, {{2, 1000}}));
+    const devsim::TWords expected = With(Reference, {{2, 1500}, {9, 200}});
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"write", "--set", "imax_mA=1500", file, "--set", "p=200"},
+             {"write", "--set", "imax_mA=1500", "p=200", file},
+             {"write", file, "--set", "imax_mA=1500", "p=200"}}) {
+        Simulator().SetWords(Reference);
+        std::vector<std::string> withPort = arguments;
+        withPort.insert(withPort.end(), {"--port", port});
+        const TRun run = RunSettingsctl(withPort);
+        ASSERT_EQ(run.Code, 0) << run;
+        EXPECT_EQ(Simulator().Words(), expected) << run;
+    }
+    const TRun twoFiles = RunSettingsctl({"write", "--set", "imax_mA=1500", file, file, "--port", port});
+    EXPECT_EQ(twoFiles.Code, 2) << twoFiles;
 }
 
 TEST_F(Settingsctl, BadArgumentsAreUsageErrors)
@@ -509,10 +617,129 @@ TEST_F(Settingsctl, BadArgumentsAreUsageErrors)
         EXPECT_NE(run.Err, "") << run;
     }
     EXPECT_EQ(Simulator().Received(), "");
+}
 
-    const TRun help = RunSettingsctl({"--help"});
-    EXPECT_EQ(help.Code, 0) << help;
-    EXPECT_NE(help.Out.find("Exit codes:"), std::string::npos) << help;
+TEST_F(Settingsctl, AnUnknownCommandIsNamedWithTheCommandsThereAre)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"raed"}, {"--port", "COM1", "raed"}, {"help", "raed"}}) {
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 2) << run;
+        EXPECT_NE(run.Err.find("settingsctl: unknown command \"raed\"; the commands are: ports, read, write, store, "
+                               "find, show, diff, help\n"),
+                  std::string::npos)
+            << run;
+    }
+    const TRun none = RunSettingsctl({});
+    EXPECT_NE(none.Err.find("a command is needed; the commands are: ports, read"), std::string::npos) << none;
+
+    const TRun version = RunSettingsctl({"--version"});
+    EXPECT_EQ(version.Code, 0) << version;
+    EXPECT_EQ(version.Out, "settingsctl " SETTINGSTOOL_VERSION "\n");
+}
+
+// Where a line of the help starts with in_start (after blanks): the rest of that line.
+std::string HelpLine(const std::string& in_help, const std::string& in_start)
+{
+    std::istringstream lines(in_help);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos && line.compare(first, in_start.size(), in_start) == 0) return line.substr(first);
+    }
+    return {};
+}
+
+std::size_t Occurrences(const std::string& in_text, const std::string& in_part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = in_text.find(in_part); at != std::string::npos; at = in_text.find(in_part, at + 1)) ++count;
+    return count;
+}
+
+TEST_F(Settingsctl, HelpShowsTheGlobalOptionsEverywhereTheFieldsWhereTheyMatterAndTheExitCodesOnce)
+{
+    for (const auto& arguments : std::vector<std::vector<std::string>>{{"--help"}, {"help"}}) {
+        const TRun top = RunSettingsctl(arguments);
+        EXPECT_EQ(top.Code, 0) << top;
+        EXPECT_EQ(Occurrences(top.Out, "Exit codes:"), 1u) << top;
+        EXPECT_NE(top.Out.find("Usage: settingsctl [OPTIONS]"), std::string::npos) << top;
+    }
+    for (const char* command : {"ports", "read", "write", "store", "find", "show", "diff"}) {
+        for (const auto& arguments : std::vector<std::vector<std::string>>{{command, "--help"}, {"help", command}}) {
+            const TRun help = RunSettingsctl(arguments);
+            EXPECT_EQ(help.Code, 0) << help;
+            for (const char* option : {"--port", "--config", "--limits", "--timeout-ms", "--trace"})
+                EXPECT_NE(HelpLine(help.Out, option), "") << command << " " << option << "\n" << help;
+            EXPECT_EQ(help.Out.find("Exit codes:"), std::string::npos) << help;
+            EXPECT_NE(help.Out.find("Usage: settingsctl " + std::string(command)), std::string::npos) << help;
+        }
+    }
+    const TRun write = RunSettingsctl({"write", "--help"});
+    EXPECT_EQ(HelpLine(write.Out, "input_mode "), "input_mode           1..3       input mode: 1 = \u00B110 V, 2 = \u00B110 mA, 3 = 4..20 mA");
+    EXPECT_EQ(HelpLine(write.Out, "imax_mA "), "imax_mA              0..3000    maximum output current in mA");
+    EXPECT_NE(HelpLine(write.Out, "dither_frequency_Hz "), "") << write;
+    EXPECT_NE(HelpLine(write.Out, "d "), "") << write;
+    // The ranges are those that apply.
+    const std::string limits = TextFile("limits.ini", "[imax]\nmax=2000\n");
+    const TRun withLimits = RunSettingsctl({"write", "--limits", limits, "--help"});
+    EXPECT_EQ(HelpLine(withLimits.Out, "imax_mA "), "imax_mA              0..2000    maximum output current in mA");
+    EXPECT_NE(withLimits.Out.find("ranges of the limits file "), std::string::npos) << withLimits;
+    const TRun show = RunSettingsctl({"help", "show"});
+    EXPECT_NE(HelpLine(show.Out, "lvdt_offset "), "") << show;
+}
+
+TEST_F(Settingsctl, FindSaysWhichPortsItAskedAndTakesPortAsTheOnlyOne)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    const std::string quiet = AddDevice(silent), device = AddDevice();
+    const TRun asJson = RunSettingsctl({"find", "--json", "--timeout-ms", "300", "--among", device, quiet});
+    ASSERT_EQ(asJson.Code, 0) << asJson;
+    std::vector<std::string> sorted = {quiet, device};
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(json::parse(asJson.Out)["asked"], json(sorted)) << asJson;
+
+    const TRun asText = RunSettingsctl({"find", "--timeout-ms", "300", "--among", device, quiet});
+    ASSERT_EQ(asText.Code, 0) << asText;
+    EXPECT_NE(asText.Err.find("settingsctl: asked 2 ports: " + sorted[0] + ", " + sorted[1] + "\n"), std::string::npos)
+        << asText;
+
+    const TRun onlyPort = RunSettingsctl({"find", "--json", "--timeout-ms", "300", "--port", quiet});
+    EXPECT_EQ(onlyPort.Code, 3) << onlyPort;
+    EXPECT_EQ(json::parse(onlyPort.Out)["asked"], json::array({quiet})) << onlyPort;
+    const TRun onlyPortText = RunSettingsctl({"--port", device, "find"});
+    EXPECT_EQ(onlyPortText.Code, 0) << onlyPortText;
+    EXPECT_EQ(onlyPortText.Out, device + "\n");
+    EXPECT_NE(onlyPortText.Err.find("settingsctl: asked 1 port: " + device + "\n"), std::string::npos) << onlyPortText;
+
+    const TRun both = RunSettingsctl({"find", "--port", quiet, "--among", device});
+    EXPECT_EQ(both.Code, 2) << both;
+    EXPECT_NE(both.Err.find("not both"), std::string::npos) << both;
+}
+
+TEST_F(Settingsctl, FileNamesWithUmlautsWorkAndAnUnusableNameIsAFileError)
+{
+    const std::string port = AddDevice();
+    const std::string saved = (folder.Path() / "Gr\u00F6\u00DFe.hdr").string();
+    const TRun read = RunSettingsctl({"read", "--port", port, "-o", saved});
+    ASSERT_EQ(read.Code, 0) << read;
+    ASSERT_EQ(ReadTextFile(saved), Bytes(Reference));
+
+    const std::string named = HeaderFile("Pr\u00FCfung.hdr", Reference);
+    // Also in a German locale, where Windows' code page for narrow arguments is 1252.
+    for (const std::vector<std::string>& prefix : std::vector<std::vector<std::string>>{{}, {"env", "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}}) {
+        const TRun shown = RunSettingsctl({"show", "--json", named}, prefix);
+        ASSERT_EQ(shown.Code, 0) << shown;
+        EXPECT_EQ(json::parse(shown.Out)["file"], named); // a pipe gets UTF-8
+        const std::string missing = (folder.Path() / "Fehlt-\u00E4.hdr").string();
+        const TRun notThere = RunSettingsctl({"show", missing}, prefix);
+        EXPECT_EQ(notThere.Code, 4) << notThere;
+        EXPECT_NE(notThere.Err.find("settingsctl: file " + missing + " cannot be read: "), std::string::npos) << notThere;
+    }
+    // Bytes that are no UTF-8 at all.
+    const TRun unusable = RunSettingsctl({"show", (folder.Path() / "\xFF\xFE.hdr").string()});
+    EXPECT_EQ(unusable.Code, 4) << unusable;
+    EXPECT_EQ(unusable.Err.rfind("settingsctl: ", 0), 0u) << unusable;
 }
 
 TEST_F(Settingsctl, TraceShowsEveryFrameInHex)

@@ -1,0 +1,22 @@
+#pragma once
+// settingsctl's files: names given as arguments, and header files of exactly 32 bytes unless
+// the caller takes a file the way the window does. English messages naming the file, exit
+// code 4 for every file problem.
+
+#include "uSettingsHeader.h"
+
+#include <filesystem>
+#include <string>
+
+// The path of a file name given on the command line (UTF-8); a name the system cannot take
+// raises ECtlFailure(ExitFile) instead of a crash.
+std::filesystem::path PathOfArgument(const std::string& in_fileName);
+
+// Raises ECtlFailure(ExitFile) when the file cannot be read, or holds other than 32 bytes
+// and not in_pad. With in_pad a short file is filled up with zero bytes and a long one is
+// cut at 32 bytes, as the window loads it; an empty file is refused either way.
+TSettingsHeader LoadHeaderFile(const std::string& in_fileName, bool in_pad);
+
+// Raises ECtlFailure(ExitFile) when the file cannot be written; a failed save leaves the
+// file as it was.
+void SaveHeaderFile(const TSettingsHeader& in_header, const std::string& in_fileName);
