@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial strace
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   poppler-utils
-  wine wine64 g++-mingw-w64-x86-64-posix googletest wixl
+  wine wine64 g++-mingw-w64-x86-64-posix googletest wixl locales
   dpkg-dev lintian desktop-file-utils file
   clang libclang-rt-14-dev
 )

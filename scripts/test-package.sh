@@ -147,8 +147,11 @@ check "archive holds settingsctl.exe and README.txt" \
 mkdir "$scratch/zip" && (cd "$scratch/zip" && cmake -E tar xf "$zip")
 check "settingsctl.exe is a 64-bit Windows program" grep -q 'PE32+ executable (console) x86-64' \
   <(file -b "$scratch/zip/settingsctl.exe")
-check "README.txt is the companion's section, with Windows line ends" \
-  grep -q $'^## The command-line companion: settingsctl\r$' "$scratch/zip/README.txt"
+check "README.txt is for Windows users, with Windows line ends" \
+  grep -q $'^settingsctl.exe - the settings tool\'s device commands for the command prompt\r$' "$scratch/zip/README.txt"
+check "every line of README.txt ends with CR LF" test "$(grep -cv $'\r$' "$scratch/zip/README.txt")" = 0
+check "README.txt names COM ports and no Linux or build steps" \
+  bash -c 'grep -q -- "--port COM3" "$1" && ! grep -Eq "sudo|dialout|/dev/|cmake|^#" "$1"' _ "$scratch/zip/README.txt"
 
 echo "--- the Windows installer (MSI), installed for the user and removed under Wine"
 msi=$source_dir/build/windows-zip/settingstool-$version-windows-x64.msi

@@ -131,9 +131,16 @@ run_windows_tests() {
 run_settingsctl_tests() {
   local ports=(COM11 COM12 COM13 COM14 COM15 COM16 COM17 COM18)
   map_com_ports "${ports[@]}"
+  # A German locale of our own (the machine need not have generated one), for the file name cases.
+  local locales=$build_dir/locales
+  if [ ! -d "$locales/de_DE.UTF-8" ]; then
+    mkdir -p "$locales"
+    localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
+  fi
   echo "--- cli_tests against wine settingsctl.exe"
   if ! SETTINGSCTL_COMMAND="wine $WINDOWS_BIN/settingsctl.exe" SETTINGSCTL_COM_PORTS="${ports[*]}" \
        SETTINGSCTL_COM_PORT_LINKS="$COM_PORT_LINKS" SETTINGSCTL_MISSING_PORT=COM99 \
+       SETTINGSCTL_GERMAN_ENVIRONMENT="LOCPATH=$locales LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8" \
        "$CLI_TESTS" --gtest_brief=1; then
     failures=$((failures + 1))
   fi

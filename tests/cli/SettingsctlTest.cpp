@@ -8,6 +8,11 @@
 //   SETTINGSCTL_COM_PORT_LINKS  e.g. "COM11 COM12 ..." (default: links in a temporary folder,
 //                               named by their paths)
 //   SETTINGSCTL_MISSING_PORT    a port name that cannot be opened
+//   SETTINGSCTL_GERMAN_ENVIRONMENT  variables (VAR=value, split at blanks) that give the
+//                               program a German locale; the file name cases run once more
+//                               with them (default: not run)
+// With SETTINGSCTL_COM_PORTS set the program is taken for a Windows one, which names a
+// file /tmp/x as Z:\tmp\x.
 
 #include "DeviceSimulator.h"
 #include "TemporaryFolder.h"
@@ -55,6 +60,14 @@ std::vector<std::string> Words(const std::string& in_text)
 }
 
 std::string Bytes(const devsim::TWords& in_words) { return devsim::HeaderOf(in_words).ToBytes(); }
+
+// A file's path as the program names it in its messages.
+std::string Shown(std::string in_path)
+{
+    if (Environment("SETTINGSCTL_COM_PORTS").empty()) return in_path;
+    std::replace(in_path.begin(), in_path.end(), '/', '\\');
+    return "Z:" + in_path;
+}
 
 struct TRun {
     int Code = -1;
@@ -488,21 +501,21 @@ TEST_F(Settingsctl, FileErrorsExitWith4WithAnEnglishMessageNamingTheFile)
     const std::string noFolder = (folder.Path() / "no-folder" / "unit.hdr").string();
     const std::string noLimits = (folder.Path() / "none.ini").string();
     const std::string badLimits = TextFile("bad.ini", "[PID]\nP_max=lots\n");
-    const std::string nulLimits = TextFile("nul.ini", std::string("[PID]\nP_max=1\0", 14));
+    const std::string nulLimits = TextFile("with-nul.ini", std::string("[PID]\nP_max=1\0", 14));
     struct TCase {
         std::vector<std::string> Arguments;
         std::string Message;
     };
     const TCase cases[] = {
-        {{"show", missing}, "settingsctl: file " + missing + " cannot be read: "},
-        {{"diff", missing, "device", "--port", port}, "settingsctl: file " + missing + " cannot be read: "},
-        {{"write", missing, "--port", port}, "settingsctl: file " + missing + " cannot be read: "},
-        {{"read", "--port", port, "-o", noFolder}, "settingsctl: file " + noFolder + " cannot be written: "},
-        {{"write", "--set", "p=1", "--limits", noLimits, "--port", port}, "limits file " + noLimits + " does not exist"},
+        {{"show", missing}, "settingsctl: file " + Shown(missing) + " cannot be read: "},
+        {{"diff", missing, "device", "--port", port}, "settingsctl: file " + Shown(missing) + " cannot be read: "},
+        {{"write", missing, "--port", port}, "settingsctl: file " + Shown(missing) + " cannot be read: "},
+        {{"read", "--port", port, "-o", noFolder}, "settingsctl: file " + Shown(noFolder) + " cannot be written: "},
+        {{"write", "--set", "p=1", "--limits", noLimits, "--port", port}, "limits file " + Shown(noLimits) + " does not exist"},
         {{"write", "--set", "p=1", "--limits", badLimits, "--port", port},
-         "settingsctl: limits file " + badLimits + ": \"lots\" is not an integer\n"},
+         "settingsctl: limits file " + Shown(badLimits) + ": \"lots\" is not an integer\n"},
         {{"write", "--set", "p=1", "--limits", nulLimits, "--port", port},
-         "settingsctl: limits file " + nulLimits + ": The file holds a NUL byte\n"},
+         "settingsctl: limits file " + Shown(nulLimits) + ": The file holds a NUL byte\n"},
     };
     for (const TCase& testCase : cases) {
         const TRun run = RunSettingsctl(testCase.Arguments);
@@ -523,12 +536,12 @@ TEST_F(Settingsctl, AHeaderFileHoldsExactly32BytesUnlessPadIsGiven)
         std::string Message;
     };
     const TCase refused[] = {
-        {{"write", six, "--port", port}, six + " holds 6 bytes; a header file holds exactly 32"},
-        {{"write", "--set", "p=1", six, "--port", port}, six + " holds 6 bytes"},
-        {{"show", hundred}, hundred + " holds 100 bytes; a header file holds exactly 32"},
-        {{"diff", hundred, "device", "--port", port}, hundred + " holds 100 bytes"},
-        {{"show", empty, "--pad"}, empty + " is empty"},
-        {{"write", empty, "--pad", "--port", port}, empty + " is empty"},
+        {{"write", six, "--port", port}, Shown(six) + " holds 6 bytes; a header file holds exactly 32"},
+        {{"write", "--set", "p=1", six, "--port", port}, Shown(six) + " holds 6 bytes"},
+        {{"show", hundred}, Shown(hundred) + " holds 100 bytes; a header file holds exactly 32"},
+        {{"diff", hundred, "device", "--port", port}, Shown(hundred) + " holds 100 bytes"},
+        {{"show", empty, "--pad"}, Shown(empty) + " is empty"},
+        {{"write", empty, "--pad", "--port", port}, Shown(empty) + " is empty"},
     };
     for (const TCase& testCase : refused) {
         const TRun run = RunSettingsctl(testCase.Arguments);
@@ -559,7 +572,8 @@ TEST_F(Settingsctl, AFilesFieldsOutsideTheLimitsAreRefusedUnlessForced)
         std::string Message;
     };
     const TCase refused[] = {
-        {{"write", strayFile}, "file " + strayFile + ": gain=0: gain must lie within 100..5000 (built-in limits); nothing was sent"},
+        {{"write", strayFile},
+         "file " + Shown(strayFile) + ": gain=0: gain must lie within 100..5000 (built-in limits); nothing was sent"},
         {{"write", strayFile, "--set", "gain=1000"}, "dither_frequency_Hz=65535: dither_frequency_Hz must lie within 70..600"},
         {{"write", highCurrent, "--limits", limits}, "imax_mA=2500: imax_mA must lie within 0..2000 (limits file "},
         {{"write", HeaderFile("mode.hdr", With(Reference, {{1, 4}}))}, "input_mode must lie within 1..3"},
@@ -688,6 +702,31 @@ TEST_F(Settingsctl, HelpShowsTheGlobalOptionsEverywhereTheFieldsWhereTheyMatterA
     EXPECT_NE(HelpLine(show.Out, "lvdt_offset "), "") << show;
 }
 
+TEST_F(Settingsctl, TheManualPageListsEveryCommandAndOption)
+{
+    const std::string manual = ReadTextFile(SETTINGSCTL_MANUAL);
+    ASSERT_NE(manual, "");
+    // What the program's help offers, the manual must name (in roff, "-" is written "\\-").
+    auto inRoff = [](std::string in_text) {
+        for (std::size_t at = in_text.find('-'); at != std::string::npos; at = in_text.find('-', at + 2)) in_text.insert(at, "\\");
+        return in_text;
+    };
+    for (const char* command : {"", "ports", "read", "write", "store", "find", "show", "diff"}) {
+        if (*command) {
+            EXPECT_NE(manual.find("\n.B " + std::string(command)), std::string::npos) << command;
+        }
+        const TRun help = RunSettingsctl(*command ? std::vector<std::string>{command, "--help"} : std::vector<std::string>{"--help"});
+        std::istringstream lines(help.Out);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t first = line.find_first_not_of(' ');
+            if (first == std::string::npos || line[first] != '-') continue;
+            std::istringstream names(line.substr(first, line.find(' ', first) - first));
+            for (std::string name; std::getline(names, name, ',');)
+                EXPECT_NE(manual.find(inRoff(name)), std::string::npos) << command << ": " << name;
+        }
+    }
+}
+
 TEST_F(Settingsctl, FindSaysWhichPortsItAskedAndTakesPortAsTheOnlyOne)
 {
     devsim::TBehaviour silent;
@@ -726,15 +765,22 @@ TEST_F(Settingsctl, FileNamesWithUmlautsWorkAndAnUnusableNameIsAFileError)
     ASSERT_EQ(ReadTextFile(saved), Bytes(Reference));
 
     const std::string named = HeaderFile("Pr\u00FCfung.hdr", Reference);
-    // Also in a German locale, where Windows' code page for narrow arguments is 1252.
-    for (const std::vector<std::string>& prefix : std::vector<std::vector<std::string>>{{}, {"env", "LC_ALL=de_DE.UTF-8", "LANG=de_DE.UTF-8"}}) {
+    const std::string missing = (folder.Path() / "Fehlt-\u00E4.hdr").string();
+    // Also in a German locale, where Windows hands a narrow main() its arguments in code page 1252.
+    std::vector<std::vector<std::string>> environments = {{}};
+    if (!Environment("SETTINGSCTL_GERMAN_ENVIRONMENT").empty()) {
+        environments.push_back({"env"});
+        for (const std::string& variable : Words(Environment("SETTINGSCTL_GERMAN_ENVIRONMENT")))
+            environments.back().push_back(variable);
+    }
+    for (const std::vector<std::string>& prefix : environments) {
         const TRun shown = RunSettingsctl({"show", "--json", named}, prefix);
         ASSERT_EQ(shown.Code, 0) << shown;
         EXPECT_EQ(json::parse(shown.Out)["file"], named); // a pipe gets UTF-8
-        const std::string missing = (folder.Path() / "Fehlt-\u00E4.hdr").string();
         const TRun notThere = RunSettingsctl({"show", missing}, prefix);
         EXPECT_EQ(notThere.Code, 4) << notThere;
-        EXPECT_NE(notThere.Err.find("settingsctl: file " + missing + " cannot be read: "), std::string::npos) << notThere;
+        EXPECT_NE(notThere.Err.find("settingsctl: file " + Shown(missing) + " cannot be read: "), std::string::npos)
+            << notThere;
     }
     // Bytes that are no UTF-8 at all.
     const TRun unusable = RunSettingsctl({"show", (folder.Path() / "\xFF\xFE.hdr").string()});

@@ -167,6 +167,18 @@ TEST(FileAccess, SystemErrorTextDropsTrailingBlanksAndFullStops)
     }
 }
 
+TEST(FileAccess, EnglishErrorTextGivesOurOwnReasonsInEnglish)
+{
+    const std::pair<TFileProblem, const char*> problems[] = {
+        {TFileProblem::TooLarge, "The file is too large"},
+        {TFileProblem::HoldsNulByte, "The file holds a NUL byte"},
+        {TFileProblem::NoDataInTime, "Time-out after one second"},
+        {TFileProblem::NotADiskFile, "The file is not a regular file"},
+    };
+    for (const auto& [problem, text] : problems) EXPECT_EQ(EnglishErrorText(problem), text);
+    EXPECT_EQ(EnglishErrorText(std::make_error_code(std::errc::no_such_file_or_directory)), "No such file or directory");
+}
+
 #ifndef _WIN32
 
 namespace {
