@@ -61,6 +61,9 @@ public:
     void Store();
     // Closes the port; a failure to release it is a port failure too.
     void Close();
+    // From another thread: the transfer in progress and every later one end at once, the
+    // read then yielding no full header (TComPort::CancelTransfers).
+    void CancelTransfers() { m_port.CancelTransfers(); }
 
 private:
     void Open();

@@ -226,9 +226,7 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
             std::cerr << "settingsctl: a device answered on " << result.Answered[index] << " too\n";
         if (!found) std::cerr << "settingsctl: no device answered on " << ports.size() << " port(s)\n";
     }
-    const int code = found ? ExitDone : ExitPortOrDevice;
-    if (!result.Finished) EndProcess(code);
-    return code;
+    return found ? ExitDone : ExitPortOrDevice;
 }
 
 int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_a, const std::string& in_b,

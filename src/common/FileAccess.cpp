@@ -1,5 +1,7 @@
 #include "FileAccess.h"
 
+#include "ProcessLives.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -65,6 +67,11 @@ private:
         std::chrono::steady_clock::now() + std::chrono::milliseconds(FileWaitLimitMs);
 };
 
+constexpr const char* TemporaryPrefix = ".save-";
+constexpr const char* TemporarySuffix = ".tmp";
+
+// ".save-PID-XXXXXXXXXXXXXXXX.tmp": the writer's process id tells a file that a killed
+// process left from one that is still being written.
 fs::path TemporaryNameBeside(const fs::path& in_target)
 {
     // One generator per thread, so two saves at once never share its state.
@@ -73,10 +80,40 @@ fs::path TemporaryNameBeside(const fs::path& in_target)
         return (static_cast<std::uint64_t>(random()) << 32) ^ random()
                ^ std::hash<std::thread::id>()(std::this_thread::get_id());
     }()};
-    char suffix[17];
-    std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(generator()));
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%lld-%016llx%s", TemporaryPrefix, static_cast<long long>(ThisProcessId()),
+                  static_cast<unsigned long long>(generator()), TemporarySuffix);
     // A short name of its own, so a long target name cannot make it too long.
-    return in_target.parent_path() / (std::string(".save-") + suffix + ".tmp");
+    return in_target.parent_path() / name;
+}
+
+// The process id in the name of a save's temporary file; 0 for any other name.
+int64_t WritingProcess(const std::string& in_name)
+{
+    const std::string prefix = TemporaryPrefix, suffix = TemporarySuffix;
+    const std::size_t hexDigits = 16;
+    if (in_name.size() < prefix.size() + 2 + hexDigits + suffix.size() || in_name.rfind(prefix, 0) != 0 ||
+        in_name.compare(in_name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::string middle = in_name.substr(prefix.size(), in_name.size() - prefix.size() - suffix.size());
+    const std::size_t dash = middle.size() - hexDigits - 1;
+    if (middle[dash] != '-' || middle.find_first_not_of("0123456789abcdef", dash + 1) != std::string::npos ||
+        dash == 0 || dash > 18 || middle.find_first_not_of("0123456789") != dash)
+        return 0;
+    return std::stoll(middle.substr(0, dash));
+}
+
+// Removes the temporary files of saves that a killed process left in in_folder, once their
+// process is gone; this process's own are being written. Never fails the save.
+void RemoveLeftTemporaryFiles(const fs::path& in_folder)
+{
+    std::error_code error;
+    for (fs::directory_iterator entry(in_folder.empty() ? fs::path(".") : in_folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const int64_t process = WritingProcess(PathToUtf8(entry->path().filename()));
+        std::error_code ignored;
+        if (process != 0 && process != ThisProcessId() && !ProcessLives(process)) fs::remove(entry->path(), ignored);
+    }
 }
 
 #ifdef _WIN32
@@ -407,6 +444,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes)
         }
     }
 
+    RemoveLeftTemporaryFiles(target.parent_path());
     fs::path temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_FILE_EXISTS;
@@ -460,6 +498,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes)
         }
     }
 
+    RemoveLeftTemporaryFiles(target.parent_path());
     fs::path temporary;
     int fd = -1;
     int error = EEXIST;

@@ -55,7 +55,9 @@ private:
 // - a file with several hard links, a file in a folder the user may not write, and a file
 //   whose owner the temporary file cannot take are written in place;
 // - a symbolic link is followed, also to a target that does not exist yet;
-// - a FIFO or device is written in place within FileWaitLimitMs (Windows refuses them).
+// - a FIFO or device is written in place within FileWaitLimitMs (Windows refuses them);
+// - temporary files that a killed save left in the folder (.save-PID-....tmp) are removed
+//   once their process is gone.
 // Throws std::system_error carrying the system's error; leaves no temporary file behind.
 void SaveFile(const std::filesystem::path& in_path, const std::string& in_bytes);
 

@@ -36,6 +36,10 @@ public:
     // Blocks until in_count bytes arrived or the total read time-out passed; returns the
     // count received. A vanished device raises the read error at once.
     virtual int32_t Read(uint8_t* out_bytes, int32_t in_count) = 0;
+    // Ends the transfer in progress and every later one at once (each returns the count it
+    // has), until ResetCancel. Called from any thread, also during a transfer.
+    virtual void Cancel() = 0;
+    virtual void ResetCancel() = 0;
     // Discards pending input and output and releases the device. The device is released
     // even when discarding fails; the failure is raised afterwards.
     void Close()

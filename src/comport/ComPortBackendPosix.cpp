@@ -1,6 +1,7 @@
 // The POSIX side of TComPort: termios for the line, poll() against a monotonic deadline for
 // the time-outs; for exclusive access the UUCP lock file, flock, TIOCEXCL and (Linux) a look
 // into /proc for programs that take no lock. Close puts back the line settings it found.
+// A cancel from another thread wakes every wait through a descriptor polled beside the port.
 
 #include "ComPortBackend.h"
 #include "ComPortLockFile.h"
@@ -15,6 +16,9 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#ifdef __linux__
+#include <sys/eventfd.h>
+#endif
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +49,69 @@ public:
 
 private:
     int m_fd;
+};
+
+// What a cancel from another thread raises: a descriptor that becomes readable and stays so
+// until cleared, polled beside the port. An eventfd on Linux, else a pipe.
+class TCancelSignal {
+public:
+    TCancelSignal()
+    {
+#ifdef __linux__
+        m_read.Reset(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+        if (!m_read.IsOpen()) throw EComPort(ComPortText::OpenFailed, errno);
+        m_writeFd = m_read.Get();
+#else
+        int ends[2];
+        if (::pipe(ends) != 0) throw EComPort(ComPortText::OpenFailed, errno);
+        m_read.Reset(ends[0]);
+        m_write.Reset(ends[1]);
+        for (const int end : ends) {
+            ::fcntl(end, F_SETFD, FD_CLOEXEC);
+            ::fcntl(end, F_SETFL, O_NONBLOCK);
+        }
+        m_writeFd = m_write.Get();
+#endif
+    }
+
+    int Descriptor() const { return m_read.Get(); }
+
+    // Waits up to in_milliseconds (poll's count; -1 without limit) for a cancel; true when
+    // one came.
+    bool RaisedWithin(int in_milliseconds) const
+    {
+        pollfd entry{m_read.Get(), POLLIN, 0};
+        int result;
+        do result = ::poll(&entry, 1, in_milliseconds);
+        while (result < 0 && errno == EINTR);
+        return result > 0;
+    }
+
+    // Safe from any thread; raising twice is raising once.
+    void Raise()
+    {
+        const uint64_t one = 1;
+        ssize_t written;
+        do written = ::write(m_writeFd, &one, sizeof one);
+        while (written < 0 && errno == EINTR);
+    }
+
+    void Clear()
+    {
+        for (;;) {
+            uint64_t value = 0;
+            const ssize_t n = ::read(m_read.Get(), &value, sizeof value);
+            if (n > 0 || (n < 0 && errno == EINTR)) continue;
+            return;
+        }
+    }
+
+private:
+    TFileDescriptor m_read;
+#ifndef __linux__
+    TFileDescriptor m_write;
+#endif
+    int m_writeFd = -1;
 };
 
 // Errors that mean the device itself is gone (adapter pulled out, other side of a
@@ -283,6 +350,8 @@ public:
     void SetLineSettings(const TComPortLineSettings& in_settings) override { ApplyLineSettings(in_settings); }
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
+    void Cancel() override { m_cancel.Raise(); }
+    void ResetCancel() override { m_cancel.Clear(); }
 
 protected:
     // Gives back all that the open took: discards (silently when the device is gone), puts
@@ -297,10 +366,12 @@ private:
     // Waits until the driver sent what it holds or the deadline passed; returns the count
     // of bytes it still held then (discarded).
     int32_t WaitForOutputToDrain(const TDeadline& in_deadline);
-    // Waits until the descriptor is ready for in_events or the deadline passed; returns the
-    // events seen (0 on time-out).
+    // Waits until the descriptor is ready for in_events, the deadline passed or a cancel
+    // came; returns the events seen (0 on time-out, Cancelled on a cancel).
+    static constexpr short Cancelled = -1;
     short WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText);
 
+    TCancelSignal m_cancel;
     std::optional<TComPortLockFile> m_lock;
     TFileDescriptor m_fd;
     bool m_exclusive = false;
@@ -387,11 +458,12 @@ void TPosixComPortBackend::ApplyArbitraryBaudRate(int32_t in_baudRate)
 short TPosixComPortBackend::WaitFor(short in_events, const TDeadline& in_deadline, const char* in_failureText)
 {
     for (;;) {
-        pollfd entry{m_fd.Get(), in_events, 0};
-        const int result = ::poll(&entry, 1, in_deadline.PollMilliseconds());
+        pollfd entries[2] = {{m_fd.Get(), in_events, 0}, {m_cancel.Descriptor(), POLLIN, 0}};
+        const int result = ::poll(entries, 2, in_deadline.PollMilliseconds());
         if (result > 0) {
-            if (entry.revents & POLLNVAL) throw EComPort(in_failureText, EBADF);
-            return entry.revents;
+            if (entries[1].revents != 0) return Cancelled;
+            if (entries[0].revents & POLLNVAL) throw EComPort(in_failureText, EBADF);
+            return entries[0].revents;
         }
         if (result == 0) return 0;
         if (errno != EINTR) throw EComPort(in_failureText, errno);
@@ -402,6 +474,8 @@ int32_t TPosixComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
 {
     const TDeadline deadline = WriteDeadline(m_timeouts, in_count);
     int32_t sent = 0;
+    // A cancelled port sends nothing more.
+    if (m_cancel.RaisedWithin(TDeadline::DontWait().PollMilliseconds())) return 0;
     while (sent < in_count) {
         const ssize_t n = ::write(m_fd.Get(), in_bytes + sent, static_cast<size_t>(in_count - sent));
         if (n > 0) {
@@ -411,7 +485,7 @@ int32_t TPosixComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) throw EComPort(ComPortText::WriteFileFailed, errno);
         const short events = WaitFor(POLLOUT, deadline, ComPortText::WriteFileFailed);
-        if (events == 0) break; // the total write time-out passed
+        if (events == 0 || events == Cancelled) break; // the total write time-out passed, or a cancel came
         if ((events & (POLLHUP | POLLERR)) && !(events & POLLOUT)) throw EComPort(ComPortText::WriteFileFailed, EIO);
     }
     // write() only hands the bytes to the driver; they are sent once they left its queue.
@@ -421,13 +495,14 @@ int32_t TPosixComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
 
 int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
 {
+    bool cancelled = false;
     for (;;) {
         // A pseudo-terminal hands its bytes on at once and reports 0 queued.
         int queued = 0;
         if (::ioctl(m_fd.Get(), TIOCOUTQ, &queued) != 0 || queued <= 0) return 0;
-        if (in_deadline.Passed()) {
-            // Bytes still held when the time-out passed (CTS never came) must not go out
-            // later, unannounced: they count as not sent.
+        if (cancelled || in_deadline.Passed()) {
+            // Bytes still held when the time-out passed (CTS never came) or the transfer was
+            // cancelled must not go out later, unannounced: they count as not sent.
             ::tcflush(m_fd.Get(), TCOFLUSH);
             return queued;
         }
@@ -435,7 +510,7 @@ int32_t TPosixComPortBackend::WaitForOutputToDrain(const TDeadline& in_deadline)
         // need on the line (10 bits each), then look again.
         const int64_t lineMilliseconds = static_cast<int64_t>(queued) * 10 * 1000 / m_baudRate + 1;
         const TDeadline lineDrained = TDeadline::In(lineMilliseconds);
-        ::poll(nullptr, 0, in_deadline.EarlierOf(lineDrained).PollMilliseconds());
+        cancelled = m_cancel.RaisedWithin(in_deadline.EarlierOf(lineDrained).PollMilliseconds());
     }
 }
 
@@ -451,7 +526,7 @@ int32_t TPosixComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
     while (received < in_count) {
         // Waiting first costs one call less than a read that finds nothing.
         const short events = WaitFor(POLLIN, deadline, ComPortText::ReadFileFailed);
-        if (events == 0) break; // the time-out passed, or nothing waited
+        if (events == 0 || events == Cancelled) break; // the time-out passed, nothing waited, or a cancel came
         const ssize_t n = ::read(m_fd.Get(), out_bytes + received, static_cast<size_t>(in_count - received));
         if (n > 0) {
             received += static_cast<int32_t>(n);

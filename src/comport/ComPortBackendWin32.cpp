@@ -1,5 +1,6 @@
 // The Windows side of TComPort: a comm handle with its DCB and COMMTIMEOUTS. The driver
-// keeps the total time-outs itself, so ReadFile/WriteFile simply block up to them.
+// keeps the total time-outs itself. Transfers are overlapped, so that a cancel from another
+// thread (an event, set until reset) can end one at once with CancelIoEx.
 
 #include "ComPortBackend.h"
 
@@ -33,6 +34,25 @@ private:
 };
 
 using Clock = std::chrono::steady_clock;
+
+// A manual-reset event; set stays set until reset.
+class TEvent {
+public:
+    TEvent() : m_event(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+        if (m_event == nullptr) throw EComPort(ComPortText::OpenFailed, static_cast<int>(::GetLastError()));
+    }
+    ~TEvent() { ::CloseHandle(m_event); }
+    TEvent(const TEvent&) = delete;
+    TEvent& operator=(const TEvent&) = delete;
+
+    HANDLE Get() const { return m_event; }
+    bool IsSet() const { return ::WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
+
+private:
+    HANDLE m_event;
+};
+
 
 int LastError() { return static_cast<int>(::GetLastError()); }
 
@@ -153,6 +173,8 @@ public:
     void SetLineSettings(const TComPortLineSettings& in_settings) override;
     int32_t Write(const uint8_t* in_bytes, int32_t in_count) override;
     int32_t Read(uint8_t* out_bytes, int32_t in_count) override;
+    void Cancel() override { ::SetEvent(m_cancel.Get()); }
+    void ResetCancel() override { ::ResetEvent(m_cancel.Get()); }
 
 protected:
     // Discards the input, and the output only while the driver still holds some; puts the
@@ -165,10 +187,16 @@ private:
     void RestoreAndClose();
     // The count of bytes the driver still holds for sending; -1 when it cannot tell.
     int32_t QueuedOutput();
-    // Waits until the driver sent what it holds or the deadline passed; returns the count of
-    // bytes it still held then (discarded).
+    // Waits until the driver sent what it holds, the deadline passed or a cancel came;
+    // returns the count of bytes it still held then (discarded).
     int32_t WaitForOutputToDrain(const TWriteDeadline& in_deadline);
+    // One overlapped ReadFile or WriteFile, waited for until the driver ends it (its total
+    // time-out) or a cancel comes; returns the count transferred. Raises in_failureText.
+    template <typename Transfer>
+    int32_t Overlapped(Transfer in_start, const char* in_failureText);
 
+    TEvent m_cancel;
+    TEvent m_transferDone;
     THandle m_handle;
     bool m_haveOriginalState = false;
     bool m_haveOriginalTimeouts = false;
@@ -185,7 +213,7 @@ TWin32ComPortBackend::TWin32ComPortBackend(const std::string& in_port, const TCo
     if (in_port.empty()) throw EComPort(ComPortText::OpenFailed, ERROR_FILE_NOT_FOUND);
     // Share mode 0: the handle is exclusive, a second open fails with ERROR_ACCESS_DENIED.
     m_handle.Reset(::CreateFileW(DevicePath(in_port).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OVERLAPPED, nullptr));
     if (!m_handle.IsOpen()) throw EComPort(ComPortText::OpenFailed, LastError());
     // A failed open gives back everything it took: the port's own settings and the handle.
     try {
@@ -237,16 +265,40 @@ void TWin32ComPortBackend::SetLineSettings(const TComPortLineSettings& in_settin
     m_baudRate = in_settings.BaudRate > 0 ? in_settings.BaudRate : 9600;
 }
 
+template <typename Transfer>
+int32_t TWin32ComPortBackend::Overlapped(Transfer in_start, const char* in_failureText)
+{
+    // A cancelled port transfers nothing more.
+    if (m_cancel.IsSet()) return 0;
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = m_transferDone.Get();
+    ::ResetEvent(overlapped.hEvent);
+    if (!in_start(&overlapped) && ::GetLastError() != ERROR_IO_PENDING) throw EComPort(in_failureText, LastError());
+    const HANDLE events[2] = {overlapped.hEvent, m_cancel.Get()};
+    if (::WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0)
+        ::CancelIoEx(m_handle.Get(), &overlapped);
+    // Waits for the end of the transfer, cancelled or not. A cancelled one reports what it
+    // moved before the cancel; one whose total time-out passed reports what it moved, on
+    // Windows as a success, under Wine as ERROR_TIMEOUT.
+    DWORD transferred = 0;
+    if (!::GetOverlappedResult(m_handle.Get(), &overlapped, &transferred, TRUE)) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_OPERATION_ABORTED && error != ERROR_TIMEOUT) throw EComPort(in_failureText, static_cast<int>(error));
+    }
+    return static_cast<int32_t>(transferred);
+}
+
 int32_t TWin32ComPortBackend::Write(const uint8_t* in_bytes, int32_t in_count)
 {
     const TWriteDeadline deadline(m_timeouts, in_count);
-    DWORD written = 0;
-    if (!::WriteFile(m_handle.Get(), in_bytes, static_cast<DWORD>(in_count), &written, nullptr))
-        throw EComPort(ComPortText::WriteFileFailed, LastError());
-    // Some drivers return from WriteFile while the bytes still wait in their queue; they are
-    // sent once they left it.
+    const int32_t sent = Overlapped(
+        [&](OVERLAPPED* in_overlapped) {
+            return ::WriteFile(m_handle.Get(), in_bytes, static_cast<DWORD>(in_count), nullptr, in_overlapped);
+        },
+        ComPortText::WriteFileFailed);
+    // Some drivers end WriteFile while the bytes still wait in their queue; they are sent
+    // once they left it.
     const int32_t unsent = WaitForOutputToDrain(deadline);
-    const int32_t sent = static_cast<int32_t>(written);
     return sent > unsent ? sent - unsent : 0;
 }
 
@@ -264,9 +316,9 @@ int32_t TWin32ComPortBackend::WaitForOutputToDrain(const TWriteDeadline& in_dead
         const int32_t queued = QueuedOutput();
         if (queued <= 0) return 0;
         const auto left = in_deadline.At - Clock::now();
-        if (in_deadline.Limited && left <= Clock::duration::zero()) {
-            // Bytes still held when the time-out passed must not go out later, unannounced:
-            // they count as not sent.
+        if ((in_deadline.Limited && left <= Clock::duration::zero()) || m_cancel.IsSet()) {
+            // Bytes still held when the time-out passed or the transfer was cancelled must
+            // not go out later, unannounced: they count as not sent.
             ::PurgeComm(m_handle.Get(), PURGE_TXABORT | PURGE_TXCLEAR);
             return queued;
         }
@@ -277,20 +329,22 @@ int32_t TWin32ComPortBackend::WaitForOutputToDrain(const TWriteDeadline& in_dead
             const int64_t leftMilliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
             if (leftMilliseconds < wait) wait = leftMilliseconds;
         }
-        ::Sleep(static_cast<DWORD>(wait));
+        ::WaitForSingleObject(m_cancel.Get(), static_cast<DWORD>(wait));
     }
 }
 
 int32_t TWin32ComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
 {
-    DWORD received = 0;
-    if (!::ReadFile(m_handle.Get(), out_bytes, static_cast<DWORD>(in_count), &received, nullptr))
-        throw EComPort(ComPortText::ReadFileFailed, LastError());
+    const int32_t received = Overlapped(
+        [&](OVERLAPPED* in_overlapped) {
+            return ::ReadFile(m_handle.Get(), out_bytes, static_cast<DWORD>(in_count), nullptr, in_overlapped);
+        },
+        ComPortText::ReadFileFailed);
     // Clears any line error so that the next transfer is not refused.
     DWORD errors = 0;
     COMSTAT status{};
     if (!::ClearCommError(m_handle.Get(), &errors, &status)) throw EComPort(ComPortText::ClearCommErrorFailed, LastError());
-    return static_cast<int32_t>(received);
+    return received;
 }
 
 int TWin32ComPortBackend::Release()

@@ -1,12 +1,14 @@
 #include "ComPortLockFile.h"
 
+#include "ProcessLives.h"
 #include "TComPort.h"
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,8 +49,32 @@ pid_t LockHolder(const std::string& in_path)
     return end != text && pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
 }
 
-// EPERM: the process exists but belongs to someone else.
-bool ProcessLives(pid_t in_pid) { return ::kill(in_pid, 0) == 0 || errno == EPERM; }
+// A lock's temporary file: LCK..NAME.XXXXXX, as TryCreate names it.
+bool IsTemporaryLockName(const std::string& in_name)
+{
+    const std::size_t dot = in_name.rfind('.');
+    return in_name.rfind("LCK..", 0) == 0 && dot != std::string::npos && dot > 5 && in_name.size() - dot - 1 == 6;
+}
+
+// Removes the temporary lock files that a killed process left in in_folder (they hold its
+// id as a lock does): once their process is gone, or, when one holds no id (the process was
+// killed before it wrote it), once it is older than a minute.
+void RemoveLeftTemporaryFiles(const std::string& in_folder)
+{
+    DIR* folder = ::opendir(in_folder.c_str());
+    if (folder == nullptr) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        if (!IsTemporaryLockName(entry->d_name)) continue;
+        const std::string path = in_folder + "/" + entry->d_name;
+        const pid_t holder = LockHolder(path);
+        struct stat status {};
+        const bool stale = holder != 0 ? holder != ::getpid() && !ProcessLives(holder)
+                                       : ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                                             std::time(nullptr) - status.st_mtime > 60;
+        if (stale) ::unlink(path.c_str());
+    }
+    ::closedir(folder);
+}
 
 } // namespace
 
@@ -57,6 +83,7 @@ TComPortLockFile::TComPortLockFile(const std::string& in_folder, const std::stri
     const std::string name = LockName(in_devicePath);
     if (name.empty()) return;
     m_path = in_folder + "/" + name;
+    RemoveLeftTemporaryFiles(in_folder);
     // Twice at most: once more after a stale lock was removed.
     for (int attempt = 0; attempt < 2 && !m_held; ++attempt) {
         if (TryCreate()) return;

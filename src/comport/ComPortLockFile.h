@@ -8,7 +8,8 @@ class TComPortLockFile {
 public:
     // Locks the device in_devicePath (its real path names the lock, so every link to one
     // device shares it) in in_folder. Raises EComPort("Unable to open com port", EBUSY) when
-    // a live process holds the lock; removes a stale one, whose process is gone. When the
+    // a live process holds the lock; removes a stale one, whose process is gone, and the
+    // temporary files (LCK..NAME.XXXXXX) that killed processes left in in_folder. When the
     // folder cannot be written or the device cannot be named, the port goes without a lock.
     TComPortLockFile(const std::string& in_folder, const std::string& in_devicePath);
     ~TComPortLockFile(); // removes the file while it is still this process's

@@ -77,7 +77,13 @@ void TComPort::Open()
 {
     if (Connected()) return;
     if (OnBeforeOpen) OnBeforeOpen(this);
-    m_backend = OpenComPortBackend(m_port, LineSettings(), Timeouts.m_values);
+    std::unique_ptr<TComPortBackend> backend = OpenComPortBackend(m_port, LineSettings(), Timeouts.m_values);
+    {
+        // A cancel that came while the port was opening holds for its transfers too.
+        std::lock_guard<std::mutex> lock(m_cancelMutex);
+        if (m_cancelled) backend->Cancel();
+        m_backend = std::move(backend);
+    }
     if (OnAfterOpen) OnAfterOpen(this);
 }
 
@@ -86,9 +92,33 @@ void TComPort::Close()
     if (!Connected()) return;
     if (OnBeforeClose) OnBeforeClose(this);
     // The port counts as closed even when discarding fails: the device is released anyway.
-    std::unique_ptr<TComPortBackend> backend = std::move(m_backend);
+    std::unique_ptr<TComPortBackend> backend;
+    {
+        std::lock_guard<std::mutex> lock(m_cancelMutex);
+        backend = std::move(m_backend);
+    }
     backend->Close();
     if (OnAfterClose) OnAfterClose(this);
+}
+
+void TComPort::CancelTransfers()
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    m_cancelled = true;
+    if (m_backend) m_backend->Cancel();
+}
+
+void TComPort::ResetCancel()
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    m_cancelled = false;
+    if (m_backend) m_backend->ResetCancel();
+}
+
+bool TComPort::TransfersCancelled() const
+{
+    std::lock_guard<std::mutex> lock(m_cancelMutex);
+    return m_cancelled;
 }
 
 int32_t TComPort::WriteStr(const std::string& in_str)

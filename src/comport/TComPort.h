@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -210,6 +211,22 @@ public:
     // wait at once with EComPort. Str receives one character per byte.
     int32_t ReadStr(std::string& out_str, int32_t in_count);
 
+    // Cancelling transfers from another thread (a search that found its device, a window
+    // that closes while its worker thread waits for the device):
+    // - CancelTransfers() may be called from any thread at any time, also while the port is
+    //   closed or opening. The ReadStr or WriteStr in progress returns at once with the
+    //   bytes it has (a write's bytes not yet sent are discarded and not counted), and so
+    //   does every later one, until ResetCancel(): a cancel that comes just before a
+    //   transfer starts is not lost. Nothing is raised.
+    // - Open and Close work as ever; Close after a cancel gives everything back as always.
+    // - ResetCancel() ends the cancelled state; call it from the thread that uses the port,
+    //   before the next command that is to transfer again.
+    // POSIX waits on the port and an eventfd (a pipe where there is none) at once; Win32
+    // uses overlapped transfers that a cancel ends with CancelIoEx.
+    void CancelTransfers();
+    void ResetCancel();
+    bool TransfersCancelled() const;
+
     // The basic settings in an INI file (section Name()): Port, BaudRate, CustomBaudRate,
     // StopBits, DataBits, Parity, FlowControl. Raise EComPort("Failed to ... settings");
     // a failure to apply loaded settings to an open port raises the port's own error.
@@ -229,6 +246,10 @@ private:
     TDataBits m_dataBits = dbEight;
     TStopBits m_stopBits = sbOneStopBit;
     std::unique_ptr<TComPortBackend> m_backend; // set while open
+    // Guards m_cancelled and the setting and taking of m_backend against CancelTransfers on
+    // another thread; the thread that uses the port reads m_backend without it.
+    mutable std::mutex m_cancelMutex;
+    bool m_cancelled = false;
 };
 
 // What the system knows about one serial port.

@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <filesystem>
 #include <memory>
@@ -34,6 +35,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -183,6 +185,28 @@ protected:
     std::vector<std::unique_ptr<devsim::TDeviceSimulator>> simulators;
 };
 
+// What a port left behind on the simulator's side: its line settings, whether it is still
+// exclusive, and whether a lock file still names it. Wine translates the settings a Windows
+// program puts back into termios flags of its own, so those are compared for the Linux
+// program only.
+std::string PortTraces(const devsim::TDeviceSimulator& in_simulator)
+{
+    const bool linuxProgram = Environment("SETTINGSCTL_COMMAND").empty();
+    termios tio{};
+    const int fd = in_simulator.HeldSlaveDescriptor();
+    if (::tcgetattr(fd, &tio) != 0) return "unreadable";
+    int exclusive = 0;
+    ::ioctl(fd, TIOCGEXCL, &exclusive);
+    std::string name = in_simulator.SlavePath().substr(std::string("/dev/").size());
+    std::replace(name.begin(), name.end(), '/', '_');
+    bool locked = false;
+    for (const char* folder : {"/run/lock/", "/var/lock/"}) locked = locked || std::filesystem::exists(folder + ("LCK.." + name));
+    const std::string line = "iflag " + std::to_string(tio.c_iflag) + " oflag " + std::to_string(tio.c_oflag) +
+                             " cflag " + std::to_string(tio.c_cflag) + " lflag " + std::to_string(tio.c_lflag) +
+                             " speed " + std::to_string(::cfgetospeed(&tio));
+    return (linuxProgram ? line : "") + (exclusive != 0 ? " exclusive" : "") + (locked ? " locked" : "");
+}
+
 devsim::TWords With(devsim::TWords in_words, std::initializer_list<std::pair<int, uint16_t>> in_changes)
 {
     for (const auto& [number, value] : in_changes) in_words[static_cast<std::size_t>(number - 1)] = value;
@@ -319,12 +343,16 @@ TEST_F(Settingsctl, StoreSendsALoneW)
     EXPECT_EQ(Simulator().Words(), Reference);
 }
 
-TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswers)
+TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswersAndPutsEveryPortBack)
 {
     devsim::TBehaviour silent;
     silent.Silent = true;
     std::vector<std::string> ports;
-    for (int k = 0; k < 5; ++k) ports.push_back(AddDevice(k == 2 ? devsim::TBehaviour{} : silent));
+    std::vector<std::string> tracesBefore;
+    for (int k = 0; k < 5; ++k) {
+        ports.push_back(AddDevice(k == 2 ? devsim::TBehaviour{} : silent));
+        tracesBefore.push_back(PortTraces(Simulator(static_cast<std::size_t>(k))));
+    }
     // Given out of order: the ports are searched and reported in their sorted order anyway.
     const TRun run = RunSettingsctl(
         {"find", "--json", "--timeout-ms", "30000", "--among", ports[4], ports[2], ports[0], ports[3], ports[1]});
@@ -333,9 +361,12 @@ TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswers)
     EXPECT_EQ(document["port"], ports[2]);
     EXPECT_EQ(document["answered"], json::array({ports[2]}));
     EXPECT_EQ(document["failed"], json::array());
-    // The silent ports were not waited for.
+    // The silent ports were not waited for, and each was closed properly: its reads were
+    // cancelled, not left in flight when the program ended.
     EXPECT_LT(run.Seconds, 15) << run;
     EXPECT_EQ(run.Err, "") << run; // no progress lines when standard error is not a terminal
+    for (std::size_t k = 0; k < ports.size(); ++k)
+        EXPECT_EQ(PortTraces(Simulator(k)), tracesBefore[k]) << ports[k];
 
     const TRun asText = RunSettingsctl({"find", "--among", ports[2], ports[0]});
     ASSERT_EQ(asText.Code, 0) << asText;

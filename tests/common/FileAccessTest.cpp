@@ -1,4 +1,5 @@
 #include "FileAccess.h"
+#include "ProcessLives.h"
 
 #include "TemporaryFolder.h"
 
@@ -66,6 +67,28 @@ TEST_F(FileAccessTest, AFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(ErrorOf([&] { SaveFile(blocked, "new"); }));
     EXPECT_EQ(ReadTextFile(blocked / "inside"), "keep");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
+}
+
+TEST_F(FileAccessTest, TemporaryFilesThatAKilledSaveLeftAreRemovedByTheNextSaveThereOnceTheirProcessIsGone)
+{
+    // No process has this id here: above the largest id Linux gives, far above Windows' ids.
+    const std::string gone = std::to_string(4194304 + 1000);
+    const std::string running = std::to_string(ThisProcessId());
+    const std::string hex = "0123456789abcdef";
+    const struct {
+        std::string Name;
+        bool Stays;
+    } files[] = {
+        {".save-" + gone + "-" + hex + ".tmp", false},
+        {".save-" + running + "-" + hex + ".tmp", true}, // being written by a save of this process
+        {".save-" + hex + ".tmp", true},                 // no process id: nobody can tell
+        {".save-" + gone + "-" + hex + ".tmp.keep", true},
+        {"save-" + gone + "-" + hex + ".tmp", true},
+    };
+    for (const auto& file : files) WriteTextFile(folder.Path() / file.Name, "left");
+    SaveFile(target, "new");
+    for (const auto& file : files) EXPECT_EQ(fs::exists(folder.Path() / file.Name), file.Stays) << file.Name;
+    EXPECT_EQ(ReadTextFile(target), "new");
 }
 
 TEST_F(FileAccessTest, SaveErrorsCarryTheSystemsError)

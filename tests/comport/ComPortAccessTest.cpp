@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -201,6 +202,38 @@ TEST(ComPortLockFile, AFolderThatCannotBeWrittenLeavesThePortUnlocked)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 2)
         << "a temporary file was left behind";
+}
+
+TEST(ComPortLockFile, TemporaryFilesThatAKilledLockLeftAreRemovedByTheNextLockOnceTheirProcessIsGone)
+{
+    const devsim::TDeviceSimulator simulator;
+    TTemporaryFolder folder;
+    TOtherProcess living;
+    TOtherProcess ended;
+    const pid_t endedPid = ended.Pid();
+    ended.End();
+    const struct {
+        const char* Name;
+        std::string Text;
+        bool Old;
+        bool Stays;
+    } files[] = {
+        {"LCK..ttyUSB0.a1B2c3", LockLine(endedPid), false, false},
+        {"LCK..ttyUSB0.d4E5f6", LockLine(living.Pid()), false, true},
+        {"LCK..ttyUSB1.g7H8i9", "", true, false},  // killed before it wrote its id, long ago
+        {"LCK..ttyUSB1.j0K1l2", "", false, true},  // just made by a process about to write
+        {"LCK..ttyS10", LockLine(endedPid), false, true}, // a lock, not a temporary file
+        {"LCK..ttyUSB2.m3N4o5.x", LockLine(endedPid), false, true},
+    };
+    for (const auto& file : files) {
+        const std::filesystem::path path = folder.Path() / file.Name;
+        WriteTextFile(path, file.Text);
+        if (file.Old)
+            std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::minutes(2));
+    }
+    const TComPortLockFile lock(folder.Path().string(), simulator.SlavePath());
+    EXPECT_TRUE(lock.Held());
+    for (const auto& file : files) EXPECT_EQ(std::filesystem::exists(folder.Path() / file.Name), file.Stays) << file.Name;
 }
 
 TEST_F(ComPortAccess, APortThatAnotherProcessHoldsOpenWithoutALockIsInUse)

@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -417,4 +419,64 @@ TEST_F(ComPortLink, AThousandOpenReadCloseCyclesLeaveNoDescriptorOrThreadBehind)
     }
     EXPECT_EQ(EntriesIn("/proc/self/fd"), descriptors);
     EXPECT_EQ(EntriesIn("/proc/self/task"), threads);
+}
+
+TEST_F(ComPortLink, ACancelFromAnotherThreadEndsAReadOrAWriteInProgressAtOnce)
+{
+    const TUnreadTerminal unread; // a peer that never reads: a large write cannot go out
+    const std::string block(1 << 20, 'x');
+    const struct {
+        const char* Transfer;
+        std::string Port;
+        std::function<int32_t()> Run;
+        int32_t Whole; // what the transfer would have moved without the cancel
+    } cases[] = {
+        {"a read nothing answers", simulator.SlavePath(), [&] { std::string text; return port.ReadStr(text, 32); }, 32},
+        {"a write that cannot go out", unread.SlavePath(), [&] { return port.WriteStr(block); },
+         static_cast<int32_t>(block.size())},
+    };
+    for (const auto& transfer : cases) {
+        port.SetPort(transfer.Port);
+        port.Timeouts.SetReadTotalConstant(20000);
+        port.Timeouts.SetWriteTotalConstant(20000);
+        port.Open();
+        std::thread canceller([&] {
+            std::this_thread::sleep_for(100ms);
+            port.CancelTransfers();
+        });
+        const auto start = Clock::now();
+        const int32_t count = transfer.Run();
+        const auto elapsed = Clock::now() - start;
+        canceller.join();
+        EXPECT_LT(count, transfer.Whole) << transfer.Transfer;
+        EXPECT_GE(elapsed, 100ms) << transfer.Transfer;
+        EXPECT_LT(elapsed, 10s) << transfer.Transfer << " waited for its time-out";
+        port.Close();
+        port.ResetCancel();
+    }
+}
+
+TEST_F(ComPortLink, ACancelHoldsForEveryLaterTransferUntilResetAlsoOneThatCameBeforeTheOpen)
+{
+    port.SetPort(simulator.SlavePath());
+    port.Timeouts.SetReadTotalConstant(20000);
+    port.CancelTransfers(); // while closed, as a search may cancel a port still opening
+    EXPECT_TRUE(port.TransfersCancelled());
+    port.Open();
+    const auto start = Clock::now();
+    EXPECT_EQ(port.WriteStr("I"), 0);
+    std::string text;
+    EXPECT_EQ(port.ReadStr(text, 32), 0);
+    EXPECT_EQ(port.ReadStr(text, 32), 0);
+    EXPECT_LT(Clock::now() - start, 10s);
+    EXPECT_EQ(simulator.Received(), "") << "a cancelled write sent bytes";
+    port.Close();
+    port.Open(); // reopening does not end the cancel
+    EXPECT_EQ(port.WriteStr("I"), 0);
+
+    port.ResetCancel();
+    EXPECT_FALSE(port.TransfersCancelled());
+    EXPECT_EQ(port.WriteStr("I"), 1);
+    EXPECT_EQ(port.ReadStr(text, 32), 32);
+    port.Close();
 }

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -154,6 +156,34 @@ TEST_F(ComPortWindowsTest, ClosePutsTheOriginalLineSettingsBack)
     EXPECT_EQ(port.ReadStr(answer, 32), 32);
     port.Close();
     EXPECT_EQ(IdleState().BaudRate, before.BaudRate);
+}
+
+// An overlapped read that nothing answers, cancelled from another thread: it ends at once,
+// and so does every later transfer until the cancel is reset.
+TEST_F(ComPortWindowsTest, ACancelFromAnotherThreadEndsAReadAtOnceAndHoldsUntilReset)
+{
+    TComPort port;
+    Prepare(port);
+    port.Timeouts.SetReadTotalConstant(20000);
+    port.Open();
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        port.CancelTransfers();
+    });
+    std::string answer;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.ReadStr(answer, 32), 0);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    canceller.join();
+    EXPECT_GE(elapsed, std::chrono::milliseconds(100));
+    EXPECT_LT(elapsed, std::chrono::seconds(10)) << "the read waited for its time-out";
+    EXPECT_EQ(port.WriteStr("I"), 0);
+    EXPECT_EQ(port.ReadStr(answer, 32), 0);
+
+    port.ResetCancel();
+    EXPECT_EQ(port.WriteStr("I"), 1);
+    EXPECT_EQ(port.ReadStr(answer, 32), 32);
+    port.Close();
 }
 
 // Wine lists a mapped port under SERIALCOMM as Windows lists a real one.
