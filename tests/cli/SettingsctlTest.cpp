@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <memory>
 #include <poll.h>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -78,14 +79,14 @@ struct TRun {
     double Seconds = 0;
 };
 
-// Runs the program with in_arguments and collects its output; a program that hangs is killed
-// after a minute so that the test fails instead of hanging. in_prefix runs it through another
-// program (e.g. as another user).
-TRun RunSettingsctl(const std::vector<std::string>& in_arguments, std::vector<std::string> in_prefix = {})
+// The program's command, words split at blanks.
+std::vector<std::string> SettingsctlCommand() { return Words(Environment("SETTINGSCTL_COMMAND", SETTINGSCTL_PROGRAM)); }
+
+// Runs in_command and collects its output; a program that hangs is killed after a minute so
+// that the test fails instead of hanging.
+TRun RunProgram(std::vector<std::string> in_command)
 {
-    std::vector<std::string> command = std::move(in_prefix);
-    for (std::string& word : Words(Environment("SETTINGSCTL_COMMAND", SETTINGSCTL_PROGRAM))) command.push_back(word);
-    command.insert(command.end(), in_arguments.begin(), in_arguments.end());
+    std::vector<std::string>& command = in_command;
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -134,6 +135,16 @@ TRun RunSettingsctl(const std::vector<std::string>& in_arguments, std::vector<st
     // A Windows program ends its lines with CR LF.
     for (std::string* text : targets) text->erase(std::remove(text->begin(), text->end(), '\r'), text->end());
     return run;
+}
+
+// Runs the program with in_arguments. in_prefix runs it through another program (e.g. as
+// another user).
+TRun RunSettingsctl(const std::vector<std::string>& in_arguments, std::vector<std::string> in_prefix = {})
+{
+    std::vector<std::string> command = std::move(in_prefix);
+    for (const std::string& word : SettingsctlCommand()) command.push_back(word);
+    command.insert(command.end(), in_arguments.begin(), in_arguments.end());
+    return RunProgram(command);
 }
 
 std::ostream& operator<<(std::ostream& ref_out, const TRun& in_run)
@@ -731,6 +742,22 @@ TEST_F(Settingsctl, HelpShowsTheGlobalOptionsEverywhereTheFieldsWhereTheyMatterA
     EXPECT_NE(withLimits.Out.find("ranges of the limits file "), std::string::npos) << withLimits;
     const TRun show = RunSettingsctl({"help", "show"});
     EXPECT_NE(HelpLine(show.Out, "lvdt_offset "), "") << show;
+}
+
+TEST_F(Settingsctl, AConsoleShowsUmlauts)
+{
+    // A terminal makes Wine give the Windows program a console, where UTF-8 bytes written as
+    // they are would show in the console's code page ("PrÃ¼fung").
+    if (::access("/usr/bin/script", X_OK) != 0) GTEST_SKIP() << "needs script (bsdutils)";
+    auto quoted = [](const std::string& in_word) { return "'" + in_word + "'"; };
+    const std::string named = HeaderFile("Pr\u00FCfung.hdr", Reference);
+    std::string command;
+    for (const std::string& word : SettingsctlCommand()) command += quoted(word) + " ";
+    command += "show --json " + quoted(named);
+    const TRun run = RunProgram({"/usr/bin/script", "-qec", command, "/dev/null"});
+    ASSERT_EQ(run.Code, 0) << run;
+    const std::string shown = std::regex_replace(run.Out, std::regex("\x1B\\[[0-9;?]*[A-Za-z]"), "");
+    EXPECT_NE(shown.find(named), std::string::npos) << shown;
 }
 
 TEST_F(Settingsctl, TheManualPageListsEveryCommandAndOption)
