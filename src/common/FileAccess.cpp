@@ -295,16 +295,6 @@ void FinishRegularFile(TFileDescriptor& ref_file)
     if (const int error = ref_file.Close()) ThrowErrno(error);
 }
 
-bool InGroup(gid_t in_group)
-{
-    if (::getegid() == in_group) return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0) return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    const int filled = ::getgroups(count, groups.data());
-    return filled > 0 && std::find(groups.begin(), groups.begin() + filled, in_group) != groups.begin() + filled;
-}
-
 // Whether the permission bits let this process write. Root may write anything, so for root
 // a file counts as read-only when no write bit is set at all, as editors take it.
 bool PermissionBitsAllowWriting(const struct stat& in_status)
@@ -312,7 +302,7 @@ bool PermissionBitsAllowWriting(const struct stat& in_status)
     const uid_t user = ::geteuid();
     if (user == 0) return (in_status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
     if (in_status.st_uid == user) return (in_status.st_mode & S_IWUSR) != 0;
-    if (InGroup(in_status.st_gid)) return (in_status.st_mode & S_IWGRP) != 0;
+    if (ProcessHasGroup(in_status.st_gid)) return (in_status.st_mode & S_IWGRP) != 0;
     return (in_status.st_mode & S_IWOTH) != 0;
 }
 
@@ -408,6 +398,18 @@ bool TakeOwnerAndMode(const TFileDescriptor& in_file, const struct stat& in_old)
 #endif
 
 } // namespace
+
+#ifndef _WIN32
+bool ProcessHasGroup(gid_t in_group)
+{
+    if (::getegid() == in_group) return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    const int filled = ::getgroups(count, groups.data());
+    return filled > 0 && std::find(groups.begin(), groups.begin() + filled, in_group) != groups.begin() + filled;
+}
+#endif
 
 const std::error_category& FileProblemCategory()
 {

@@ -10,6 +10,10 @@
 #include <system_error>
 #include <type_traits>
 
+#ifndef _WIN32
+#include <sys/types.h>
+#endif
+
 // The path of a UTF-8 file name, on every system (Windows would take a std::string in its
 // ANSI code page).
 std::filesystem::path PathFromUtf8(const std::string& in_utf8);
@@ -92,3 +96,8 @@ std::string EnglishErrorText(int in_systemErrorNumber);
 
 // The path made absolute against the current folder, with "." and ".." resolved, as UTF-8.
 std::string AbsolutePathText(const std::filesystem::path& in_path);
+
+#ifndef _WIN32
+// Whether this process has in_group as its effective or one of its supplementary groups.
+bool ProcessHasGroup(gid_t in_group);
+#endif

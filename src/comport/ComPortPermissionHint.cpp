@@ -1,5 +1,7 @@
 #include "ComPortPermissionHint.h"
 
+#include "FileAccess.h"
+
 #ifdef __linux__
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -32,18 +33,6 @@ std::string ModeText(mode_t in_mode)
     const char* const letters = "rwxrwxrwx";
     for (int bit = 0; bit < 9; ++bit) text += (in_mode & (0400 >> bit)) ? letters[bit] : '-';
     return text;
-}
-
-bool ProcessHasGroup(gid_t in_gid)
-{
-    if (::getegid() == in_gid) return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0) return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    const int got = ::getgroups(count, groups.data());
-    for (int index = 0; index < got; ++index)
-        if (groups[static_cast<std::size_t>(index)] == in_gid) return true;
-    return false;
 }
 
 // The port, and the device it leads to when it is a link (/dev/serial/by-id/...).
