@@ -88,6 +88,23 @@ TEST_F(SettingsViewTest, InputModeWord)
     EXPECT_EQ(Word(1), 3);
 }
 
+TEST_F(SettingsViewTest, TableShowsTheHeaderOfItsLastWriteAfterANestedRebuild)
+{
+    // With this lower frequency limit the dither handler writes word 6 without rebuilding.
+    Open("[dither]\nfreq_min=65535\n[others]\nshow_table=1\n");
+    ASSERT_EQ(Text(window->seDitherFreq), "600");
+    // Word 1 turns an item on, whose click rebuilds inside the outer rebuild: that nested
+    // rebuild writes the table with word 6 = 0, then shows the frequency 65535, whose
+    // change writes word 6 = 60 and stops there. Nothing writes the table afterwards.
+    theSettingsHeader->setHeaderWord(6, uint16_t{0});
+    ShowHeaderWord(1, 2);
+    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
+    EXPECT_EQ(Text(window->seDitherFreq), "65535");
+    EXPECT_EQ(Word(6), 60);
+    EXPECT_EQ(TableValue(6), "0x0000 (0)");
+    EXPECT_EQ(TableValue(1), "0x0002 (2)");
+}
+
 TEST_F(SettingsViewTest, RebuildListsSixteenWords)
 {
     Open();

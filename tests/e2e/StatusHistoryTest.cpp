@@ -1,0 +1,166 @@
+// What the user sees of a device command, in order: each status text as it is painted and
+// each box with the status shown behind it. The real window against the simulator.
+
+#include "../ui/WindowFixture.h"
+
+#include "DeviceSimulator.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+#include <chrono>
+#include <vector>
+
+namespace {
+
+// The device's time-outs here: a silent device costs a few hundred milliseconds.
+const TProtocolTimeouts Quick = {12, 10};
+
+// A modal box runs an event loop, so what was set before it is painted before it shows.
+class TRecordingDialogs : public TScriptedDialogs {
+public:
+    void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override
+    {
+        QApplication::processEvents();
+        history.push_back("box: " + in_text.toStdString());
+        TScriptedDialogs::ShowMessage(in_text, in_detail);
+    }
+    void ShowErrorBox(const QString& in_title, const QString& in_text) override
+    {
+        QApplication::processEvents();
+        history.push_back("error box: " + in_text.toStdString());
+        TScriptedDialogs::ShowErrorBox(in_title, in_text);
+    }
+    std::vector<std::string> history;
+};
+
+// Records the status line's text each time it is painted with a new one.
+class TPaintedStatus : public QObject {
+public:
+    TPaintedStatus(QLabel* in_label, std::vector<std::string>& ref_history) : m_label(in_label), m_history(ref_history)
+    {
+        m_label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* in_watched, QEvent* in_event) override
+    {
+        if (in_watched == m_label && in_event->type() == QEvent::Paint) {
+            const std::string text = m_label->text().toStdString();
+            if (text != m_last) m_history.push_back(m_last = text);
+        }
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    std::vector<std::string>& m_history;
+    std::string m_last;
+};
+
+class StatusHistoryTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetComPortLister(nullptr);
+        painted.reset();
+        window.reset();
+        theSettingsHeader->Reset();
+    }
+
+    void OpenOn(const std::string& in_port)
+    {
+        painted.reset();
+        window.reset();
+        theSettingsHeader->Reset();
+        window = std::make_unique<TfrmMain>(&dialogs, QString::fromStdString(folder.Path().string()));
+        window->theComPort.SetPort(in_port);
+        TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::processEvents();
+        painted = std::make_unique<TPaintedStatus>(window->sbStatusBar->findChild<QLabel*>(), dialogs.history);
+        dialogs.history.clear();
+    }
+
+    // Clicks, then lets the window paint what the command left.
+    std::vector<std::string> Click(QPushButton* in_button)
+    {
+        dialogs.history.clear();
+        QTest::mouseClick(in_button, Qt::LeftButton);
+        QApplication::processEvents();
+        return dialogs.history;
+    }
+
+    TTemporaryFolder folder;
+    TRecordingDialogs dialogs;
+    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TPaintedStatus> painted;
+};
+
+const std::string ConnectionBox = "box: Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+
+struct TCommandCase {
+    const char* name;
+    QPushButton* TfrmMain::*button;
+    std::vector<std::string> answering; // a device that answers
+    std::vector<std::string> silent;    // a port without a device
+    std::vector<std::string> missing;   // a port that cannot be opened
+};
+
+TEST_F(StatusHistoryTest, ReadWriteAndStore)
+{
+    const std::vector<TCommandCase> cases = {
+        {"read", &TfrmMain::btnReadHeader,
+         {"Daten auslesen ...", "Daten ausgelesen."},
+         {"Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
+         {"Daten auslesen ...", ConnectionBox, "Daten auslesen ... Fehlgeschlagen!"}},
+        {"write", &TfrmMain::btnWriteHeader,
+         {"Daten schreiben ...", "Daten geschrieben!"},
+         {"Daten schreiben ...", "Daten geschrieben!"},
+         {"Daten schreiben ...", ConnectionBox, "Daten schreiben ... Fehlgeschlagen!"}},
+        {"store", &TfrmMain::btnWriteToEEPROM,
+         {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
+         {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
+         {"Daten werden ins EEPROM gespeichert ...", ConnectionBox,
+          "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"}},
+    };
+    for (const TCommandCase& command : cases) {
+        SCOPED_TRACE(command.name);
+        {
+            devsim::TDeviceSimulator device;
+            OpenOn(device.SlavePath());
+            EXPECT_EQ(Click((*window).*command.button), command.answering);
+        }
+        {
+            devsim::TOptions options;
+            options.Behaviour.Silent = true;
+            devsim::TDeviceSimulator nobody(options);
+            OpenOn(nobody.SlavePath());
+            EXPECT_EQ(Click((*window).*command.button), command.silent);
+        }
+        OpenOn((folder.Path() / "no-such-port").string());
+        EXPECT_EQ(Click((*window).*command.button), command.missing);
+    }
+}
+
+TEST_F(StatusHistoryTest, Search)
+{
+    devsim::TDeviceSimulator device;
+    OpenOn("COM10");
+    SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
+    EXPECT_EQ(Click(window->btnScanComPorts),
+              (std::vector<std::string>{"Gerät am ComPort suchen ...", "Gerät am ComPort gefunden: " + device.SlavePath()}));
+
+    SetComPortLister([] { return std::vector<std::string>{}; });
+    EXPECT_EQ(Click(window->btnScanComPorts),
+              (std::vector<std::string>{"Gerät am ComPort suchen ...", "Fehler: Gerät nicht gefunden!",
+                                        "box: Fehler: Gerät nicht gefunden!"}));
+
+    // A port that cannot be opened ends the search with the error box; the busy text stays.
+    SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
+    EXPECT_EQ(Click(window->btnScanComPorts),
+              (std::vector<std::string>{"Gerät am ComPort suchen ...", "error box: Unable to open com port (Error: 2)"}));
+}
+
+} // namespace
