@@ -103,8 +103,7 @@ void FieldEditCascade(benchmark::State& state)
     uint16_t value = 200;
     for (auto _ : state) {
         value = value == 200 ? 300 : 200;
-        window.seGain->setText(QString::number(value));
-        window.seGain->OnChange(window.seGain);
+        window.seGain->Model().TextEdited(std::to_string(value));
     }
     if (theSettingsHeader->getHeaderWord(4) != value) state.SkipWithError("the edit did not reach the header");
 }

@@ -2,17 +2,16 @@
 
 #include "controls/TSpinEdit.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLabel>
 
 TValueEditControl::TValueEditControl(TSpinEdit* out_seValue, QLabel* out_lbMinMax)
     : m_lbMinMax(out_lbMinMax), m_seValue(out_seValue)
 {
-    m_seValue->OnEnter = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnExit = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnClick = [this](QObject* Sender) { OnChangeValue(Sender); };
-    m_seValue->OnKeyUp = [this](QObject* Sender, uint16_t& Key, unsigned Shift) { OnKeyUp(Sender, Key, Shift); };
+    TSpinEditModel& field = m_seValue->Model();
+    field.OnEnter = [this](TObject* Sender) { OnChangeValue(Sender); };
+    field.OnExit = [this](TObject* Sender) { OnChangeValue(Sender); };
+    field.OnClick = [this](TObject* Sender) { OnChangeValue(Sender); };
+    field.OnKeyUp = [this](TObject* Sender, uint16_t& Key, TShiftState Shift) { OnKeyUp(Sender, Key, Shift); };
 }
 
 void TValueEditControl::SetIncrement(uint16_t in_value)
@@ -30,21 +29,13 @@ void TValueEditControl::Update()
     m_lbMinMax->setText(QString::asprintf("( %d .. %d )", int{FMinValue}, int{FMaxValue}));
 }
 
-void TValueEditControl::OnChangeValue(QObject* /*Sender*/) { Update(); }
+void TValueEditControl::OnChangeValue(TObject* /*Sender*/) { Update(); }
 
-void TValueEditControl::OnKeyUp(QObject* /*Sender*/, uint16_t& Key, unsigned Shift)
+void TValueEditControl::OnKeyUp(TObject* /*Sender*/, uint16_t& Key, TShiftState Shift)
 {
-    if (Key != 13) return;
-    // Enter moves on as Tab does: the window handles a Tab key (Shift+Tab while Shift is
-    // held; with Ctrl or Alt the window moves nothing).
-    if (QWidget* window = m_seValue->window()) {
-        const Qt::KeyboardModifiers modifiers = (Shift & ssShift ? Qt::ShiftModifier : Qt::NoModifier)
-            | (Shift & ssCtrl ? Qt::ControlModifier : Qt::NoModifier)
-            | (Shift & ssAlt ? Qt::AltModifier : Qt::NoModifier);
-        QKeyEvent tab(QEvent::KeyPress, Shift & ssShift ? Qt::Key_Backtab : Qt::Key_Tab, modifiers);
-        QCoreApplication::sendEvent(window, &tab);
-    }
+    if (Key != VirtualKeyEnter) return;
+    // Enter moves on as Tab does (back with Shift; with Ctrl or Alt the focus stays).
+    m_seValue->Model().MoveFocusAsTab(Shift);
     Key = 0;
     Update();
 }
-

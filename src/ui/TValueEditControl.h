@@ -1,10 +1,11 @@
 #pragma once
 // Keeps one spin edit of the window within its limits.
 
+#include "presenter/ControlEvents.h"
+
 #include <cstdint>
 
 class QLabel;
-class QObject;
 class TSpinEdit;
 
 // Keeps one spin edit within a lower and an upper limit and shows that range in a label. It
@@ -23,8 +24,8 @@ public:
     // Pulls the spin edit's value into the limits and rewrites the range label.
     void Update();
 
-    void OnChangeValue(QObject* Sender);
-    void OnKeyUp(QObject* Sender, uint16_t& Key, unsigned Shift);
+    void OnChangeValue(TObject* Sender);
+    void OnKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
 
 private:
     uint16_t FMinValue = 0;

@@ -1,6 +1,6 @@
 #include "ControlEvents.h"
 
-#include "HandlerGuard.h"
+#include "presenter/HandlerGuard.h"
 
 void FireControlEvent(const TControlEvent& in_event, QObject* in_sender)
 {

@@ -1,19 +1,19 @@
 #pragma once
-// The one guard every handler runs behind, so that no exception leaves a handler into Qt's
-// event loop. It sits below the controls, which raise their events through it; what shows
-// the error is handed to it by the window (the error box).
+// The window layer's handler guard, with the error report in Qt's string type.
+
+#include "presenter/HandlerGuard.h"
 
 #include <QString>
 
 #include <functional>
+#include <utility>
 
-// Shows the message of an error that left a handler.
-using THandlerErrorReport = std::function<void(const QString& in_message)>;
-
-// Where errors go; an empty report writes them to the log.
-void SetHandlerErrorReport(THandlerErrorReport in_report);
-
-// Runs in_handler; an exception that leaves it is reported and goes no further. A guard
-// inside another one lets the exception pass to the outer one, so a cascade of nested
-// handlers ends where the user's action began and reports once.
-void RunGuarded(const std::function<void()>& in_handler);
+inline void SetHandlerErrorReport(std::function<void(const QString& in_message)> in_report)
+{
+    if (!in_report) {
+        SetHandlerErrorReport(THandlerErrorReport());
+        return;
+    }
+    SetHandlerErrorReport(
+        [report = std::move(in_report)](const std::string& in_message) { report(QString::fromStdString(in_message)); });
+}

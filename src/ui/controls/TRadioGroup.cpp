@@ -4,11 +4,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 TRadioGroup::TRadioGroup(const QString& in_caption, const QStringList& in_items, QWidget* in_parent)
-    : QGroupBox(in_caption, in_parent), m_group(new QButtonGroup(this))
+    : QGroupBox(in_caption, in_parent), m_group(new QButtonGroup(this)), m_model(static_cast<int>(in_items.size()))
 {
+    m_model.SetView(this);
+    m_model.OnClick = [this](TObject*) {
+        if (OnClick) OnClick(this);
+    };
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 2);
     layout->setSpacing(0);
@@ -19,7 +21,7 @@ TRadioGroup::TRadioGroup(const QString& in_caption, const QStringList& in_items,
         m_buttons.push_back(button);
         layout->addWidget(button);
         // clicked comes from the user only (mouse, keyboard, accelerator).
-        connect(button, &QRadioButton::clicked, this, [this, index] { ButtonClicked(index); });
+        connect(button, &QRadioButton::clicked, this, [this, index] { m_model.ItemClicked(index); });
     }
 }
 
@@ -28,25 +30,14 @@ QRadioButton* TRadioGroup::Button(int in_index) const
     return in_index >= 0 && in_index < Count() ? m_buttons[static_cast<size_t>(in_index)] : nullptr;
 }
 
-void TRadioGroup::SetItemIndex(int in_index)
+void TRadioGroup::ShowItemIndex(int in_index)
 {
-    const int index = std::clamp(in_index, -1, Count() - 1);
-    if (index == m_itemIndex) return;
-    m_itemIndex = index;
-    if (index < 0) {
-        // An exclusive group cannot uncheck its last button.
-        m_group->setExclusive(false);
-        for (QRadioButton* button : m_buttons) button->setChecked(false);
-        m_group->setExclusive(true);
+    if (QRadioButton* button = Button(in_index)) {
+        button->setChecked(true);
         return;
     }
-    m_buttons[static_cast<size_t>(index)]->setChecked(true);
-    FireControlEvent(OnClick, this);
-}
-
-void TRadioGroup::ButtonClicked(int in_index)
-{
-    if (in_index == m_itemIndex) return;
-    m_itemIndex = in_index;
-    FireControlEvent(OnClick, this);
+    // An exclusive group cannot uncheck its last button.
+    m_group->setExclusive(false);
+    for (QRadioButton* button : m_buttons) button->setChecked(false);
+    m_group->setExclusive(true);
 }

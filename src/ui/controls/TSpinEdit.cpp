@@ -1,8 +1,5 @@
 #include "TSpinEdit.h"
 
-#include "HandlerGuard.h"
-#include "IntegerText.h"
-
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -16,8 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr uint16_t VirtualKeyEnter = 13;
 
 QToolButton* MakeArrowButton(QWidget* in_parent, Qt::ArrowType in_arrow)
 {
@@ -91,10 +86,14 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers in_modifiers)
 }
 
 TSpinEdit::TSpinEdit(QWidget* in_parent)
-    : QLineEdit(QStringLiteral("0"), in_parent),
+    : QLineEdit(QString::fromStdString(TSpinEditModel().Text()), in_parent),
       m_upButton(MakeArrowButton(this, Qt::UpArrow)),
       m_downButton(MakeArrowButton(this, Qt::DownArrow))
 {
+    m_model.SetView(this);
+    m_model.OnChange = [this](TObject*) {
+        if (OnChange) OnChange(this);
+    };
     setMaxLength(MaxTextLength);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The field may lose the focus without an exit (the menu bar took the keyboard); when the
@@ -103,65 +102,52 @@ TSpinEdit::TSpinEdit(QWidget* in_parent)
         if (!m_leftWithoutExit || in_now == nullptr || in_now == this) return;
         if (in_now->window() != window() || qobject_cast<QMenuBar*>(in_now)) return;
         m_leftWithoutExit = false;
-        Exit();
+        m_model.Exit();
     });
-    // textEdited comes from the user's changes only; SetValue raises OnChange itself.
-    connect(this, &QLineEdit::textEdited, this, [this] { FireControlEvent(OnChange, this); });
+    // textEdited comes from the user's changes only; the model raises the program's itself.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_model.TextEdited(text().toStdString()); });
     connect(m_upButton, &QToolButton::pressed, this, [this] { ArrowPressed(1); });
     connect(m_downButton, &QToolButton::pressed, this, [this] { ArrowPressed(-1); });
 }
 
-int32_t TSpinEdit::Value() const { return TryStrToInt(text().toStdString()).value_or(0); }
+void TSpinEdit::ShowText(const std::string& in_text) { setText(QString::fromStdString(in_text)); }
 
-void TSpinEdit::SetValue(int64_t in_value)
+void TSpinEdit::MoveFocus(bool in_backward)
 {
-    const int64_t limited = std::clamp<int64_t>(in_value, MinBound, MaxBound);
-    const QString newText = QString::number(limited);
-    if (newText == text()) return;
-    setText(newText);
-    FireControlEvent(OnChange, this);
-}
-
-void TSpinEdit::StepBy(int in_steps)
-{
-    SetValue(static_cast<int64_t>(Value()) + static_cast<int64_t>(in_steps) * m_increment);
+    // The window moves the focus as for a Tab key pressed there.
+    if (QWidget* owner = window()) {
+        QKeyEvent tab(QEvent::KeyPress, in_backward ? Qt::Key_Backtab : Qt::Key_Tab,
+                      in_backward ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(owner, &tab);
+    }
 }
 
 void TSpinEdit::ClearEvents()
 {
     OnChange = nullptr;
-    OnEnter = nullptr;
-    OnExit = nullptr;
-    OnClick = nullptr;
-    OnKeyUp = nullptr;
+    m_model.OnEnter = nullptr;
+    m_model.OnExit = nullptr;
+    m_model.OnClick = nullptr;
+    m_model.OnKeyUp = nullptr;
 }
 
 void TSpinEdit::ArrowPressed(int in_steps)
 {
     // The buttons take no focus themselves; the field is entered first, as by a click.
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    StepBy(in_steps);
+    m_model.StepBy(in_steps);
 }
 
-bool TSpinEdit::IsAcceptedCharacter(QChar in_char) const
+bool TSpinEdit::IsAcceptedText(const QString& in_text)
 {
-    if (in_char == QLatin1Char('\r') || in_char == QLatin1Char('\n')) return false;
-    if (in_char.category() == QChar::Other_Control) return true;
-    if (in_char >= QLatin1Char('0') && in_char <= QLatin1Char('9')) return true;
-    if (in_char == QLatin1Char('+') || in_char == QLatin1Char('-')) return true;
-    return QLocale().decimalPoint() == QString(in_char);
-}
-
-bool TSpinEdit::IsAcceptedText(const QString& in_text) const
-{
-    return std::all_of(in_text.begin(), in_text.end(), [this](QChar c) { return IsAcceptedCharacter(c); });
+    return TSpinEditModel::IsAcceptedTypedText(in_text.toStdString(), QLocale().decimalPoint().toStdString());
 }
 
 void TSpinEdit::keyPressEvent(QKeyEvent* in_event)
 {
     const int key = in_event->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        StepBy(key == Qt::Key_Up ? 1 : -1);
+        m_model.StepBy(key == Qt::Key_Up ? 1 : -1);
         in_event->accept();
         return;
     }
@@ -197,10 +183,8 @@ void TSpinEdit::keyReleaseEvent(QKeyEvent* in_event)
 {
     QLineEdit::keyReleaseEvent(in_event);
     // A held key repeats its press, and with some systems its release too: one release counts.
-    if (in_event->isAutoRepeat() || !OnKeyUp) return;
-    uint16_t key = VirtualKeyCode(in_event->key());
-    const TShiftState shift = ShiftStateOf(in_event->modifiers());
-    RunGuarded([&] { OnKeyUp(this, key, shift); });
+    if (in_event->isAutoRepeat()) return;
+    m_model.KeyUp(VirtualKeyCode(in_event->key()), ShiftStateOf(in_event->modifiers()));
 }
 
 void TSpinEdit::focusInEvent(QFocusEvent* in_event)
@@ -209,7 +193,7 @@ void TSpinEdit::focusInEvent(QFocusEvent* in_event)
     m_leftWithoutExit = false;
     // Back from a menu or another window: the field was never left.
     if (!IsControlFocusChange(in_event)) return;
-    FireControlEvent(OnEnter, this);
+    m_model.Enter();
     if (in_event->reason() != Qt::MouseFocusReason && hasFocus()) selectAll();
 }
 
@@ -220,23 +204,14 @@ void TSpinEdit::focusOutEvent(QFocusEvent* in_event)
         m_leftWithoutExit = true;
         return;
     }
-    Exit();
-}
-
-void TSpinEdit::Exit()
-{
-    FireControlEvent(OnExit, this);
-    RunGuarded([this] {
-        const int32_t value = Value();
-        if (value < MinBound || value > MaxBound) SetValue(value);
-    });
+    m_model.Exit();
 }
 
 void TSpinEdit::mouseReleaseEvent(QMouseEvent* in_event)
 {
     QLineEdit::mouseReleaseEvent(in_event);
     if (in_event->button() == Qt::LeftButton && rect().contains(in_event->position().toPoint()))
-        FireControlEvent(OnClick, this);
+        m_model.Click();
 }
 
 void TSpinEdit::resizeEvent(QResizeEvent* in_event)

@@ -1,8 +1,11 @@
 #pragma once
-// A numeric field whose state is its text. Unlike QSpinBox it neither validates nor clamps
-// while the user types: it may hold "-5", "70000" or nothing until someone limits it.
+// A numeric field shown from its model, whose state is its text. Unlike QSpinBox it neither
+// validates nor clamps while the user types: it may hold "-5", "70000" or nothing until
+// someone limits it. The field reports typing, focus, clicks and keys to the model and asks
+// it which typed text may go in.
 
 #include "ControlEvents.h"
+#include "presenter/FieldModels.h"
 
 #include <QLineEdit>
 
@@ -10,33 +13,30 @@
 
 class QToolButton;
 
-class TSpinEdit : public QLineEdit {
+class TSpinEdit : public QLineEdit, private TSpinEditView {
     Q_OBJECT
 public:
-    static constexpr int32_t MinBound = 0;
-    static constexpr int32_t MaxBound = 65535;
-    static constexpr int MaxTextLength = 5;
+    static constexpr int32_t MinBound = TSpinEditModel::MinBound;
+    static constexpr int32_t MaxBound = TSpinEditModel::MaxBound;
+    static constexpr int MaxTextLength = static_cast<int>(TSpinEditModel::MaxTextLength);
 
     explicit TSpinEdit(QWidget* in_parent = nullptr);
 
+    TSpinEditModel& Model() { return m_model; }
+
     // The text read as a signed 32-bit integer; 0 when it does not read. Never limited.
-    int32_t Value() const;
+    int32_t Value() const { return m_model.Value(); }
     // Limits in_value to 0..65535 and shows it in decimal. Replaces the text, and raises
     // OnChange once before returning, only when the text differs.
-    void SetValue(int64_t in_value);
+    void SetValue(int64_t in_value) { m_model.SetValue(in_value); }
 
     // The step of the arrows and of the Up and Down keys.
-    int32_t Increment() const { return m_increment; }
-    void SetIncrement(int32_t in_increment) { m_increment = in_increment; }
-
+    int32_t Increment() const { return m_model.Increment(); }
+    void SetIncrement(int32_t in_increment) { m_model.SetIncrement(in_increment); }
     // Steps the value by in_steps times the increment (negative: down).
-    void StepBy(int in_steps);
+    void StepBy(int in_steps) { m_model.StepBy(in_steps); }
 
     TControlEvent OnChange; // every change of the text, by the user or by SetValue
-    TControlEvent OnEnter;  // the field received the focus
-    TControlEvent OnExit;   // the field lost the focus (before the 0..65535 limit applies)
-    TControlEvent OnClick;  // a mouse click into the text
-    TControlKeyEvent OnKeyUp;     // a key was released in the field
 
     // Drops every event handler (the window does so before it goes away).
     void ClearEvents();
@@ -51,13 +51,13 @@ protected:
     void resizeEvent(QResizeEvent* in_event) override;
 
 private:
-    bool IsAcceptedCharacter(QChar in_char) const;
-    bool IsAcceptedText(const QString& in_text) const;
-    void ArrowPressed(int in_steps);
-    // Leaving the field: the exit event, then the limit to the field's own bounds.
-    void Exit();
+    void ShowText(const std::string& in_text) override;
+    void MoveFocus(bool in_backward) override;
 
-    int32_t m_increment = 1;
+    static bool IsAcceptedText(const QString& in_text);
+    void ArrowPressed(int in_steps);
+
+    TSpinEditModel m_model;
     QToolButton* m_upButton;
     QToolButton* m_downButton;
     bool m_leftWithoutExit = false; // the focus went to a menu or another window

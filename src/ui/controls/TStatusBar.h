@@ -1,18 +1,24 @@
 #pragma once
-// A status bar in simple mode: one text over its whole width.
+// A status bar in simple mode: one text over its whole width, shown from its model.
+
+#include "presenter/FieldModels.h"
 
 #include <QStatusBar>
 
 class QLabel;
 
-class TStatusBar : public QStatusBar {
+class TStatusBar : public QStatusBar, private TTextView {
     Q_OBJECT
 public:
     explicit TStatusBar(QWidget* in_parent = nullptr);
 
-    QString SimpleText() const;
-    void SetSimpleText(const QString& in_text);
+    TTextModel& Model() { return m_model; }
+    QString SimpleText() const { return QString::fromStdString(m_model.Text()); }
+    void SetSimpleText(const QString& in_text) { m_model.SetText(in_text.toStdString()); }
 
 private:
+    void ShowText(const std::string& in_text) override;
+
     QLabel* m_text;
+    TTextModel m_model;
 };

@@ -10,6 +10,7 @@
 TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
     : QTableWidget(0, 2, in_parent)
 {
+    m_model.SetView(this);
     setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
@@ -35,56 +36,51 @@ void TValueListEditor::changeEvent(QEvent* in_event)
     if (in_event->type() == QEvent::FontChange) FitRowsToFont();
 }
 
-void TValueListEditor::Clear() { setRowCount(0); }
-
 void TValueListEditor::AppendRow(const QString& in_key, const QString& in_value)
+{
+    m_model.AppendRow(in_key.toStdString(), in_value.toStdString());
+}
+
+QString TValueListEditor::Key(int in_row) const { return QString::fromStdString(m_model.Row(in_row).Key); }
+
+QString TValueListEditor::ValueText(int in_row) const { return QString::fromStdString(m_model.Row(in_row).Value); }
+
+void TValueListEditor::SetRowMarked(int in_row, bool in_marked, const QString& in_toolTip)
+{
+    m_model.SetRowMarked(in_row, in_marked, in_toolTip.toStdString());
+}
+
+bool TValueListEditor::RowMarked(int in_row) const { return m_model.Row(in_row).Marked; }
+
+QString TValueListEditor::RowToolTip(int in_row) const { return QString::fromStdString(m_model.Row(in_row).ToolTip); }
+
+void TValueListEditor::RowsCleared() { setRowCount(0); }
+
+void TValueListEditor::RowAppended(const std::string& in_key, const std::string& in_value)
 {
     const int row = rowCount();
     insertRow(row);
-    auto* keyItem = new QTableWidgetItem(in_key);
+    auto* keyItem = new QTableWidgetItem(QString::fromStdString(in_key));
     keyItem->setFlags(Qt::ItemIsEnabled);
     // The fixed column looks like a header.
     keyItem->setBackground(palette().button());
     setItem(row, 0, keyItem);
-    setItem(row, 1, new QTableWidgetItem(in_value));
+    setItem(row, 1, new QTableWidgetItem(QString::fromStdString(in_value)));
 }
 
-QString TValueListEditor::Key(int in_row) const
+void TValueListEditor::RowMarkChanged(int in_row, bool in_marked, const std::string& in_toolTip)
 {
-    const QTableWidgetItem* cell = item(in_row, 0);
-    return cell ? cell->text() : QString();
-}
-
-QString TValueListEditor::ValueText(int in_row) const
-{
-    const QTableWidgetItem* cell = item(in_row, 1);
-    return cell ? cell->text() : QString();
-}
-
-void TValueListEditor::SetRowMarked(int in_row, bool in_marked, const QString& in_toolTip)
-{
+    const QString toolTip = QString::fromStdString(in_toolTip);
     for (int column = 0; column < 2; ++column) {
         QTableWidgetItem* cell = item(in_row, column);
         if (!cell) continue;
         QFont font = cell->font();
         font.setBold(in_marked);
         cell->setFont(font);
-        cell->setToolTip(in_marked ? in_toolTip : QString());
+        cell->setToolTip(toolTip);
     }
     if (QTableWidgetItem* key = item(in_row, 0))
         key->setIcon(in_marked ? ChangeMarkIcon(palette().color(QPalette::Text), fontMetrics().height() - 4) : QIcon());
-}
-
-bool TValueListEditor::RowMarked(int in_row) const
-{
-    const QTableWidgetItem* key = item(in_row, 0);
-    return key && key->font().bold();
-}
-
-QString TValueListEditor::RowToolTip(int in_row) const
-{
-    const QTableWidgetItem* key = item(in_row, 0);
-    return key ? key->toolTip() : QString();
 }
 
 QIcon TValueListEditor::ChangeMarkIcon(const QColor& in_color, int in_size)

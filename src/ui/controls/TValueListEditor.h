@@ -1,21 +1,24 @@
 #pragma once
-// A two-column key/value table for display: the key column is fixed, values may be typed
-// over, nothing reads them back. Not reached with Tab.
+// A two-column key/value table for display, shown from its model: the key column is fixed,
+// values may be typed over, nothing reads them back. Not reached with Tab.
+
+#include "presenter/FieldModels.h"
 
 #include <QIcon>
 #include <QTableWidget>
 
-class TValueListEditor : public QTableWidget {
+class TValueListEditor : public QTableWidget, private TValueListView {
     Q_OBJECT
 public:
     TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent = nullptr);
 
+    TValueListModel& Model() { return m_model; }
     // Removes every row.
-    void Clear();
+    void Clear() { m_model.Clear(); }
     // Adds one row at the end.
     void AppendRow(const QString& in_key, const QString& in_value);
 
-    int RowCount() const { return rowCount(); }
+    int RowCount() const { return m_model.RowCount(); }
     QString Key(int in_row) const;
     QString ValueText(int in_row) const;
 
@@ -32,5 +35,10 @@ protected:
     void changeEvent(QEvent* in_event) override;
 
 private:
+    void RowsCleared() override;
+    void RowAppended(const std::string& in_key, const std::string& in_value) override;
+    void RowMarkChanged(int in_row, bool in_marked, const std::string& in_toolTip) override;
     void FitRowsToFont();
+
+    TValueListModel m_model;
 };

@@ -1,7 +1,6 @@
 #include "HandlerGuard.h"
 
-#include <QtGlobal>
-
+#include <cstdio>
 #include <exception>
 
 namespace {
@@ -27,20 +26,20 @@ void RunGuarded(const std::function<void()>& in_handler)
         in_handler();
         return;
     }
-    QString message;
+    std::string message;
     try {
         TGuardDepth depth;
         in_handler();
         return;
     } catch (const std::exception& error) {
-        message = QString::fromUtf8(error.what());
+        message = error.what();
     } catch (...) {
-        message = QStringLiteral("Unbekannter Fehler");
+        message = "Unbekannter Fehler";
     }
     // The report may run its own event loop (a box); by now the guard is left, so handlers
     // that run meanwhile are guarded on their own.
     if (g_report)
         g_report(message);
     else
-        qCritical("%s", qUtf8Printable(message));
+        std::fprintf(stderr, "%s\n", message.c_str());
 }

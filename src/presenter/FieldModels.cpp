@@ -1,0 +1,184 @@
+#include "FieldModels.h"
+
+#include "HandlerGuard.h"
+#include "IntegerText.h"
+
+#include <algorithm>
+
+namespace {
+
+// The code point at in_text[ref_pos], moving ref_pos past it; a broken sequence counts as
+// one byte that is no character of the filter's.
+char32_t NextCodePoint(const std::string& in_text, std::size_t& ref_pos)
+{
+    const auto byte = [&](std::size_t in_at) { return static_cast<unsigned char>(in_text[in_at]); };
+    const unsigned char lead = byte(ref_pos);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || ref_pos + length > in_text.size()) {
+        ++ref_pos;
+        return 0xFFFD;
+    }
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(ref_pos + i) & 0x3F);
+    ref_pos += length;
+    return code;
+}
+
+bool IsControlCharacter(char32_t in_code) { return in_code < 0x20 || (in_code >= 0x7F && in_code < 0xA0); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TSpinEditModel
+
+int32_t TSpinEditModel::Value() const { return TryStrToInt(m_text).value_or(0); }
+
+void TSpinEditModel::SetValue(int64_t in_value)
+{
+    const int64_t limited = std::clamp<int64_t>(in_value, MinBound, MaxBound);
+    const std::string newText = std::to_string(limited);
+    if (newText == m_text) return;
+    m_text = newText;
+    Show();
+    FireControlEvent(OnChange, this);
+}
+
+void TSpinEditModel::StepBy(int in_steps)
+{
+    SetValue(static_cast<int64_t>(Value()) + static_cast<int64_t>(in_steps) * m_increment);
+}
+
+bool TSpinEditModel::IsAcceptedTypedText(const std::string& in_text, const std::string& in_decimalSeparator)
+{
+    std::size_t pos = 0;
+    while (pos < in_text.size()) {
+        const std::size_t start = pos;
+        const char32_t code = NextCodePoint(in_text, pos);
+        if (code == U'\r' || code == U'\n') return false;
+        if (IsControlCharacter(code) || (code >= U'0' && code <= U'9') || code == U'+' || code == U'-') continue;
+        if (in_text.compare(start, pos - start, in_decimalSeparator) != 0) return false;
+    }
+    return true;
+}
+
+void TSpinEditModel::TextEdited(const std::string& in_text)
+{
+    m_text = LeadingCharacters(in_text, MaxTextLength);
+    if (m_text != in_text) Show();
+    FireControlEvent(OnChange, this);
+}
+
+void TSpinEditModel::Enter() { FireControlEvent(OnEnter, this); }
+
+void TSpinEditModel::Exit()
+{
+    FireControlEvent(OnExit, this);
+    RunGuarded([this] {
+        const int32_t value = Value();
+        if (value < MinBound || value > MaxBound) SetValue(value);
+    });
+}
+
+void TSpinEditModel::Click() { FireControlEvent(OnClick, this); }
+
+void TSpinEditModel::KeyUp(uint16_t in_key, TShiftState in_shift)
+{
+    if (!OnKeyUp) return;
+    RunGuarded([&] { OnKeyUp(this, in_key, in_shift); });
+}
+
+void TSpinEditModel::MoveFocusAsTab(TShiftState in_shift)
+{
+    if (in_shift & (ssCtrl | ssAlt)) return;
+    if (m_view) m_view->MoveFocus((in_shift & ssShift) != 0);
+}
+
+void TSpinEditModel::ClearEvents()
+{
+    OnChange = nullptr;
+    OnEnter = nullptr;
+    OnExit = nullptr;
+    OnClick = nullptr;
+    OnKeyUp = nullptr;
+}
+
+void TSpinEditModel::Show()
+{
+    if (m_view) m_view->ShowText(m_text);
+}
+
+// ---------------------------------------------------------------------------------------
+// TRadioGroupModel
+
+void TRadioGroupModel::SetItemIndex(int in_index)
+{
+    const int index = std::clamp(in_index, -1, m_count - 1);
+    if (index == m_itemIndex) return;
+    m_itemIndex = index;
+    if (m_view) m_view->ShowItemIndex(index);
+    if (index >= 0) FireControlEvent(OnClick, this);
+}
+
+void TRadioGroupModel::ItemClicked(int in_index)
+{
+    if (in_index == m_itemIndex || in_index < 0 || in_index >= m_count) return;
+    m_itemIndex = in_index;
+    FireControlEvent(OnClick, this);
+}
+
+// ---------------------------------------------------------------------------------------
+// TCheckBoxModel
+
+void TCheckBoxModel::SetChecked(bool in_checked)
+{
+    if (in_checked == m_checked) return;
+    m_checked = in_checked;
+    if (m_view) m_view->ShowChecked(in_checked);
+    FireControlEvent(OnClick, this);
+}
+
+void TCheckBoxModel::Clicked(bool in_checked)
+{
+    m_checked = in_checked;
+    FireControlEvent(OnClick, this);
+}
+
+// ---------------------------------------------------------------------------------------
+// TValueListModel
+
+void TValueListModel::Clear()
+{
+    m_rows.clear();
+    if (m_view) m_view->RowsCleared();
+}
+
+void TValueListModel::AppendRow(const std::string& in_key, const std::string& in_value)
+{
+    m_rows.push_back({in_key, in_value, false, {}});
+    if (m_view) m_view->RowAppended(in_key, in_value);
+}
+
+const TValueListModel::TRow& TValueListModel::Row(int in_row) const
+{
+    static const TRow none;
+    return in_row >= 0 && in_row < RowCount() ? m_rows[static_cast<std::size_t>(in_row)] : none;
+}
+
+void TValueListModel::SetRowMarked(int in_row, bool in_marked, const std::string& in_toolTip)
+{
+    if (in_row < 0 || in_row >= RowCount()) return;
+    TRow& row = m_rows[static_cast<std::size_t>(in_row)];
+    row.Marked = in_marked;
+    row.ToolTip = in_marked ? in_toolTip : std::string();
+    if (m_view) m_view->RowMarkChanged(in_row, in_marked, row.ToolTip);
+}
+
+// ---------------------------------------------------------------------------------------
+// TTextModel
+
+void TTextModel::SetText(const std::string& in_text)
+{
+    if (in_text == m_text) return;
+    m_text = in_text;
+    if (m_view) m_view->ShowText(m_text);
+}
