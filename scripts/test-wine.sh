@@ -115,7 +115,7 @@ posix_only_tests=(
 run_windows_tests() {
   local program exclude
   exclude=$(IFS=:; echo "${posix_only_tests[*]}")
-  for program in common_tests settings_tests history_tests comport_tests files_windows_tests; do
+  for program in common_tests settings_tests history_tests comport_tests presenter_tests files_windows_tests; do
     run_test "$WINDOWS_BIN/$program.exe" --gtest_brief=1 "--gtest_filter=-$exclude"
   done
 
