@@ -1,0 +1,140 @@
+#include "Texts.h"
+
+#include <array>
+#include <cstddef>
+
+namespace {
+
+struct TEntry {
+    TText key; // in the order of TText, checked below
+    const char* german;
+    const char* english;
+};
+
+// German is what the window has always shown, byte for byte.
+constexpr TEntry Entries[] = {
+    {TText::WindowCaption, "Mivan K-Serie - Settingstool | v%1", "Mivan K-Serie - Settingstool | v%1"},
+    {TText::BtnComPortSettings, "Com&Port Settings...", "Com&Port Settings..."},
+    {TText::BtnScanComPorts, "Scan", "Search"},
+    {TText::BtnReadHeader, "&Auslesen", "&Read"},
+    {TText::BtnWriteHeader, "&Schreiben", "&Write"},
+    {TText::BtnWriteToEEPROM, "im &EEPROM Speichern", "Store in &EEPROM"},
+    {TText::SupportedTypes, "KR-T52N/L210/L640", "KR-T52N/L210/L640"},
+    {TText::InputMode, "Eingang", "Input"},
+    {TText::InputMode10V, "+ - 10 V", "+ - 10 V"},
+    {TText::InputMode10mA, "+ - 10 mA", "+ - 10 mA"},
+    {TText::InputMode4To20mA, " 4.. 20 mA", " 4.. 20 mA"},
+    {TText::LVDT, "  LVDT", "  LVDT"},
+    {TText::IMax, "IMax [mA]", "IMax [mA]"},
+    {TText::Offset, "Offset", "Offset"},
+    {TText::Gain, "Gain", "Gain"},
+    {TText::DitherAmp, "Dither Amplitude", "Dither Amplitude"},
+    {TText::DitherFreq, "Dither Frequency [Hz]", "Dither Frequency [Hz]"},
+    {TText::LVDTOffset, "LVDT Offset", "LVDT Offset"},
+    {TText::P, "P-Anteil", "P term"},
+    {TText::I, "I-Anteil", "I term"},
+    {TText::D, "D-Anteil", "D term"},
+    {TText::RangeUnset, "(MIN .. MAX)", "(MIN .. MAX)"},
+    {TText::Range, "( %1 .. %2 )", "( %1 .. %2 )"},
+    {TText::TableKeyTitle, "Word", "Word"},
+    {TText::TableValueTitle, "Wert: Hex (Dez)", "Value: hex (dec)"},
+    {TText::TableKey, "Word %1", "Word %1"},
+    {TText::MenuHeader, "&Daten", "&Data"},
+    {TText::MenuLoad, "&Laden ...", "&Load ..."},
+    {TText::MenuSaveAs, "&Speichern als ...", "&Save as ..."},
+    {TText::MenuExtras, "E&xtras", "E&xtras"},
+    {TText::MenuCompareDevice, "Mit &Gerät vergleichen", "Compare with &device"},
+    {TText::MenuCompareFile, "Mit Da&tei vergleichen ...", "Compare with &file ..."},
+    {TText::MenuSheetPdf, "Datenblatt als &PDF ...", "Commissioning sheet as &PDF ..."},
+    {TText::MenuLanguage, "Sprache / Language", "Sprache / Language"},
+    {TText::LanguageGerman, "Deutsch", "Deutsch"},
+    {TText::LanguageEnglish, "English", "English"},
+    {TText::StatusLoadingSettings, "Lade Einstellungen ...", "Loading settings ..."},
+    {TText::StatusSettingLimits, "Min/Max-Werte einstellen. ...", "Setting the min/max values ..."},
+    {TText::StatusReady, "Bereit.", "Ready."},
+    {TText::ReadBusy, "Daten auslesen ...", "Reading data ..."},
+    {TText::ReadDone, "Daten ausgelesen.", "Data read."},
+    {TText::ReadFailed, "Daten auslesen ... Fehlgeschlagen!", "Reading data ... failed!"},
+    {TText::WriteBusy, "Daten schreiben ...", "Writing data ..."},
+    {TText::WriteDone, "Daten geschrieben!", "Data written!"},
+    {TText::WriteFailed, "Daten schreiben ... Fehlgeschlagen!", "Writing data ... failed!"},
+    {TText::StoreBusy, "Daten werden ins EEPROM gespeichert ...", "Storing data in the EEPROM ..."},
+    {TText::StoreDone, "Befehl gesendet!", "Command sent!"},
+    {TText::StoreNotSent, "Fehler: Befehl konnte nicht gesendet werden!", "Error: the command could not be sent!"},
+    {TText::StoreFailed, "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!",
+     "Storing data in the EEPROM ... failed!"},
+    {TText::ConnectionFailed, "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
+     "Error: could not connect to the COM port!"},
+    {TText::ScanBusy, "Gerät am ComPort suchen ...", "Searching for the device on the COM ports ..."},
+    {TText::ScanFound, "Gerät am ComPort gefunden: %1", "Device found on COM port: %1"},
+    {TText::ScanNotFound, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
+    {TText::PromptLoadTitle, "Dateinamen wählen ...", "Choose a file name ..."},
+    {TText::PromptSaveTitle, "Datei auswählen ...", "Choose a file ..."},
+    {TText::HeaderFileFilter, "Daten (*.hdr)|*.hdr", "Data (*.hdr)|*.hdr"},
+    {TText::ReferenceValue, "Referenzwert: %1", "Reference value: %1"},
+    {TText::CompareDeviceTitle, "Vergleich mit dem Gerät", "Comparison with the device"},
+    {TText::CompareDeviceSide, "Gerät", "Device"},
+    {TText::CompareFileTitle, "Vergleich mit Datei", "Comparison with a file"},
+    {TText::CompareFileSide, "Datei", "File"},
+    {TText::SheetPromptTitle, "Datenblatt speichern ...", "Save the commissioning sheet ..."},
+    {TText::SheetFileFilter, "PDF (*.pdf)|*.pdf", "PDF (*.pdf)|*.pdf"},
+    {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
+};
+
+constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);
+static_assert(std::size(Entries) == TextCount, "every text has one entry");
+
+constexpr bool InKeyOrder()
+{
+    for (std::size_t i = 0; i < TextCount; ++i)
+        if (static_cast<std::size_t>(Entries[i].key) != i) return false;
+    return true;
+}
+static_assert(InKeyOrder(), "the entries follow the order of TText");
+
+using TTable = std::array<std::string, TextCount>;
+
+const TTable& Table(TLanguage in_language)
+{
+    static const auto make = [](const char* TEntry::*in_column) {
+        TTable table;
+        for (std::size_t i = 0; i < TextCount; ++i) table[i] = Entries[i].*in_column;
+        return table;
+    };
+    static const TTable german = make(&TEntry::german);
+    static const TTable english = make(&TEntry::english);
+    return in_language == TLanguage::English ? english : german;
+}
+
+TLanguage g_language = TLanguage::German;
+
+} // namespace
+
+void SetLanguage(TLanguage in_language) { g_language = in_language; }
+
+TLanguage Language() { return g_language; }
+
+const std::string& Text(TText in_key) { return Text(in_key, g_language); }
+
+const std::string& Text(TText in_key, TLanguage in_language)
+{
+    return Table(in_language)[static_cast<std::size_t>(in_key)];
+}
+
+std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments)
+{
+    const std::string& pattern = Text(in_key);
+    std::string result;
+    result.reserve(pattern.size());
+    for (std::size_t pos = 0; pos < pattern.size(); ++pos) {
+        const char next = pos + 1 < pattern.size() ? pattern[pos + 1] : '\0';
+        const std::size_t number = static_cast<std::size_t>(next - '0');
+        if (pattern[pos] == '%' && next >= '1' && next <= '9' && number <= in_arguments.size()) {
+            result += in_arguments[number - 1];
+            ++pos;
+            continue;
+        }
+        result += pattern[pos];
+    }
+    return result;
+}

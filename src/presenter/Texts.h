@@ -1,0 +1,98 @@
+#pragma once
+// The window's texts in one table: German, the default, and English beside it. UTF-8, "&"
+// marks a menu's or a button's access key, "%1" and "%2" stand for what FormatText fills in.
+// Front ends show these and hold no texts of their own; the serial port component's texts
+// are English in every language and stay in the component.
+
+#include <vector>
+#include <string>
+
+enum class TLanguage { German, English };
+
+enum class TText {
+    // The window
+    WindowCaption, // %1: the program's version
+    BtnComPortSettings,
+    BtnScanComPorts,
+    BtnReadHeader,
+    BtnWriteHeader,
+    BtnWriteToEEPROM,
+    SupportedTypes,
+    InputMode,
+    InputMode10V,
+    InputMode10mA,
+    InputMode4To20mA,
+    LVDT,
+    IMax,
+    Offset,
+    Gain,
+    DitherAmp,
+    DitherFreq,
+    LVDTOffset,
+    P,
+    I,
+    D,
+    RangeUnset,
+    Range, // %1 .. %2: the limits
+    TableKeyTitle,
+    TableValueTitle,
+    TableKey, // %1: the word's number
+    MenuHeader,
+    MenuLoad,
+    MenuSaveAs,
+    MenuExtras,
+    MenuCompareDevice,
+    MenuCompareFile,
+    MenuSheetPdf,
+    MenuLanguage,
+    LanguageGerman,
+    LanguageEnglish,
+    // Start-up
+    StatusLoadingSettings,
+    StatusSettingLimits,
+    StatusReady,
+    // Device commands
+    ReadBusy,
+    ReadDone,
+    ReadFailed,
+    WriteBusy,
+    WriteDone,
+    WriteFailed,
+    StoreBusy,
+    StoreDone,
+    StoreNotSent,
+    StoreFailed,
+    ConnectionFailed,
+    ScanBusy,
+    ScanFound, // %1: the port
+    ScanNotFound,
+    // File menu
+    PromptLoadTitle,
+    PromptSaveTitle,
+    HeaderFileFilter, // name|pattern
+    // Extras
+    ReferenceValue, // %1: the word as the table shows it
+    CompareDeviceTitle,
+    CompareDeviceSide,
+    CompareFileTitle,
+    CompareFileSide,
+    SheetPromptTitle,
+    SheetFileFilter,
+    // Errors
+    UnknownError,
+
+    Count // not a text: how many there are
+};
+
+// The language of every text from here on; German until set.
+void SetLanguage(TLanguage in_language);
+TLanguage Language();
+
+// The text in the current language.
+const std::string& Text(TText in_key);
+// The text in in_language, whatever the current one.
+const std::string& Text(TText in_key, TLanguage in_language);
+
+// in_key's text with "%1", "%2", ... replaced by the arguments in order. A placeholder
+// without an argument stays as it is; an argument's own "%1" is not replaced again.
+std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments);
