@@ -64,6 +64,15 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + ": " + error.what());
     }
     if (!in_choice.Port.empty()) ref_port.SetPort(in_choice.Port);
+    // A read that ends while the answer is still on the line leaves its rest to the next
+    // request, which then takes it for its own answer.
+    const int32_t shortest = TDisplayComPort::ShortestTimeoutConstant(ref_port);
+    if (in_choice.Timeouts.Constant < shortest)
+        throw ECtlFailure(ExitUsage, "--timeout-ms " + std::to_string(in_choice.Timeouts.Constant) +
+                                         " is shorter than the line needs: 33 bytes at " +
+                                         std::to_string(ref_port.BitsPerSecond()) + " baud take " +
+                                         std::to_string(TDisplayComPort::FrameLineTimeMs(ref_port)) +
+                                         " ms; give at least " + std::to_string(shortest));
 }
 
 std::string PortErrorText(const std::string& in_port, const EComPort& in_error)
@@ -134,7 +143,23 @@ TSettingsHeader TDeviceLink::ReadHeader()
     const TProtocolTimeouts& timeouts = m_device.Timeouts();
     const int32_t milliseconds = timeouts.Multiplier * static_cast<int32_t>(TSettingsHeader::FileSize) + timeouts.Constant;
     throw ECtlFailure(ExitPortOrDevice, "port " + PortName() + ": no full header (32 bytes) came back within " +
-                                            std::to_string(milliseconds) + " ms");
+                                            std::to_string(milliseconds) +
+                                            " ms; a late answer may still come, and the next command could take it "
+                                            "for its own: give a slow device more time (--timeout-ms)");
+}
+
+TSettingsHeader TDeviceLink::ReadAgreedHeader()
+{
+    TSettingsHeader previous = ReadHeader();
+    for (int read = 2; read <= 3; ++read) {
+        const TSettingsHeader next = ReadHeader();
+        if (next.ToBytes() == previous.ToBytes()) return next;
+        m_trace.Note(PortName(), "answers differ: one of them may be a late answer to an earlier request");
+        previous = next;
+    }
+    Abandon();
+    throw ECtlFailure(ExitPortOrDevice, "port " + PortName() +
+                                            ": three answers in a row differed (late answers to earlier requests?)");
 }
 
 void TDeviceLink::CheckSent(std::size_t in_frameSize, int32_t in_result)

@@ -55,6 +55,11 @@ public:
     // Each opens the port on first use and keeps it open for the rest of the command; a
     // failure closes it and raises ECtlFailure(ExitPortOrDevice).
     TSettingsHeader ReadHeader();
+    // The header on which two answers in a row agree, in three reads at most: the protocol
+    // cannot tell an answer from a late answer to an earlier request (one that timed out,
+    // also in an earlier command), and a late one carries the words of its own time. For
+    // whatever builds on what the device holds.
+    TSettingsHeader ReadAgreedHeader();
     // As ReadHeader, but a device that gives no full header yields false (port closed).
     bool TryReadHeader(TSettingsHeader& out_header);
     void WriteHeader(const TSettingsHeader& in_header);

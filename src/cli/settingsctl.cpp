@@ -158,13 +158,13 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TWriteOptions 
 
     TDeviceLink link(in_options.Port, ref_trace);
     if (in_write.File.empty()) {
-        header = link.ReadHeader();
+        header = link.ReadAgreedHeader();
         ApplyFieldChanges(changes, header);
     }
     link.WriteHeader(header);
     std::cout << "written to " << link.PortName() << '\n';
     if (!in_write.NoVerify) {
-        const TSettingsHeader readBack = link.ReadHeader();
+        const TSettingsHeader readBack = link.ReadAgreedHeader();
         const auto differences = CompareHeaders(header, readBack);
         if (!differences.empty()) {
             link.Close();

@@ -73,6 +73,8 @@ void TComPort::SetPort(const std::string& in_port)
 
 bool TComPort::Connected() const { return m_backend != nullptr; }
 
+int32_t TComPort::BitsPerSecond() const { return BaudRateValue(m_baudRate, m_customBaudRate); }
+
 void TComPort::Open()
 {
     if (Connected()) return;
@@ -142,7 +144,7 @@ int32_t TComPort::ReadStr(std::string& out_str, int32_t in_count)
 TComPortLineSettings TComPort::LineSettings() const
 {
     TComPortLineSettings settings;
-    settings.BaudRate = BaudRateValue(m_baudRate, m_customBaudRate);
+    settings.BaudRate = BitsPerSecond();
     settings.DataBits = m_dataBits;
     settings.StopBits = m_stopBits;
     settings.Parity = Parity.Bits;

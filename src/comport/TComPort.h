@@ -164,6 +164,8 @@ public:
     void SetBaudRate(TBaudRate in_value) { m_baudRate = in_value; }
     int32_t CustomBaudRate() const { return m_customBaudRate; }
     void SetCustomBaudRate(int32_t in_value) { m_customBaudRate = in_value; }
+    // The rate in bits per second that BaudRate (with CustomBaudRate) stands for.
+    int32_t BitsPerSecond() const;
     TDataBits DataBits() const { return m_dataBits; }
     void SetDataBits(TDataBits in_value) { m_dataBits = in_value; }
     TStopBits StopBits() const { return m_stopBits; }

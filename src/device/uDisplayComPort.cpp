@@ -1,5 +1,8 @@
 #include "uDisplayComPort.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 constexpr int32_t NotOpen = 1;
@@ -64,6 +67,13 @@ int32_t SendFrame(TComPort& ref_port, const std::string& in_frame)
 TDisplayComPort::TDisplayComPort(TComPort* ref_theComPort, TProtocolTimeouts in_timeouts)
     : CGenericComPort(ref_theComPort), m_timeouts(in_timeouts)
 {
+}
+
+int32_t TDisplayComPort::FrameLineTimeMs(const TComPort& in_port)
+{
+    const int64_t bitsPerSecond = std::max<int32_t>(in_port.BitsPerSecond(), 1);
+    const int64_t frameBits = (static_cast<int64_t>(TSettingsHeader::FileSize) + 1) * 10;
+    return static_cast<int32_t>(std::min<int64_t>((frameBits * 1000 + bitsPerSecond - 1) / bitsPerSecond, INT32_MAX / 2));
 }
 
 int32_t TDisplayComPort::ReadDisplayHeader(TSettingsHeader& out_settingsHeader)

@@ -22,6 +22,14 @@ public:
     explicit TDisplayComPort(TComPort* ref_theComPort, TProtocolTimeouts in_timeouts = {});
 
     const TProtocolTimeouts& Timeouts() const { return m_timeouts; }
+    // The line's time in ms for the longest frame (33 bytes of 10 bits) at in_port's rate.
+    static int32_t FrameLineTimeMs(const TComPort& in_port);
+    // The shortest time-out constant an exchange can succeed with on in_port: the frame's
+    // line time plus FrameTimeMarginMs for the system and the device to turn round. A shorter
+    // one ends a read while the answer is still coming, and the rest of it then waits for
+    // the next request.
+    static constexpr int32_t FrameTimeMarginMs = 100;
+    static int32_t ShortestTimeoutConstant(const TComPort& in_port) { return FrameLineTimeMs(in_port) + FrameTimeMarginMs; }
 
     // 0 when all 32 bytes arrived and replaced the header's words; non-zero otherwise
     // (port not open, no answer, short answer), the header then unchanged.

@@ -196,26 +196,30 @@ protected:
     std::vector<std::unique_ptr<devsim::TDeviceSimulator>> simulators;
 };
 
-// What a port left behind on the simulator's side: its line settings, whether it is still
-// exclusive, and whether a lock file still names it. Wine translates the settings a Windows
-// program puts back into termios flags of its own, so those are compared for the Linux
-// program only.
+// The line settings of the simulator's side of a port. Wine translates the settings a
+// Windows program puts back into termios flags of its own, so they are compared for the
+// Linux program only.
+std::string LineSettings(const devsim::TDeviceSimulator& in_simulator)
+{
+    termios tio{};
+    if (::tcgetattr(in_simulator.HeldSlaveDescriptor(), &tio) != 0) return "unreadable";
+    if (!Environment("SETTINGSCTL_COMMAND").empty()) return "";
+    return "iflag " + std::to_string(tio.c_iflag) + " oflag " + std::to_string(tio.c_oflag) + " cflag " +
+           std::to_string(tio.c_cflag) + " lflag " + std::to_string(tio.c_lflag) + " speed " +
+           std::to_string(::cfgetospeed(&tio));
+}
+
+// What a port left behind: its line settings, and whether it is still exclusive or a lock
+// file still names it.
 std::string PortTraces(const devsim::TDeviceSimulator& in_simulator)
 {
-    const bool linuxProgram = Environment("SETTINGSCTL_COMMAND").empty();
-    termios tio{};
-    const int fd = in_simulator.HeldSlaveDescriptor();
-    if (::tcgetattr(fd, &tio) != 0) return "unreadable";
     int exclusive = 0;
-    ::ioctl(fd, TIOCGEXCL, &exclusive);
+    ::ioctl(in_simulator.HeldSlaveDescriptor(), TIOCGEXCL, &exclusive);
     std::string name = in_simulator.SlavePath().substr(std::string("/dev/").size());
     std::replace(name.begin(), name.end(), '/', '_');
     bool locked = false;
     for (const char* folder : {"/run/lock/", "/var/lock/"}) locked = locked || std::filesystem::exists(folder + ("LCK.." + name));
-    const std::string line = "iflag " + std::to_string(tio.c_iflag) + " oflag " + std::to_string(tio.c_oflag) +
-                             " cflag " + std::to_string(tio.c_cflag) + " lflag " + std::to_string(tio.c_lflag) +
-                             " speed " + std::to_string(::cfgetospeed(&tio));
-    return (linuxProgram ? line : "") + (exclusive != 0 ? " exclusive" : "") + (locked ? " locked" : "");
+    return LineSettings(in_simulator) + (exclusive != 0 ? " exclusive" : "") + (locked ? " locked" : "");
 }
 
 devsim::TWords With(devsim::TWords in_words, std::initializer_list<std::pair<int, uint16_t>> in_changes)
@@ -269,7 +273,8 @@ TEST_F(Settingsctl, WriteSendsTheFileChecksItByReadingBackAndStoresOnRequest)
     // The program may end before the simulator has taken its last byte.
     ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
     EXPECT_EQ(Simulator().Words(), written);
-    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "I" + "W");
+    // Read back until two answers agree.
+    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "II" + "W");
     EXPECT_EQ(Simulator().StoreCount(), 1);
 
     Simulator().ClearReceived();
@@ -291,7 +296,7 @@ TEST_F(Settingsctl, AWriteTheDeviceDidNotTakeFailsTheCheckListsTheWordsAndIsNotS
     EXPECT_NE(run.Err.find("read-back check failed"), std::string::npos) << run;
     EXPECT_NE(run.Err.find("word  2:  2500 |  1500  imax_mA: 2500 mA | 1500 mA"), std::string::npos) << run;
     EXPECT_NE(run.Err.find("word 13:     1 | 43981"), std::string::npos) << run;
-    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "I");
+    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "II");
     EXPECT_EQ(Simulator().StoreCount(), 0);
 }
 
@@ -304,7 +309,8 @@ TEST_F(Settingsctl, SetChangesOnlyTheNamedFieldsOfWhatTheDeviceHolds)
     ASSERT_EQ(run.Code, 0) << run;
     const devsim::TWords expected = With(Reference, {{1, 3}, {2, 2000}, {6, 6665}, {7, 0}});
     EXPECT_EQ(Simulator().Words(), expected);
-    EXPECT_EQ(Simulator().Received(), "I" + ("S" + Bytes(expected)) + "I");
+    // What the device holds is taken when two answers agree, before and after the write.
+    EXPECT_EQ(Simulator().Received(), "II" + ("S" + Bytes(expected)) + "II");
 }
 
 TEST_F(Settingsctl, SetValuesOutsideTheLimitsAreRefusedAndNothingIsSent)
@@ -362,7 +368,9 @@ TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswersAndPuts
     std::vector<std::string> tracesBefore;
     for (int k = 0; k < 5; ++k) {
         ports.push_back(AddDevice(k == 2 ? devsim::TBehaviour{} : silent));
-        tracesBefore.push_back(PortTraces(Simulator(static_cast<std::size_t>(k))));
+        // A lock file of a dead process that once had the same pseudo-terminal may be there;
+        // the search removes it as stale.
+        tracesBefore.push_back(LineSettings(Simulator(static_cast<std::size_t>(k))));
     }
     // Given out of order: the ports are searched and reported in their sorted order anyway.
     const TRun run = RunSettingsctl(
@@ -462,6 +470,49 @@ TEST_F(Settingsctl, ASilentDeviceFailsAfterTheProtocolsReadTimeout)
     EXPECT_NE(run.Err.find("no full header (32 bytes) came back within 5032 ms"), std::string::npos) << run;
     EXPECT_EQ(run.Out, "");
     EXPECT_GE(run.Seconds, 5.0) << run; // the protocol's default: 1 ms per byte + 5000 ms
+}
+
+// The protocol cannot tell an answer from a late answer to an earlier request. A device
+// slower than the time-out answers the timed-out read after the program has given up, and
+// the next command finds that answer waiting for its own request: every answer from then on
+// belongs to the request before.
+TEST_F(Settingsctl, ALateAnswerNeverBecomesTheBaseOfASetNorPassesTheReadBackCheck)
+{
+    devsim::TBehaviour late;
+    late.DelayMs = 600;
+    const std::string port = AddDevice(late);
+    const TRun timedOut = RunSettingsctl({"read", "--port", port, "--timeout-ms", "150"});
+    EXPECT_EQ(timedOut.Code, 3) << timedOut;
+    EXPECT_NE(timedOut.Err.find("a late answer may still come"), std::string::npos) << timedOut;
+    // The words change while the late answer, with the words before, is on its way.
+    const devsim::TWords current = With(Reference, {{13, 0x1111}});
+    Simulator().SetWords(current);
+
+    const TRun set = RunSettingsctl({"write", "--port", port, "--timeout-ms", "2000", "--set", "imax_mA=1000"});
+    EXPECT_EQ(set.Code, 0) << set;
+    EXPECT_EQ(Simulator().Words(), With(current, {{2, 1000}})) << "the late answer's words were written back";
+}
+
+// A device paced at the port's rate needs the line's time for its 33 bytes: a shorter
+// time-out ends the read mid-answer, and the next read took the rest of it and the start of
+// its own answer as a byte-shifted header.
+TEST_F(Settingsctl, ATimeOutShorterThanTheLineNeedsForTheFrameIsRefusedAndNothingIsSent)
+{
+    devsim::TBehaviour paced;
+    paced.BaudRate = 300;
+    const std::string port = AddDevice(paced);
+    const std::string config = TextFile("ComPort.ini", "[theComPort]\nPort=" + port + "\nBaudRate=300\n");
+    const TRun refused = RunSettingsctl({"read", "--config", config, "--timeout-ms", "500"});
+    EXPECT_EQ(refused.Code, 2) << refused;
+    EXPECT_NE(refused.Err.find("--timeout-ms 500 is shorter than the line needs: 33 bytes at 300 baud take 1100 ms; "
+                               "give at least 1200"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(Simulator().Received(), "");
+
+    const TRun read = RunSettingsctl({"read", "--json", "--config", config, "--timeout-ms", "1500"});
+    ASSERT_EQ(read.Code, 0) << read;
+    EXPECT_EQ(json::parse(read.Out)["words"], json(Reference)) << read;
 }
 
 TEST_F(Settingsctl, AShortAnswerIsAPortFailure)
