@@ -9,6 +9,7 @@
 
 #include "ComPortHoldersLinux.h"
 #include "DeviceSimulator.h"
+#include "Samples.h"
 #include "HoldersBeforeReadlink.h"
 #include "uDisplayComPort.h"
 
@@ -29,24 +30,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int SleepingProcessCount = 1000;
-
-double Median(std::vector<double> in_samples)
-{
-    if (in_samples.empty()) return 0;
-    std::nth_element(in_samples.begin(), in_samples.begin() + static_cast<long>(in_samples.size() / 2), in_samples.end());
-    return in_samples[in_samples.size() / 2];
-}
-
-template <typename Action>
-double MicrosecondsOf(Action&& in_action)
-{
-    const auto start = Clock::now();
-    in_action();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 double ThreadMicroseconds()
 {

@@ -10,6 +10,7 @@
 // another processor, which otherwise varies more than the difference measured.
 
 #include "DeviceSimulator.h"
+#include "Samples.h"
 #include "uDisplayComPort.h"
 
 #include <benchmark/benchmark.h>
@@ -23,24 +24,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr double WireTimeAt38400Us = 33.0 * 10.0 / 38400.0 * 1e6;
-
-double Median(std::vector<double> in_samples)
-{
-    if (in_samples.empty()) return 0;
-    std::nth_element(in_samples.begin(), in_samples.begin() + static_cast<long>(in_samples.size() / 2), in_samples.end());
-    return in_samples[in_samples.size() / 2];
-}
-
-template <typename Action>
-double MicrosecondsOf(Action&& in_action)
-{
-    const auto start = Clock::now();
-    in_action();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-}
 
 // open, make raw, "I", read 32 bytes, close: nothing more.
 bool PlainPosixExchange(const std::string& in_path)
