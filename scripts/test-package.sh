@@ -60,6 +60,7 @@ check "file list" diff <(printf '%s\n' "${expected_files[@]}" | sort) \
   <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 check "version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
 check "dependencies from the binaries" grep -q 'libqt6widgets6' <(dpkg-deb -f "$deb" Depends)
+check "Qt's translations recommended" grep -q 'qt6-translations-l10n' <(dpkg-deb -f "$deb" Recommends)
 check "short description" test -n "$(dpkg-deb -f "$deb" Description | head -1)"
 check "settings.ini is a conffile" grep -qx /etc/settingstool/settings.ini <(dpkg-deb -I "$deb" conffiles)
 
@@ -104,7 +105,11 @@ echo "--- the window, first start (no configuration folder yet)"
 check "window runs and closes" run_window "$root/usr/bin/SettingsTool" "$scratch/window1.log"
 grep '^driver:' "$scratch/window1.log"
 check "caption names version $version" grep -q "driver: window: .*| v$version\$" "$scratch/window1.log"
-check "setup dialog's OK wrote $user_ini" grep -qx 'Port=COM10' "$user_ini"
+check "Qt's own dialogs speak German" grep -qx 'driver: Show Details...: Details einblenden...' "$scratch/window1.log"
+# Without a ComPort.ini the window starts on the first port this system lists, else /dev/ttyUSB0.
+first_port=$("$root/usr/bin/settingsctl" ports 2>/dev/null | head -1 | cut -f1 || true)
+first_port=${first_port:-/dev/ttyUSB0}
+check "setup dialog's OK wrote $user_ini with the first port, $first_port" grep -qx "Port=$first_port" "$user_ini"
 check "the new configuration folder is the user's alone" \
   test "$(stat -c %a "$XDG_CONFIG_HOME/SettingsTool")" = 700
 check "nothing was written beside the installed program" \

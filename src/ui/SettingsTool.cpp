@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     InstallQtTranslations(); // without them Qt's dialogs speak English, and the window works all the same
     TfrmMain frmMain;
+    frmMain.ChooseStartPort();
     frmMain.show();
     return application.exec();
 }

@@ -363,6 +363,17 @@ void TfrmMain::FormDestroy(QObject* /*Sender*/)
 
 void TfrmMain::SetStatusMessage(const QString& msg) { sbStatusBar->SetSimpleText(msg); }
 
+void TfrmMain::ChooseStartPort()
+{
+#ifndef _WIN32
+    // A folder of that name counts as no file, as for loading.
+    std::error_code error;
+    if (std::filesystem::is_regular_file(PortSettingsFile(m_configPlaces), error)) return;
+    const std::vector<std::string> ports = EnumComPorts();
+    theComPort.SetPort(ports.empty() ? std::string("/dev/ttyUSB0") : ports.front());
+#endif
+}
+
 // ---------------------------------------------------------------------------------------
 // TfrmMain: limits file
 

@@ -55,6 +55,11 @@ public:
 
     void SetStatusMessage(const QString& msg);
 
+    // For the program entry, after set-up: without a ComPort.ini, a system other than Windows
+    // starts on a port it has, the first one the port list finds, else /dev/ttyUSB0 (the
+    // design's COM10 exists only on Windows, which keeps it).
+    void ChooseStartPort();
+
     // The controls, named as in the window's design.
     QPushButton* btnComPortSettings;
     QPushButton* btnScanComPorts;

@@ -3,6 +3,7 @@
 
 #include "main.h"
 
+#include "ComPortPermissionHint.h"
 #include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "FileAccess.h"
@@ -36,16 +37,19 @@ const char* const ConnectionFailedText = "Fehler: Verbindung mit ComPort konnte 
 const char* const HeaderFileFilter = "Daten (*.hdr)|*.hdr";
 const char* const HeaderFileExtension = ".hdr";
 
-// The connection box's detail text: the error as raised, and for a port error with a
-// number the system's text for it, so that "permission denied" and "no such device" can be
-// told apart behind the box's fixed text.
-QString ConnectionErrorDetail(const std::exception& in_error)
+// The connection box's detail text: the port and the error as raised, and for a port error
+// with a number the system's text for it, so that "permission denied" and "no such device"
+// can be told apart behind the box's fixed text, and a refused port's remedy.
+QString ConnectionErrorDetail(const std::exception& in_error, const std::string& in_port)
 {
-    QString detail = QString::fromUtf8(in_error.what());
+    QString detail = QStringLiteral("Port ") + QString::fromStdString(in_port) + QStringLiteral(": ")
+        + QString::fromUtf8(in_error.what());
     const auto* portError = dynamic_cast<const EComPort*>(&in_error);
-    if (portError && portError->ErrorNumber() > 0)
-        detail += QLatin1Char('\n')
-            + QString::fromStdString(SystemErrorText(portError->ErrorNumber()));
+    if (portError && portError->ErrorNumber() > 0) {
+        detail += QLatin1Char('\n') + QString::fromStdString(SystemErrorText(portError->ErrorNumber()));
+        const std::string hint = PortPermissionHint(in_port, portError->ErrorNumber());
+        if (!hint.empty()) detail += QLatin1Char('\n') + QString::fromStdString(hint);
+    }
     return detail;
 }
 
@@ -83,7 +87,7 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
         SetStatusMessage(QString::fromUtf8(result == 0 ? in_texts.success : in_texts.failure));
         m_theDisplayComPort->doDisConnect();
     } catch (const std::exception& error) {
-        failed(ConnectionErrorDetail(error));
+        failed(ConnectionErrorDetail(error, theComPort.Port()));
     } catch (...) {
         failed(QString());
     }

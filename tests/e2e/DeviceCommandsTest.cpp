@@ -140,7 +140,8 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
         {&TfrmMain::btnWriteToEEPROM, "Daten werden ins EEPROM gespeichert ...",
          "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"},
     };
-    OpenOn((folder.Path() / "no-such-port").string());
+    const std::string missing = (folder.Path() / "no-such-port").string();
+    OpenOn(missing);
     for (const TCommandCase& command : cases) {
         dialogs.messages.clear();
         dialogs.messageDetails.clear();
@@ -148,7 +149,7 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
         Click((*window).*command.button);
         EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
         EXPECT_EQ(dialogs.messageDetails,
-                  QStringList{QStringLiteral("Unable to open com port (Error: 2)\nNo such file or directory")});
+                  QStringList{QString::fromStdString("Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory")});
         EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{command.busy});
         EXPECT_EQ(Status(), command.failure);
         EXPECT_TRUE(dialogs.errorBoxes.empty());
@@ -164,8 +165,8 @@ TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonI
         const char* detail;
     };
     const TReasonCase cases[] = {
-        {(folder.Path() / "no-such-port").string(), "Unable to open com port (Error: 2)\nNo such file or directory"},
-        {(folder.Path() / "not-a-port").string(), "Unable to open com port (Error: 25)\nInappropriate ioctl for device"},
+        {(folder.Path() / "no-such-port").string(), ": Unable to open com port (Error: 2)\nNo such file or directory"},
+        {(folder.Path() / "not-a-port").string(), ": Unable to open com port (Error: 25)\nInappropriate ioctl for device"},
     };
     Open();
     for (const TReasonCase& reason : cases) {
@@ -174,7 +175,8 @@ TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonI
         dialogs.messageDetails.clear();
         Click(window->btnReadHeader);
         EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)}) << reason.port;
-        EXPECT_EQ(dialogs.messageDetails, QStringList{QString::fromUtf8(reason.detail)}) << reason.port;
+        EXPECT_EQ(dialogs.messageDetails, QStringList{QString::fromStdString("Port " + reason.port + reason.detail)})
+            << reason.port;
     }
 }
 
@@ -191,7 +193,8 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
 
     Click(window->btnReadHeader);
     EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
-    EXPECT_EQ(dialogs.messageDetails, QStringList{QStringLiteral("ReadFile function failed (Error: 5)\nInput/output error")});
+    EXPECT_EQ(dialogs.messageDetails,
+              QStringList{QString::fromStdString("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_FALSE(window->theComPort.Connected()) << "the dead port was kept open";
     EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";

@@ -55,6 +55,8 @@ void Start()
             Report(QStringLiteral("window: ") + window->windowTitle());
             Report(QStringLiteral("imax range: ") + (range ? range->text() : QStringLiteral("?")));
             Report(QStringLiteral("word table: ") + (table && table->isVisible() ? "shown" : "hidden"));
+            // What Qt's own message box calls its details button: German with Qt's translations.
+            Report(QStringLiteral("Show Details...: ") + QCoreApplication::translate("QMessageBox", "Show Details..."));
             auto* button = window->findChild<QPushButton*>(QStringLiteral("btnComPortSettings"));
             if (!button) Fail(QStringLiteral("no button btnComPortSettings"));
             // Clicked from the event loop: the dialog's own loop must not run inside this timer.
