@@ -4,6 +4,8 @@
 
 #include "WindowFixture.h"
 
+#include "CommandOutput.h"
+
 #include "DeviceSimulator.h"
 #include "extras/CommissioningSheet.h"
 #include "extras/TCompareDialog.h"
@@ -44,18 +46,6 @@ std::vector<int32_t> Differing(const TScriptedDialogs::TComparison& in_shown)
 }
 
 devsim::TWords WindowWords() { return devsim::WordsOf(*theSettingsHeader); }
-
-// The standard output of a command (poppler's tools), or nothing when it could not run.
-std::optional<std::string> CommandOutput(const std::string& in_command)
-{
-    FILE* pipe = ::popen((in_command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) return std::nullopt;
-    std::string output;
-    char buffer[4096];
-    while (const size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
-    if (::pclose(pipe) != 0) return std::nullopt;
-    return output;
-}
 
 size_t EntriesIn(const fs::path& in_folder)
 {

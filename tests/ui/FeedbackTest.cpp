@@ -5,6 +5,8 @@
 
 #include "WindowFixture.h"
 
+#include "CommandOutput.h"
+
 #include "DeviceSimulator.h"
 #include "QtTranslations.h"
 #include "extras/CommissioningSheet.h"
@@ -19,7 +21,6 @@
 #include <QPushButton>
 #include <QTranslator>
 
-#include <cstdio>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -29,25 +30,18 @@ namespace {
 // Words that the window's rebuild keeps as they are (input mode 2, 400 Hz, LVDT on).
 const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 1, 12, 100, 200, 300, 0xABCD, 0, 0x00FF, 0xFF00, 0xFFFF};
 
-// The standard output of a command (poppler's tools); fails the test when it cannot run.
-std::string CommandOutput(const std::string& in_command)
+// A command's output; fails the test when it cannot run.
+std::string OutputOf(const std::string& in_command)
 {
-    std::string output;
-    FILE* pipe = ::popen((in_command + " 2>/dev/null").c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << in_command;
-        return output;
-    }
-    char buffer[4096];
-    while (const size_t count = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, count);
-    if (::pclose(pipe) != 0) ADD_FAILURE() << in_command << " failed (Debian poppler-utils)";
-    return output;
+    const std::optional<std::string> output = CommandOutput(in_command);
+    if (!output) ADD_FAILURE() << in_command << " failed (Debian poppler-utils)";
+    return output.value_or(std::string());
 }
 
 // A PDF's text without its blanks and line breaks: a wrapped name reads as one again.
 std::string JoinedText(const fs::path& in_pdf)
 {
-    std::string text = CommandOutput("pdftotext -layout '" + in_pdf.string() + "' -");
+    std::string text = OutputOf("pdftotext -layout '" + in_pdf.string() + "' -");
     text.erase(std::remove_if(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }), text.end());
     return text;
 }
@@ -308,7 +302,7 @@ TEST(CommissioningSheetLayout, LongPortPathsAndFileNamesWrapWithinThePage)
     EXPECT_NE(text.find("Unterschrift"), std::string::npos) << "the page ends with the signature line";
 
     // Every word ends inside the right margin (A4: 595.3 pt wide, 18 mm margins).
-    const std::string boxes = CommandOutput("pdftotext -bbox '" + pdf.string() + "' -");
+    const std::string boxes = OutputOf("pdftotext -bbox '" + pdf.string() + "' -");
     const std::regex word(R"re(<word xMin="[0-9.]+" yMin="[0-9.]+" xMax="([0-9.]+)")re");
     double rightmost = 0;
     int words = 0;
@@ -318,5 +312,5 @@ TEST(CommissioningSheetLayout, LongPortPathsAndFileNamesWrapWithinThePage)
     }
     EXPECT_GT(words, 50);
     EXPECT_LE(rightmost, 595.3 - 18 / 25.4 * 72 + 1);
-    EXPECT_NE(CommandOutput("pdfinfo '" + pdf.string() + "'").find("Pages:           1\n"), std::string::npos);
+    EXPECT_NE(OutputOf("pdfinfo '" + pdf.string() + "'").find("Pages:           1\n"), std::string::npos);
 }
