@@ -7,14 +7,14 @@
 #include "WordTexts.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
-#include <QTextOption>
-#include <QtMath>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextOption>
+#include <QtMath>
 
 #include <algorithm>
 #include <filesystem>
