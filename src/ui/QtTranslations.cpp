@@ -10,11 +10,12 @@ QTranslator* InstallQtTranslations()
 {
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QLocale german(QLocale::German, QLocale::Germany);
+    // Debian ships qtbase_de.qm; windeployqt --translations de writes the combined qt_de.qm.
     for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                   QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations"))}) {
-        if (translator->load(german, QStringLiteral("qtbase"), QStringLiteral("_"), folder)
-            && QCoreApplication::installTranslator(translator))
-            return translator;
+        for (const QString& name : {QStringLiteral("qtbase"), QStringLiteral("qt")})
+            if (translator->load(german, name, QStringLiteral("_"), folder) && QCoreApplication::installTranslator(translator))
+                return translator;
     }
     delete translator;
     return nullptr;

@@ -6,5 +6,5 @@ class QTranslator;
 
 // Installs Qt's German translations into the application; the translator belongs to the
 // application. Looked for in Qt's translations folder, then in "translations" beside the
-// program (a Windows deployment). nullptr when none was found: Qt's texts stay English.
+// program (a Windows deployment by windeployqt). nullptr when none was found: Qt's texts stay English.
 QTranslator* InstallQtTranslations();
