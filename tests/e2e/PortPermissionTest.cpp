@@ -27,7 +27,9 @@ public:
     }
     ~TActingAsNobody()
     {
-        if (m_acting) EXPECT_EQ(::seteuid(0), 0);
+        if (m_acting) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
     }
     bool Acting() const { return m_acting; }
 
