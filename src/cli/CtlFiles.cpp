@@ -27,6 +27,14 @@ std::filesystem::path PathOfArgument(const std::string& in_fileName)
     }
 }
 
+bool FileExists(const std::filesystem::path& in_path, const std::string& in_what)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::exists(in_path, error);
+    if (error) throw ECtlFailure(ExitFile, in_what + " " + AbsolutePathText(in_path) + " cannot be read: " + EnglishErrorText(error));
+    return exists;
+}
+
 TSettingsHeader LoadHeaderFile(const std::string& in_fileName, bool in_pad)
 {
     const std::filesystem::path path = PathOfArgument(in_fileName);

@@ -12,6 +12,10 @@
 // raises ECtlFailure(ExitFile) instead of a crash.
 std::filesystem::path PathOfArgument(const std::string& in_fileName);
 
+// Whether the file is there; a path the system cannot look at (a name too long, a folder
+// the user may not search) raises ECtlFailure(ExitFile) naming in_what ("limits file").
+bool FileExists(const std::filesystem::path& in_path, const std::string& in_what);
+
 // Raises ECtlFailure(ExitFile) when the file cannot be read, or holds other than 32 bytes
 // and not in_pad. With in_pad a short file is filled up with zero bytes and a long one is
 // cut at 32 bytes, as the window loads it; an empty file is refused either way.

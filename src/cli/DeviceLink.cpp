@@ -55,7 +55,7 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
     std::filesystem::path file = PathOfArgument(in_choice.ConfigFile);
     if (in_choice.ConfigFile.empty()) {
         file = PortSettingsFile(ThisProgramConfigPlaces());
-    } else if (!std::filesystem::exists(file)) {
+    } else if (!FileExists(file, "port settings file")) {
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " does not exist");
     }
     try {

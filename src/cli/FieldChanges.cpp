@@ -74,8 +74,8 @@ TLimitsSource LoadLimits(const std::string& in_limitsFile)
     std::filesystem::path file = PathOfArgument(in_limitsFile);
     if (in_limitsFile.empty()) {
         file = LimitsFile(ThisProgramConfigPlaces());
-        if (!std::filesystem::exists(file)) return {DefaultLimits(), "built-in limits"};
-    } else if (!std::filesystem::exists(file)) {
+        if (!FileExists(file, "limits file")) return {DefaultLimits(), "built-in limits"};
+    } else if (!FileExists(file, "limits file")) {
         throw ECtlFailure(ExitFile, "limits file " + AbsolutePathText(file) + " does not exist");
     }
     TLimitsSource source{DefaultLimits(), "limits file " + AbsolutePathText(file)};

@@ -435,5 +435,9 @@ int main(int argc, char** argv)
     } catch (const EComPort& error) {
         std::cerr << "settingsctl: " << error.what() << '\n';
         return ExitPortOrDevice;
+    } catch (const std::filesystem::filesystem_error& error) {
+        // A path the system could not look at, wherever it was met.
+        std::cerr << "settingsctl: " << error.what() << '\n';
+        return ExitFile;
     }
 }

@@ -11,18 +11,26 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
+// The reentrant look-ups: settingsctl's search asks several ports on threads of their own.
 std::string GroupName(gid_t in_gid)
 {
-    if (const group* entry = ::getgrgid(in_gid)) return entry->gr_name;
+    group entry{};
+    group* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getgrgid_r(in_gid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->gr_name;
     return std::to_string(in_gid);
 }
 
 std::string UserName(uid_t in_uid)
 {
-    if (const passwd* entry = ::getpwuid(in_uid)) return entry->pw_name;
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(in_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
     return std::to_string(in_uid);
 }
 

@@ -595,6 +595,7 @@ TEST_F(Settingsctl, FileErrorsExitWith4WithAnEnglishMessageNamingTheFile)
     const std::string noLimits = (folder.Path() / "none.ini").string();
     const std::string badLimits = TextFile("bad.ini", "[PID]\nP_max=lots\n");
     const std::string nulLimits = TextFile("with-nul.ini", std::string("[PID]\nP_max=1\0", 14));
+    const std::string tooLong = (folder.Path() / std::string(300, 'a')).string();
     struct TCase {
         std::vector<std::string> Arguments;
         std::string Message;
@@ -609,6 +610,9 @@ TEST_F(Settingsctl, FileErrorsExitWith4WithAnEnglishMessageNamingTheFile)
          "settingsctl: limits file " + Shown(badLimits) + ": \"lots\" is not an integer\n"},
         {{"write", "--set", "p=1", "--limits", nulLimits, "--port", port},
          "settingsctl: limits file " + Shown(nulLimits) + ": The file holds a NUL byte\n"},
+        // Names the system cannot look at.
+        {{"write", "--set", "p=1", "--limits", tooLong + "/settings.ini", "--port", port}, "settingsctl: limits file "},
+        {{"read", "--config", tooLong + "/ComPort.ini", "--port", port}, "settingsctl: port settings file "},
     };
     for (const TCase& testCase : cases) {
         const TRun run = RunSettingsctl(testCase.Arguments);
