@@ -78,10 +78,11 @@ int main(int argc, char* argv[])
     Wait(300);
     bool saved = frmMain.grab().save(out.filePath(QStringLiteral("window-marks.png")), "PNG");
 
-    // The comparison of the edited window with the device's header as loaded.
+    // The comparison of the edited window with the file it was loaded from, named above the table.
     {
-        TCompareDialog dialog(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), *theSettingsHeader,
+        TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), *theSettingsHeader,
                               ExampleHeader(), &frmMain);
+        dialog.ShowOtherSource(QStringLiteral("Datei ") + QDir::toNativeSeparators(headerFile));
         dialog.show();
         Wait(300);
         saved = dialog.grab().save(out.filePath(QStringLiteral("compare.png")), "PNG") && saved;
