@@ -5,15 +5,16 @@
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
-#include "TValueEditControl.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
+#include "controls/TLabel.h"
 #include "controls/TRadioGroup.h"
 #include "controls/TSpinEdit.h"
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
 #include "extras/WordTexts.h"
+#include "presenter/TValueEditControl.h"
 #include "resources/Artwork.h"
 
 #include <QAction>
@@ -214,7 +215,7 @@ void TfrmMain::CreatePanelControls()
         TSpinEdit** spinEdit;
         const char* spinId;
         int spinTop;
-        QLabel** range;
+        TLabel** range;
         const char* rangeId;
         int rangeTop;
     };
@@ -245,7 +246,7 @@ void TfrmMain::CreatePanelControls()
         (*row.spinEdit)->setObjectName(QString::fromLatin1(row.spinId));
         (*row.spinEdit)->setGeometry(Scaled(SpinLeft), Scaled(row.spinTop), Scaled(82), Scaled(26));
 
-        *row.range = new QLabel(QStringLiteral("(MIN .. MAX)"), panelSettings);
+        *row.range = new TLabel(QStringLiteral("(MIN .. MAX)"), panelSettings);
         (*row.range)->setObjectName(QString::fromLatin1(row.rangeId));
         (*row.range)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         (*row.range)->setGeometry(Scaled(RangeLeft), Scaled(row.rangeTop), Scaled(RangeRight - RangeLeft),
@@ -333,8 +334,8 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     // Each Update may clamp its field, which writes the header and rebuilds the view; the
     // field is stored before its Update so the window holds it even if the cascade fails.
     auto attach = [this](std::unique_ptr<TValueEditControl>& out_control, TSpinEdit* in_seValue,
-                         QLabel* in_lbMinMax, const TValueLimits& in_limits) {
-        out_control = std::make_unique<TValueEditControl>(in_seValue, in_lbMinMax);
+                         TLabel* in_lbMinMax, const TValueLimits& in_limits) {
+        out_control = std::make_unique<TValueEditControl>(in_seValue->Model(), in_lbMinMax->Model());
         out_control->SetMinValue(in_limits.min);
         out_control->SetMaxValue(in_limits.max);
         out_control->SetIncrement(in_limits.inc);

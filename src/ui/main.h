@@ -27,6 +27,7 @@ class QWidget;
 class QFrame;
 class TCheckBox;
 class TClickLabel;
+class TLabel;
 class TDialogs;
 struct TDeviceCommandTexts;
 class TRadioGroup;
@@ -74,7 +75,7 @@ public:
     TCheckBox* cbLVDT;
     QLabel *lbIMax, *lbOffset, *lbGain, *lbDitherAmp, *lbDitherFreq, *lbLVDTOffset, *lbP, *lbI, *lbD;
     TSpinEdit *seIMax, *seOffset, *seGain, *seDitherAmp, *seDitherFreq, *seLVDTOffset, *seP, *seI, *seD;
-    QLabel *lbIMax_MinMax, *lbOffset_MinMax, *lbGain_MinMax, *lbDitherAmp_MinMax, *lbDitherFreq_MinMax,
+    TLabel *lbIMax_MinMax, *lbOffset_MinMax, *lbGain_MinMax, *lbDitherAmp_MinMax, *lbDitherFreq_MinMax,
         *lbLVDTOffset_MinMax, *lbP_MinMax, *lbI_MinMax, *lbD_MinMax;
     TValueListEditor* ValueListEditor;
     TStatusBar* sbStatusBar;

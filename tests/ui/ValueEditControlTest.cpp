@@ -100,7 +100,7 @@ TEST_F(ValueEditControlTest, IncrementZeroMakesTheArrowsChangeNothing)
 TEST_F(ValueEditControlTest, LimitsChangedAfterStartUpShowOnlyAtTheNextUpdate)
 {
     Open();
-    TValueEditControl control(window->seP, window->lbP_MinMax);
+    TValueEditControl control(window->seP->Model(), window->lbP_MinMax->Model());
     control.SetMinValue(10);
     control.SetMaxValue(20);
     EXPECT_EQ(window->lbP_MinMax->text().toStdString(), "( 0 .. 600 )");
