@@ -1,5 +1,7 @@
 #include "HandlerGuard.h"
 
+#include "Texts.h"
+
 #include <cstdio>
 #include <exception>
 
@@ -34,7 +36,7 @@ void RunGuarded(const std::function<void()>& in_handler)
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = "Unbekannter Fehler";
+        message = Text(TText::UnknownError);
     }
     // The report may run its own event loop (a box); by now the guard is left, so handlers
     // that run meanwhile are guarded on their own.

@@ -1,5 +1,7 @@
 #include "TValueEditControl.h"
 
+#include "Texts.h"
+
 #include <string>
 
 TValueEditControl::TValueEditControl(TSpinEditModel& out_seValue, TTextModel& out_lbMinMax)
@@ -24,7 +26,7 @@ void TValueEditControl::Update()
     if (value < FMinValue) value = FMinValue;
     if (value > FMaxValue) value = FMaxValue;
     m_seValue->SetValue(value);
-    m_lbMinMax->SetText("( " + std::to_string(FMinValue) + " .. " + std::to_string(FMaxValue) + " )");
+    m_lbMinMax->SetText(FormatText(TText::Range, {std::to_string(FMinValue), std::to_string(FMaxValue)}));
 }
 
 void TValueEditControl::OnChangeValue(TObject* /*Sender*/) { Update(); }

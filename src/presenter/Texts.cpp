@@ -76,8 +76,10 @@ constexpr TEntry Entries[] = {
     {TText::CompareDeviceSide, "Gerät", "Device"},
     {TText::CompareFileTitle, "Vergleich mit Datei", "Comparison with a file"},
     {TText::CompareFileSide, "Datei", "File"},
+    {TText::CompareFileSource, "Datei %1", "File %1"},
     {TText::SheetPromptTitle, "Datenblatt speichern ...", "Save the commissioning sheet ..."},
     {TText::SheetFileFilter, "PDF (*.pdf)|*.pdf", "PDF (*.pdf)|*.pdf"},
+    {TText::SheetSaved, "Datenblatt gespeichert: %1", "Commissioning sheet saved: %1"},
     {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
 };
 

@@ -76,8 +76,10 @@ enum class TText {
     CompareDeviceSide,
     CompareFileTitle,
     CompareFileSide,
+    CompareFileSource, // %1: the file
     SheetPromptTitle,
     SheetFileFilter,
+    SheetSaved, // %1: the file
     // Errors
     UnknownError,
 

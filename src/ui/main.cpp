@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
+#include "QtTexts.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
@@ -42,8 +43,6 @@ constexpr int ClientHeight = 385;
 constexpr int StatusBarHeight = 19;
 // The word table hangs on all four sides of the client area.
 constexpr int TableLeft = 503, TableTop = 31, TableWidth = 251, TableHeight = 331;
-
-const char* const WindowCaption = "Mivan K-Serie - Settingstool | v" SETTINGSTOOL_VERSION;
 
 QString FontFamily()
 {
@@ -129,7 +128,7 @@ void TfrmMain::CreateControls()
     CreateCommandControls(m_client);
     CreatePanelControls();
 
-    ValueListEditor = new TValueListEditor(QStringLiteral("Word"), QStringLiteral("Wert: Hex (Dez)"), m_client);
+    ValueListEditor = new TValueListEditor(QtText(TText::TableKeyTitle), QtText(TText::TableValueTitle), m_client);
     ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
     ValueListEditor->setColumnWidth(0, Scaled(82));
     ValueListEditor->setColumnWidth(1, Scaled(163));
@@ -150,17 +149,17 @@ void TfrmMain::CreateControls()
 
 void TfrmMain::CreateCommandControls(QWidget* in_client)
 {
-    auto makeButton = [&](const char* in_name, const char* in_text, int left, int top, int width, int height) {
-        auto* button = new QPushButton(QString::fromUtf8(in_text), in_client);
+    auto makeButton = [&](const char* in_name, TText in_text, int left, int top, int width, int height) {
+        auto* button = new QPushButton(QtText(in_text), in_client);
         button->setObjectName(QString::fromLatin1(in_name));
         button->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
         return button;
     };
-    btnComPortSettings = makeButton("btnComPortSettings", "Com&Port Settings...", 0, 0, 137, 25);
-    btnScanComPorts = makeButton("btnScanComPorts", "Scan", 143, 0, 34, 25);
-    btnReadHeader = makeButton("btnReadHeader", "&Auslesen", 0, 31, 177, 25);
-    btnWriteHeader = makeButton("btnWriteHeader", "&Schreiben", 0, 62, 177, 26);
-    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", "im &EEPROM Speichern", 0, 94, 177, 26);
+    btnComPortSettings = makeButton("btnComPortSettings", TText::BtnComPortSettings, 0, 0, 137, 25);
+    btnScanComPorts = makeButton("btnScanComPorts", TText::BtnScanComPorts, 143, 0, 34, 25);
+    btnReadHeader = makeButton("btnReadHeader", TText::BtnReadHeader, 0, 31, 177, 25);
+    btnWriteHeader = makeButton("btnWriteHeader", TText::BtnWriteHeader, 0, 62, 177, 26);
+    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", TText::BtnWriteToEEPROM, 0, 94, 177, 26);
 
     imgLogo = new QLabel(in_client);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -181,7 +180,7 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
     lbLinkHomepage->setPalette(linkPalette);
 
-    lbSupportedType = new QLabel(QStringLiteral("KR-T52N/L210/L640"), in_client);
+    lbSupportedType = new QLabel(QtText(TText::SupportedTypes), in_client);
     lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
     lbSupportedType->setGeometry(Scaled(184), Scaled(104), Scaled(313), Scaled(16));
     lbSupportedType->setAlignment(Qt::AlignCenter);
@@ -197,20 +196,20 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
 
 void TfrmMain::CreatePanelControls()
 {
-    rgInputMode = new TRadioGroup(QStringLiteral("Eingang"),
-                                  {QStringLiteral("+ - 10 V"), QStringLiteral("+ - 10 mA"), QStringLiteral(" 4.. 20 mA")},
-                                  panelSettings);
+    rgInputMode = new TRadioGroup(
+        QtText(TText::InputMode),
+        {QtText(TText::InputMode10V), QtText(TText::InputMode10mA), QtText(TText::InputMode4To20mA)}, panelSettings);
     rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
     rgInputMode->setGeometry(Scaled(8), Scaled(6), Scaled(89), Scaled(75));
 
-    cbLVDT = new TCheckBox(QStringLiteral("  LVDT"), panelSettings);
+    cbLVDT = new TCheckBox(QtText(TText::LVDT), panelSettings);
     cbLVDT->setObjectName(QStringLiteral("cbLVDT"));
     cbLVDT->setGeometry(Scaled(16), Scaled(93), Scaled(81), Scaled(17));
 
     struct TRow {
         QLabel** name;
         const char* nameId;
-        const char* text;
+        TText text;
         int nameTop;
         TSpinEdit** spinEdit;
         const char* spinId;
@@ -220,24 +219,24 @@ void TfrmMain::CreatePanelControls()
         int rangeTop;
     };
     const TRow rows[] = {
-        {&lbIMax, "lbIMax", "IMax [mA]", 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
-        {&lbOffset, "lbOffset", "Offset", 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
-        {&lbGain, "lbGain", "Gain", 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
-        {&lbDitherAmp, "lbDitherAmp", "Dither Amplitude", 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
+        {&lbIMax, "lbIMax", TText::IMax, 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
+        {&lbOffset, "lbOffset", TText::Offset, 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
+        {&lbGain, "lbGain", TText::Gain, 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
+        {&lbDitherAmp, "lbDitherAmp", TText::DitherAmp, 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
          "lbDitherAmp_MinMax", 88},
-        {&lbDitherFreq, "lbDitherFreq", "Dither Frequency [Hz]", 114, &seDitherFreq, "seDitherFreq", 110,
+        {&lbDitherFreq, "lbDitherFreq", TText::DitherFreq, 114, &seDitherFreq, "seDitherFreq", 110,
          &lbDitherFreq_MinMax, "lbDitherFreq_MinMax", 114},
-        {&lbLVDTOffset, "lbLVDTOffset", "LVDT Offset", 142, &seLVDTOffset, "seLVDTOffset", 136,
+        {&lbLVDTOffset, "lbLVDTOffset", TText::LVDTOffset, 142, &seLVDTOffset, "seLVDTOffset", 136,
          &lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax", 140},
-        {&lbP, "lbP", "P-Anteil", 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
-        {&lbI, "lbI", "I-Anteil", 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
-        {&lbD, "lbD", "D-Anteil", 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
+        {&lbP, "lbP", TText::P, 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
+        {&lbI, "lbI", TText::I, 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
+        {&lbD, "lbD", TText::D, 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
     };
     // Name labels end at x 284 (right-aligned); range labels grow to the panel's edge, as
     // self-sizing labels would.
     constexpr int NameLeft = 100, NameRight = 284, SpinLeft = 290, RangeLeft = 378, RangeRight = 495;
     for (const TRow& row : rows) {
-        *row.name = new QLabel(QString::fromUtf8(row.text), panelSettings);
+        *row.name = new QLabel(QtText(row.text), panelSettings);
         (*row.name)->setObjectName(QString::fromLatin1(row.nameId));
         (*row.name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
         (*row.name)->setGeometry(Scaled(NameLeft), Scaled(row.nameTop), Scaled(NameRight - NameLeft), Scaled(18));
@@ -246,7 +245,7 @@ void TfrmMain::CreatePanelControls()
         (*row.spinEdit)->setObjectName(QString::fromLatin1(row.spinId));
         (*row.spinEdit)->setGeometry(Scaled(SpinLeft), Scaled(row.spinTop), Scaled(82), Scaled(26));
 
-        *row.range = new TLabel(QStringLiteral("(MIN .. MAX)"), panelSettings);
+        *row.range = new TLabel(QtText(TText::RangeUnset), panelSettings);
         (*row.range)->setObjectName(QString::fromLatin1(row.rangeId));
         (*row.range)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         (*row.range)->setGeometry(Scaled(RangeLeft), Scaled(row.rangeTop), Scaled(RangeRight - RangeLeft),
@@ -258,11 +257,11 @@ void TfrmMain::CreateMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuMain"));
-    menuHeader = bar->addMenu(QStringLiteral("&Daten"));
+    menuHeader = bar->addMenu(QtText(TText::MenuHeader));
     menuHeader->setObjectName(QStringLiteral("menuHeader"));
-    menuLoad = menuHeader->addAction(QStringLiteral("&Laden ..."));
+    menuLoad = menuHeader->addAction(QtText(TText::MenuLoad));
     menuLoad->setObjectName(QStringLiteral("menuLoad"));
-    menuSaveAs = menuHeader->addAction(QStringLiteral("&Speichern als ..."));
+    menuSaveAs = menuHeader->addAction(QtText(TText::MenuSaveAs));
     menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
     CreateExtrasMenu();
 }
@@ -325,11 +324,11 @@ void TfrmMain::PlaceValueListEditor()
 void TfrmMain::FormCreate(QObject* /*Sender*/)
 {
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
-    setWindowTitle(QString::fromUtf8(WindowCaption));
-    SetStatusMessage(QStringLiteral("Lade Einstellungen ..."));
+    setWindowTitle(QtFormat(TText::WindowCaption, {SETTINGSTOOL_VERSION}));
+    SetStatusMessage(QtText(TText::StatusLoadingSettings));
     theComPort.LoadSettings(stIniFile, PathToUtf8(PortSettingsFile(m_configPlaces)));
     LoadLimits();
-    SetStatusMessage(QStringLiteral("Min/Max-Werte einstellen. ..."));
+    SetStatusMessage(QtText(TText::StatusSettingLimits));
 
     // Each Update may clamp its field, which writes the header and rebuilds the view; the
     // field is stored before its Update so the window holds it even if the cascade fails.
@@ -352,7 +351,7 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
     attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
     ValueListEditor->setVisible(theLimits.ShowTable);
-    SetStatusMessage(QStringLiteral("Bereit."));
+    SetStatusMessage(QtText(TText::StatusReady));
 }
 
 void TfrmMain::FormDestroy(QObject* /*Sender*/)

@@ -7,6 +7,7 @@
 #include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "FileAccess.h"
+#include "QtTexts.h"
 #include "controls/TStatusBar.h"
 
 #include <QUrl>
@@ -15,26 +16,19 @@
 
 // What one device command shows in the status line.
 struct TDeviceCommandTexts {
-    const char* busy;
-    const char* success;
-    const char* notOpen;
-    const char* failure;
+    TText busy;
+    TText success;
+    TText notOpen;
+    TText failure;
 };
 
 // Also used by the comparison with the device, which reads as this command does.
-extern const TDeviceCommandTexts ReadTexts = {"Daten auslesen ...", "Daten ausgelesen.",
-                                              "Daten auslesen ... Fehlgeschlagen!",
-                                              "Daten auslesen ... Fehlgeschlagen!"};
-const TDeviceCommandTexts WriteTexts = {"Daten schreiben ...", "Daten geschrieben!",
-                                        "Daten schreiben ... Fehlgeschlagen!", "Daten schreiben ... Fehlgeschlagen!"};
-const TDeviceCommandTexts StoreTexts = {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!",
-                                        "Fehler: Befehl konnte nicht gesendet werden!",
-                                        "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"};
+extern const TDeviceCommandTexts ReadTexts = {TText::ReadBusy, TText::ReadDone, TText::ReadFailed, TText::ReadFailed};
+const TDeviceCommandTexts WriteTexts = {TText::WriteBusy, TText::WriteDone, TText::WriteFailed, TText::WriteFailed};
+const TDeviceCommandTexts StoreTexts = {TText::StoreBusy, TText::StoreDone, TText::StoreNotSent, TText::StoreFailed};
 
 namespace {
 
-const char* const ConnectionFailedText = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
-const char* const HeaderFileFilter = "Daten (*.hdr)|*.hdr";
 const char* const HeaderFileExtension = ".hdr";
 
 // The connection box's detail text: the port and the error as raised, and for a port error
@@ -72,19 +66,19 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
             m_theDisplayComPort->doDisConnect();
         } catch (...) {
         }
-        m_dialogs.ShowMessage(QString::fromUtf8(ConnectionFailedText), in_detail);
-        SetStatusMessage(QString::fromUtf8(in_texts.failure));
+        m_dialogs.ShowMessage(QtText(TText::ConnectionFailed), in_detail);
+        SetStatusMessage(QtText(in_texts.failure));
     };
-    ShowBusyStatus(QString::fromUtf8(in_texts.busy));
+    ShowBusyStatus(QtText(in_texts.busy));
     try {
         m_theDisplayComPort->doConnect();
         if (!m_theDisplayComPort->isConnected()) {
-            SetStatusMessage(QString::fromUtf8(in_texts.notOpen));
+            SetStatusMessage(QtText(in_texts.notOpen));
             return;
         }
         const int32_t result = in_operation();
         if (in_refreshView) RefreshView();
-        SetStatusMessage(QString::fromUtf8(result == 0 ? in_texts.success : in_texts.failure));
+        SetStatusMessage(QtText(result == 0 ? in_texts.success : in_texts.failure));
         m_theDisplayComPort->doDisConnect();
     } catch (const std::exception& error) {
         failed(ConnectionErrorDetail(error, theComPort.Port()));
@@ -122,13 +116,13 @@ void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
 
 void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
 {
-    ShowBusyStatus(QStringLiteral("Gerät am ComPort suchen ..."));
+    ShowBusyStatus(QtText(TText::ScanBusy));
     const std::string found = m_theDisplayComPort->ScanPorts();
     if (!found.empty()) {
-        SetStatusMessage(QStringLiteral("Gerät am ComPort gefunden: ") + QString::fromStdString(found));
+        SetStatusMessage(QtFormat(TText::ScanFound, {found}));
         return;
     }
-    const QString notFound = QStringLiteral("Fehler: Gerät nicht gefunden!");
+    const QString notFound = QtText(TText::ScanNotFound);
     SetStatusMessage(notFound);
     m_dialogs.ShowMessage(notFound);
 }
@@ -149,14 +143,14 @@ void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
 
 std::optional<QString> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title)
 {
-    return m_dialogs.PromptFileName(in_kind, in_title, QString::fromUtf8(HeaderFileFilter),
+    return m_dialogs.PromptFileName(in_kind, in_title, QtText(TText::HeaderFileFilter),
                                     QString::fromUtf8(HeaderFileExtension));
 }
 
 void TfrmMain::menuLoadClick(QObject* /*Sender*/)
 {
     const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
+        PromptHeaderFileName(TFilePromptKind::Open, QtText(TText::PromptLoadTitle));
     if (!fileName) return;
     theSettingsHeader->LoadFromFile(fileName->toStdString());
     SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
@@ -166,7 +160,7 @@ void TfrmMain::menuLoadClick(QObject* /*Sender*/)
 void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
 {
     const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Save, QStringLiteral("Datei auswählen ..."));
+        PromptHeaderFileName(TFilePromptKind::Save, QtText(TText::PromptSaveTitle));
     if (!fileName) return;
     theSettingsHeader->SaveToFile(fileName->toStdString());
     SetReference(FileOrigin(TValuesOrigin::TKind::Saved, *fileName));

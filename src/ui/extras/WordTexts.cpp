@@ -1,8 +1,9 @@
 #include "WordTexts.h"
 
+#include "QtTexts.h"
 #include "SettingsFields.h"
 
-QString WordKeyText(int32_t in_index) { return QStringLiteral("Word %1").arg(in_index); }
+QString WordKeyText(int32_t in_index) { return QtFormat(TText::TableKey, {std::to_string(in_index)}); }
 
 QString WordTableText(uint16_t in_word) { return QString::asprintf("0x%04X (%u)", unsigned{in_word}, unsigned{in_word}); }
 

@@ -6,6 +6,7 @@
 
 #include "CommissioningSheet.h"
 #include "Dialogs.h"
+#include "QtTexts.h"
 #include "WordTexts.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TValueListEditor.h"
@@ -22,14 +23,14 @@ extern const TDeviceCommandTexts ReadTexts;
 
 void TfrmMain::CreateExtrasMenu()
 {
-    menuExtras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+    menuExtras = menuBar()->addMenu(QtText(TText::MenuExtras));
     menuExtras->setObjectName(QStringLiteral("menuExtras"));
-    menuCompareDevice = menuExtras->addAction(QStringLiteral("Mit &Gerät vergleichen"));
+    menuCompareDevice = menuExtras->addAction(QtText(TText::MenuCompareDevice));
     menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
-    menuCompareFile = menuExtras->addAction(QStringLiteral("Mit Da&tei vergleichen ..."));
+    menuCompareFile = menuExtras->addAction(QtText(TText::MenuCompareFile));
     menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
     menuExtras->addSeparator();
-    menuSheetPdf = menuExtras->addAction(QStringLiteral("Datenblatt als &PDF ..."));
+    menuSheetPdf = menuExtras->addAction(QtText(TText::MenuSheetPdf));
     menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
 }
 
@@ -75,7 +76,8 @@ void TfrmMain::MarkChangedWords()
         const bool changed = m_reference && m_reference->getHeaderWord(index) != theSettingsHeader->getHeaderWord(index);
         ValueListEditor->SetRowMarked(
             row, changed,
-            changed ? QStringLiteral("Referenzwert: ") + WordTableText(m_reference->getHeaderWord(index)) : QString());
+            changed ? QtFormat(TText::ReferenceValue, {WordTableText(m_reference->getHeaderWord(index)).toStdString()})
+                    : QString());
     }
 }
 
@@ -106,19 +108,19 @@ void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
                      },
                      false);
     // The port is closed again before the dialog waits for the user.
-    if (read) ShowComparison(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), deviceHeader, *read);
+    if (read) ShowComparison(QtText(TText::CompareDeviceTitle), QtText(TText::CompareDeviceSide), deviceHeader, *read);
 }
 
 void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
 {
     const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, QStringLiteral("Dateinamen wählen ..."));
+        PromptHeaderFileName(TFilePromptKind::Open, QtText(TText::PromptLoadTitle));
     if (!fileName) return;
     TSettingsHeader fileHeader;
     fileHeader.LoadFromFile(fileName->toStdString());
     const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
-    ShowComparison(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), fileHeader, origin,
-                   QStringLiteral("Datei ") + origin.Place);
+    ShowComparison(QtText(TText::CompareFileTitle), QtText(TText::CompareFileSide), fileHeader, origin,
+                   QtFormat(TText::CompareFileSource, {origin.Place.toStdString()}));
 }
 
 void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
@@ -126,7 +128,7 @@ void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
     const QDateTime now = QDateTime::currentDateTime();
     const std::optional<QString> fileName = m_dialogs.PromptFileName(
-        TFilePromptKind::Save, QStringLiteral("Datenblatt speichern ..."), QStringLiteral("PDF (*.pdf)|*.pdf"),
+        TFilePromptKind::Save, QtText(TText::SheetPromptTitle), QtText(TText::SheetFileFilter),
         QStringLiteral(".pdf"), SheetFileName(m_sheetNotes, now.date()));
     if (!fileName) return;
     TSheetContent content;
@@ -139,5 +141,5 @@ void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;
     SaveCommissioningSheet(*fileName, content);
-    SetStatusMessage(QStringLiteral("Datenblatt gespeichert: ") + QDir::toNativeSeparators(*fileName));
+    SetStatusMessage(QtFormat(TText::SheetSaved, {QDir::toNativeSeparators(*fileName).toStdString()}));
 }
