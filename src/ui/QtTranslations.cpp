@@ -1,5 +1,7 @@
 #include "QtTranslations.h"
 
+#include "presenter/Texts.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibraryInfo>
@@ -19,4 +21,11 @@ QTranslator* InstallQtTranslations()
     }
     delete translator;
     return nullptr;
+}
+
+void FollowLanguage(QTranslator* in_german, TLanguage in_language)
+{
+    if (!in_german) return;
+    QCoreApplication::removeTranslator(in_german);
+    if (in_language == TLanguage::German) QCoreApplication::installTranslator(in_german);
 }

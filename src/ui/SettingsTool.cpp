@@ -2,6 +2,7 @@
 
 #include "QtTranslations.h"
 #include "main.h"
+#include "presenter/Texts.h"
 
 #include <QApplication>
 
@@ -9,9 +10,14 @@ int main(int argc, char* argv[])
 {
     theSettingsHeader = new TSettingsHeader(); // lives until the process ends
     QApplication application(argc, argv);
-    InstallQtTranslations(); // without them Qt's dialogs speak English, and the window works all the same
+    // Without them Qt's dialogs speak English, and the window works all the same.
+    QTranslator* qtGerman = InstallQtTranslations();
     TfrmMain frmMain;
     frmMain.ChooseStartPort();
+    // Qt's dialogs follow the language the window starts in and the one the user chooses.
+    const auto followLanguage = [qtGerman] { FollowLanguage(qtGerman, Language()); };
+    followLanguage();
+    frmMain.OnLanguageChanged = followLanguage;
     frmMain.show();
     return application.exec();
 }

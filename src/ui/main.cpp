@@ -15,6 +15,7 @@
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
 #include "extras/WordTexts.h"
+#include "presenter/LanguageSetting.h"
 #include "presenter/TValueEditControl.h"
 #include "resources/Artwork.h"
 
@@ -25,6 +26,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -93,6 +95,9 @@ TfrmMain::TfrmMain(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, Q
     theComPort.TriggersOnRxChar = true;
     theComPort.StoredProps = {spBasic};
 
+    // German unless the user chose English before; a file that cannot be read is reported.
+    SetLanguage(TLanguage::German);
+    RunGuarded([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
     CreateControls();
     BindHandlers();
     RunGuarded([this] { FormCreate(this); });
@@ -128,7 +133,7 @@ void TfrmMain::CreateControls()
     CreateCommandControls(m_client);
     CreatePanelControls();
 
-    ValueListEditor = new TValueListEditor(QtText(TText::TableKeyTitle), QtText(TText::TableValueTitle), m_client);
+    ValueListEditor = new TValueListEditor(QString(), QString(), m_client);
     ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
     ValueListEditor->setColumnWidth(0, Scaled(82));
     ValueListEditor->setColumnWidth(1, Scaled(163));
@@ -141,6 +146,7 @@ void TfrmMain::CreateControls()
     setStatusBar(sbStatusBar);
 
     CreateMenu();
+    ApplyTexts();
     SetTabOrder();
 
     m_client->setMinimumSize(0, 0);
@@ -149,17 +155,17 @@ void TfrmMain::CreateControls()
 
 void TfrmMain::CreateCommandControls(QWidget* in_client)
 {
-    auto makeButton = [&](const char* in_name, TText in_text, int left, int top, int width, int height) {
-        auto* button = new QPushButton(QtText(in_text), in_client);
+    auto makeButton = [&](const char* in_name, int left, int top, int width, int height) {
+        auto* button = new QPushButton(in_client);
         button->setObjectName(QString::fromLatin1(in_name));
         button->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
         return button;
     };
-    btnComPortSettings = makeButton("btnComPortSettings", TText::BtnComPortSettings, 0, 0, 137, 25);
-    btnScanComPorts = makeButton("btnScanComPorts", TText::BtnScanComPorts, 143, 0, 34, 25);
-    btnReadHeader = makeButton("btnReadHeader", TText::BtnReadHeader, 0, 31, 177, 25);
-    btnWriteHeader = makeButton("btnWriteHeader", TText::BtnWriteHeader, 0, 62, 177, 26);
-    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", TText::BtnWriteToEEPROM, 0, 94, 177, 26);
+    btnComPortSettings = makeButton("btnComPortSettings", 0, 0, 137, 25);
+    btnScanComPorts = makeButton("btnScanComPorts", 143, 0, 34, 25);
+    btnReadHeader = makeButton("btnReadHeader", 0, 31, 177, 25);
+    btnWriteHeader = makeButton("btnWriteHeader", 0, 62, 177, 26);
+    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", 0, 94, 177, 26);
 
     imgLogo = new QLabel(in_client);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -180,7 +186,7 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
     lbLinkHomepage->setPalette(linkPalette);
 
-    lbSupportedType = new QLabel(QtText(TText::SupportedTypes), in_client);
+    lbSupportedType = new QLabel(in_client);
     lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
     lbSupportedType->setGeometry(Scaled(184), Scaled(104), Scaled(313), Scaled(16));
     lbSupportedType->setAlignment(Qt::AlignCenter);
@@ -196,20 +202,17 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
 
 void TfrmMain::CreatePanelControls()
 {
-    rgInputMode = new TRadioGroup(
-        QtText(TText::InputMode),
-        {QtText(TText::InputMode10V), QtText(TText::InputMode10mA), QtText(TText::InputMode4To20mA)}, panelSettings);
+    rgInputMode = new TRadioGroup(QString(), {QString(), QString(), QString()}, panelSettings);
     rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
     rgInputMode->setGeometry(Scaled(8), Scaled(6), Scaled(89), Scaled(75));
 
-    cbLVDT = new TCheckBox(QtText(TText::LVDT), panelSettings);
+    cbLVDT = new TCheckBox(QString(), panelSettings);
     cbLVDT->setObjectName(QStringLiteral("cbLVDT"));
     cbLVDT->setGeometry(Scaled(16), Scaled(93), Scaled(81), Scaled(17));
 
     struct TRow {
         QLabel** name;
         const char* nameId;
-        TText text;
         int nameTop;
         TSpinEdit** spinEdit;
         const char* spinId;
@@ -219,24 +222,24 @@ void TfrmMain::CreatePanelControls()
         int rangeTop;
     };
     const TRow rows[] = {
-        {&lbIMax, "lbIMax", TText::IMax, 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
-        {&lbOffset, "lbOffset", TText::Offset, 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
-        {&lbGain, "lbGain", TText::Gain, 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
-        {&lbDitherAmp, "lbDitherAmp", TText::DitherAmp, 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
+        {&lbIMax, "lbIMax", 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
+        {&lbOffset, "lbOffset", 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
+        {&lbGain, "lbGain", 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
+        {&lbDitherAmp, "lbDitherAmp", 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
          "lbDitherAmp_MinMax", 88},
-        {&lbDitherFreq, "lbDitherFreq", TText::DitherFreq, 114, &seDitherFreq, "seDitherFreq", 110,
+        {&lbDitherFreq, "lbDitherFreq", 114, &seDitherFreq, "seDitherFreq", 110,
          &lbDitherFreq_MinMax, "lbDitherFreq_MinMax", 114},
-        {&lbLVDTOffset, "lbLVDTOffset", TText::LVDTOffset, 142, &seLVDTOffset, "seLVDTOffset", 136,
+        {&lbLVDTOffset, "lbLVDTOffset", 142, &seLVDTOffset, "seLVDTOffset", 136,
          &lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax", 140},
-        {&lbP, "lbP", TText::P, 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
-        {&lbI, "lbI", TText::I, 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
-        {&lbD, "lbD", TText::D, 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
+        {&lbP, "lbP", 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
+        {&lbI, "lbI", 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
+        {&lbD, "lbD", 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
     };
     // Name labels end at x 284 (right-aligned); range labels grow to the panel's edge, as
     // self-sizing labels would.
     constexpr int NameLeft = 100, NameRight = 284, SpinLeft = 290, RangeLeft = 378, RangeRight = 495;
     for (const TRow& row : rows) {
-        *row.name = new QLabel(QtText(row.text), panelSettings);
+        *row.name = new QLabel(panelSettings);
         (*row.name)->setObjectName(QString::fromLatin1(row.nameId));
         (*row.name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
         (*row.name)->setGeometry(Scaled(NameLeft), Scaled(row.nameTop), Scaled(NameRight - NameLeft), Scaled(18));
@@ -257,13 +260,48 @@ void TfrmMain::CreateMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuMain"));
-    menuHeader = bar->addMenu(QtText(TText::MenuHeader));
+    menuHeader = bar->addMenu(QString());
     menuHeader->setObjectName(QStringLiteral("menuHeader"));
-    menuLoad = menuHeader->addAction(QtText(TText::MenuLoad));
+    menuLoad = menuHeader->addAction(QString());
     menuLoad->setObjectName(QStringLiteral("menuLoad"));
-    menuSaveAs = menuHeader->addAction(QtText(TText::MenuSaveAs));
+    menuSaveAs = menuHeader->addAction(QString());
     menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
     CreateExtrasMenu();
+}
+
+void TfrmMain::ApplyTexts()
+{
+    const std::pair<QAbstractButton*, TText> buttons[] = {
+        {btnComPortSettings, TText::BtnComPortSettings}, {btnScanComPorts, TText::BtnScanComPorts},
+        {btnReadHeader, TText::BtnReadHeader},           {btnWriteHeader, TText::BtnWriteHeader},
+        {btnWriteToEEPROM, TText::BtnWriteToEEPROM},     {rgInputMode->Button(0), TText::InputMode10V},
+        {rgInputMode->Button(1), TText::InputMode10mA},  {rgInputMode->Button(2), TText::InputMode4To20mA},
+        {cbLVDT, TText::LVDT},
+    };
+    for (const auto& [button, text] : buttons) button->setText(QtText(text));
+    const std::pair<QLabel*, TText> labels[] = {
+        {lbSupportedType, TText::SupportedTypes}, {lbIMax, TText::IMax}, {lbOffset, TText::Offset},
+        {lbGain, TText::Gain}, {lbDitherAmp, TText::DitherAmp}, {lbDitherFreq, TText::DitherFreq},
+        {lbLVDTOffset, TText::LVDTOffset}, {lbP, TText::P}, {lbI, TText::I}, {lbD, TText::D},
+    };
+    for (const auto& [label, text] : labels) label->setText(QtText(text));
+    rgInputMode->setTitle(QtText(TText::InputMode));
+    ValueListEditor->setHorizontalHeaderLabels({QtText(TText::TableKeyTitle), QtText(TText::TableValueTitle)});
+    const std::pair<QAction*, TText> actions[] = {
+        {menuHeader->menuAction(), TText::MenuHeader},
+        {menuLoad, TText::MenuLoad},
+        {menuSaveAs, TText::MenuSaveAs},
+        {menuExtras->menuAction(), TText::MenuExtras},
+        {menuCompareDevice, TText::MenuCompareDevice},
+        {menuCompareFile, TText::MenuCompareFile},
+        {menuSheetPdf, TText::MenuSheetPdf},
+        {menuLanguage->menuAction(), TText::MenuLanguage},
+        {menuLanguageGerman, TText::LanguageGerman},
+        {menuLanguageEnglish, TText::LanguageEnglish},
+    };
+    for (const auto& [action, text] : actions) action->setText(QtText(text));
+    menuLanguageGerman->setChecked(Language() == TLanguage::German);
+    menuLanguageEnglish->setChecked(Language() == TLanguage::English);
 }
 
 void TfrmMain::SetTabOrder()

@@ -86,6 +86,9 @@ public:
     QAction* menuCompareDevice;
     QAction* menuCompareFile;
     QAction* menuSheetPdf;
+    QMenu* menuLanguage;
+    QAction* menuLanguageGerman;
+    QAction* menuLanguageEnglish;
     TComPort theComPort;
 
     // Handlers.
@@ -113,6 +116,10 @@ public:
     void menuCompareDeviceClick(QObject* Sender);
     void menuCompareFileClick(QObject* Sender);
     void menuSheetPdfClick(QObject* Sender);
+    void menuLanguageClick(QObject* Sender);
+
+    // Runs after the language changed (the program entry lets Qt's own dialogs follow).
+    std::function<void()> OnLanguageChanged;
 
 private:
     friend struct TfrmMainProbe; // lets the widget tests drive the private view methods
@@ -142,6 +149,9 @@ private:
 
     // The menu "E&xtras" after "&Daten", and its handlers bound behind the guard.
     void CreateExtrasMenu();
+    // Every text of the window's controls and menus from the texts table, in the language
+    // chosen; the status line keeps the last text set.
+    void ApplyTexts();
     void BindExtrasHandlers();
     // The window's header becomes the reference of the word table's change marks (after a
     // read, write, load or save), and the marks follow; in_origin says where it came from.

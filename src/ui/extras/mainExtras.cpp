@@ -7,11 +7,13 @@
 #include "CommissioningSheet.h"
 #include "Dialogs.h"
 #include "QtTexts.h"
+#include "presenter/LanguageSetting.h"
 #include "WordTexts.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TValueListEditor.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
 #include <QMenuBar>
@@ -23,15 +25,27 @@ extern const TDeviceCommandTexts ReadTexts;
 
 void TfrmMain::CreateExtrasMenu()
 {
-    menuExtras = menuBar()->addMenu(QtText(TText::MenuExtras));
+    menuExtras = menuBar()->addMenu(QString());
     menuExtras->setObjectName(QStringLiteral("menuExtras"));
-    menuCompareDevice = menuExtras->addAction(QtText(TText::MenuCompareDevice));
+    menuCompareDevice = menuExtras->addAction(QString());
     menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
-    menuCompareFile = menuExtras->addAction(QtText(TText::MenuCompareFile));
+    menuCompareFile = menuExtras->addAction(QString());
     menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
     menuExtras->addSeparator();
-    menuSheetPdf = menuExtras->addAction(QtText(TText::MenuSheetPdf));
+    menuSheetPdf = menuExtras->addAction(QString());
     menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
+    menuExtras->addSeparator();
+    menuLanguage = menuExtras->addMenu(QString());
+    menuLanguage->setObjectName(QStringLiteral("menuLanguage"));
+    auto* languages = new QActionGroup(menuLanguage);
+    menuLanguageGerman = menuLanguage->addAction(QString());
+    menuLanguageGerman->setObjectName(QStringLiteral("menuLanguageGerman"));
+    menuLanguageEnglish = menuLanguage->addAction(QString());
+    menuLanguageEnglish->setObjectName(QStringLiteral("menuLanguageEnglish"));
+    for (QAction* language : {menuLanguageGerman, menuLanguageEnglish}) {
+        language->setCheckable(true);
+        languages->addAction(language);
+    }
 }
 
 void TfrmMain::BindExtrasHandlers()
@@ -43,6 +57,8 @@ void TfrmMain::BindExtrasHandlers()
     onTriggered(menuCompareDevice, &TfrmMain::menuCompareDeviceClick);
     onTriggered(menuCompareFile, &TfrmMain::menuCompareFileClick);
     onTriggered(menuSheetPdf, &TfrmMain::menuSheetPdfClick);
+    onTriggered(menuLanguageGerman, &TfrmMain::menuLanguageClick);
+    onTriggered(menuLanguageEnglish, &TfrmMain::menuLanguageClick);
 }
 
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
@@ -142,4 +158,14 @@ void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
     content.Notes = m_sheetNotes;
     SaveCommissioningSheet(*fileName, content);
     SetStatusMessage(QtFormat(TText::SheetSaved, {QDir::toNativeSeparators(*fileName).toStdString()}));
+}
+
+void TfrmMain::menuLanguageClick(QObject* Sender)
+{
+    // Applied at once and for this run also when it cannot be remembered (then the error
+    // box says why).
+    SetLanguage(Sender == menuLanguageEnglish ? TLanguage::English : TLanguage::German);
+    ApplyTexts();
+    if (OnLanguageChanged) OnLanguageChanged();
+    StoreLanguage(m_configPlaces, Language());
 }

@@ -1,0 +1,127 @@
+// The window's language: English from the Extras menu at once, German back byte for byte,
+// remembered for the next start.
+
+#include "WindowFixture.h"
+
+#include "presenter/Texts.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+
+#include <map>
+
+namespace {
+
+class LanguageTest : public WindowFixture {
+protected:
+    void TearDown() override
+    {
+        WindowFixture::TearDown();
+        SetLanguage(TLanguage::German);
+    }
+
+    // Every text the window's controls and menus show, by the control's name.
+    std::map<std::string, std::string> ShownTexts() const
+    {
+        std::map<std::string, std::string> texts;
+        const auto add = [&](const QObject* in_object, const QString& in_text) {
+            texts[in_object->objectName().toStdString() + "/" + std::to_string(texts.size())] = in_text.toStdString();
+        };
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) add(button, button->text());
+        for (const QLabel* label : window->findChildren<QLabel*>()) add(label, label->text());
+        for (const QGroupBox* group : window->findChildren<QGroupBox*>()) add(group, group->title());
+        for (const QAction* action : window->findChildren<QAction*>()) add(action, action->text());
+        for (const QMenu* menu : window->findChildren<QMenu*>()) add(menu, menu->title());
+        for (int column = 0; column < 2; ++column)
+            add(window->ValueListEditor, window->ValueListEditor->horizontalHeaderItem(column)->text());
+        return texts;
+    }
+
+    void Choose(QAction* in_language)
+    {
+        in_language->trigger();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
+{
+    Open();
+    const std::map<std::string, std::string> german = ShownTexts();
+    EXPECT_TRUE(window->menuLanguageGerman->isChecked());
+    int changes = 0;
+    window->OnLanguageChanged = [&] { ++changes; };
+
+    Choose(window->menuLanguageEnglish);
+    const std::vector<std::pair<QString, std::string>> english = {
+        {window->btnReadHeader->text(), "&Read"},
+        {window->btnWriteHeader->text(), "&Write"},
+        {window->btnWriteToEEPROM->text(), "Store in &EEPROM"},
+        {window->btnScanComPorts->text(), "Search"},
+        {window->rgInputMode->title(), "Input"},
+        {window->lbP->text(), "P term"},
+        {window->menuHeader->title(), "&Data"},
+        {window->menuLoad->text(), "&Load ..."},
+        {window->menuCompareDevice->text(), "Compare with &device"},
+        {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Value: hex (dec)"},
+        {window->menuLanguage->title(), "Sprache / Language"},
+    };
+    for (const auto& [shown, expected] : english) EXPECT_EQ(shown.toStdString(), expected);
+    EXPECT_TRUE(window->menuLanguageEnglish->isChecked());
+    EXPECT_FALSE(window->menuLanguageGerman->isChecked());
+    // What the program set keeps its value: the ranges, the status line, the fields.
+    EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+    EXPECT_EQ(Text(window->seGain), "100");
+    EXPECT_EQ(changes, 1);
+
+    Choose(window->menuLanguageGerman);
+    EXPECT_EQ(ShownTexts(), german);
+    EXPECT_EQ(changes, 2);
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+}
+
+TEST_F(LanguageTest, TheChoiceIsRememberedForTheNextStart)
+{
+    Open();
+    Choose(window->menuLanguageEnglish);
+    EXPECT_EQ(ReadTextFile(folder.Path() / "SettingsTool.ini"), "[window]\nlanguage=en\n");
+    window.reset();
+    Open();
+    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Read");
+    EXPECT_TRUE(window->menuLanguageEnglish->isChecked());
+    // The commands speak it too.
+    SetComPortLister([] { return std::vector<std::string>{}; });
+    QTest::mouseClick(window->btnScanComPorts, Qt::LeftButton);
+    SetComPortLister(nullptr);
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Error: device not found!");
+    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Error: device not found!")});
+}
+
+TEST_F(LanguageTest, AChoiceThatCannotBeRememberedIsReportedAndStillApplies)
+{
+    std::filesystem::create_directory(folder.Path() / "SettingsTool.ini");
+    Open();
+    EXPECT_TRUE(dialogs.errorBoxes.empty()); // a folder there counts as no file
+    Choose(window->menuLanguageEnglish);
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_NE(dialogs.errorBoxes[0].text.toStdString().find("SettingsTool.ini"), std::string::npos)
+        << dialogs.errorBoxes[0].text.toStdString();
+    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Read");
+}
+
+TEST_F(LanguageTest, AnUnreadableLanguageFileIsReportedAndTheWindowStartsInGerman)
+{
+    WriteTextFile(folder.Path() / "SettingsTool.ini", std::string("[window]\nlanguage=en\0", 22));
+    Open();
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_NE(dialogs.errorBoxes[0].text.toStdString().find("NUL"), std::string::npos);
+    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Auslesen");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+}
+
+} // namespace
