@@ -52,6 +52,9 @@ public:
 
     const std::string& PortName() const { return m_port.Port(); }
 
+    // Opens the port unless it is open (ECtlFailure(ExitPortOrDevice) when it cannot be).
+    void Open();
+
     // Each opens the port on first use and keeps it open for the rest of the command; a
     // failure closes it and raises ECtlFailure(ExitPortOrDevice).
     TSettingsHeader ReadHeader();
@@ -71,7 +74,6 @@ public:
     void CancelTransfers() { m_port.CancelTransfers(); }
 
 private:
-    void Open();
     template <typename Action>
     auto Guarded(Action in_action) -> decltype(in_action());
     void Abandon(); // closes without raising

@@ -5,10 +5,12 @@
 #include "Console.h"
 #include "CtlFailure.h"
 #include "CtlFiles.h"
+#include "CtlHistory.h"
 #include "DeviceLink.h"
 #include "FieldChanges.h"
 #include "FileAccess.h"
 #include "FindDevice.h"
+#include "SettingsFields.h"
 #include "SettingsReport.h"
 
 #include "TComPort.h"
@@ -20,6 +22,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,8 @@ const char* const ExitCodesText =
 struct TGlobalOptions {
     TPortChoice Port;
     std::string LimitsFile;
+    std::string HistoryFolder;
+    bool NoHistory = false;
     bool Trace = false;
 };
 
@@ -88,11 +94,13 @@ int RunPorts(bool in_json)
     return ExitDone;
 }
 
-int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_outputFile, bool in_json)
+int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, const std::string& in_outputFile,
+            bool in_json)
 {
     TDeviceLink link(in_options.Port, ref_trace);
     const TSettingsHeader header = link.ReadHeader();
     link.Close();
+    ref_history.Add(THistoryKind::Read, link.PortName(), header);
     if (!in_outputFile.empty()) SaveHeaderFile(header, in_outputFile);
     if (in_json) {
         nlohmann::ordered_json document = {{"port", link.PortName()}};
@@ -104,9 +112,9 @@ int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, const std::stri
     return ExitDone;
 }
 
-int RunShow(const std::string& in_file, bool in_pad, bool in_json)
+int RunShow(const TCtlHistory& in_history, const std::string& in_file, bool in_pad, bool in_json)
 {
-    const TSettingsHeader header = LoadHeaderFile(in_file, in_pad);
+    const TSettingsHeader header = LoadHeaderArgument(in_history, in_file, in_pad);
     if (in_json) {
         nlohmann::ordered_json document = {{"file", in_file}};
         document.update(ReportJson(header));
@@ -126,7 +134,22 @@ struct TWriteOptions {
     bool Force = false;
 };
 
-int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TWriteOptions in_write)
+// What the device holds before a command changes it, for the history only: a device that
+// does not answer (or a late answer that spoils the agreement) costs the entry and one
+// warning, not the command. A port that cannot be opened is the command's own failure.
+std::optional<TSettingsHeader> HeldForHistory(TDeviceLink& ref_link, TCtlHistory& ref_history, const char* in_before)
+{
+    if (!ref_history.Enabled()) return std::nullopt;
+    ref_link.Open();
+    try {
+        return ref_link.ReadAgreedHeader();
+    } catch (const ECtlFailure& failure) {
+        ref_history.Warn(std::string("what the device held before ") + in_before + " could not be read: " + failure.what());
+        return std::nullopt;
+    }
+}
+
+int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, TWriteOptions in_write)
 {
     // --set takes every value up to the next option, so "--set imax_mA=1500 unit.hdr" hands it
     // the file too: a value that is neither NAME=VALUE nor a field's name is the file.
@@ -150,24 +173,31 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TWriteOptions 
     if (!in_write.Assignments.empty()) changes = ParseFieldChanges(in_write.Assignments, limits);
     TSettingsHeader header;
     if (!in_write.File.empty()) {
-        header = LoadHeaderFile(in_write.File, in_write.Pad);
+        std::string fileName;
+        header = LoadHeaderArgument(ref_history, in_write.File, in_write.Pad, &fileName);
         // The file, then the changes: a field that --set replaces need not lie within the limits in the file.
         ApplyFieldChanges(changes, header);
-        if (checkFile) CheckHeaderFields(header, limits, "file " + AbsolutePathText(PathOfArgument(in_write.File)));
+        if (checkFile) CheckHeaderFields(header, limits, fileName);
     }
 
     TDeviceLink link(in_options.Port, ref_trace);
     if (in_write.File.empty()) {
         header = link.ReadAgreedHeader();
+        ref_history.Add(THistoryKind::Read, link.PortName(), header);
         ApplyFieldChanges(changes, header);
+    } else if (const auto held = HeldForHistory(link, ref_history, "the write")) {
+        ref_history.Add(THistoryKind::Read, link.PortName(), *held);
     }
     link.WriteHeader(header);
+    ref_history.Add(THistoryKind::Written, link.PortName(), header);
     std::cout << "written to " << link.PortName() << '\n';
     if (!in_write.NoVerify) {
         const TSettingsHeader readBack = link.ReadAgreedHeader();
         const auto differences = CompareHeaders(header, readBack);
         if (!differences.empty()) {
             link.Close();
+            // What the device holds now is the newest state, not the words sent.
+            ref_history.Add(THistoryKind::Read, link.PortName(), readBack);
             std::cerr << "settingsctl: read-back check failed on " << link.PortName()
                       << ": these words differ (sent | read back):\n";
             PrintDifferences(std::cerr, header, readBack, differences);
@@ -177,17 +207,21 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TWriteOptions 
     }
     if (in_write.Store) {
         link.Store();
+        ref_history.Add(THistoryKind::Stored, link.PortName(), header);
         std::cout << "stored in the EEPROM\n";
     }
     link.Close();
     return ExitDone;
 }
 
-int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace)
+int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history)
 {
     TDeviceLink link(in_options.Port, ref_trace);
+    // The entry holds what the EEPROM now holds: the working settings just before the store.
+    const std::optional<TSettingsHeader> held = HeldForHistory(link, ref_history, "the store");
     link.Store();
     link.Close();
+    if (held) ref_history.Add(THistoryKind::Stored, link.PortName(), *held);
     std::cout << "stored in the EEPROM on " << link.PortName() << '\n';
     return ExitDone;
 }
@@ -229,18 +263,19 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
     return found ? ExitDone : ExitPortOrDevice;
 }
 
-int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::string& in_a, const std::string& in_b,
-            bool in_pad, bool in_json)
+int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, const std::string& in_a,
+            const std::string& in_b, bool in_pad, bool in_json)
 {
     // One read serves both sides when both are the device.
     std::unique_ptr<TDeviceLink> link;
     std::unique_ptr<TSettingsHeader> deviceHeader;
     auto headerOf = [&](const std::string& in_source) {
-        if (in_source != "device") return LoadHeaderFile(in_source, in_pad);
+        if (in_source != "device") return LoadHeaderArgument(ref_history, in_source, in_pad);
         if (!deviceHeader) {
             link = std::make_unique<TDeviceLink>(in_options.Port, ref_trace);
             deviceHeader = std::make_unique<TSettingsHeader>(link->ReadHeader());
             link->Close();
+            ref_history.Add(THistoryKind::Read, link->PortName(), *deviceHeader);
         }
         return *deviceHeader;
     };
@@ -255,6 +290,74 @@ int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, const std::stri
         PrintDifferences(std::cout, a, b, differences);
     }
     return differences.empty() ? ExitDone : ExitDiffers;
+}
+
+// One entry's words for people: each field's value, or, when an older entry of the same
+// port is given, only what changed since it.
+std::string HistoryChangesText(const TSettingsHeader& in_header, const TSettingsHeader* in_before)
+{
+    std::string text;
+    auto add = [&text](const std::string& in_part) { text += (text.empty() ? "" : ", ") + in_part; };
+    if (!in_before) {
+        for (const TSettingsField& field : SettingsFields()) add(std::string(field.Key) + " " + FieldValueText(field, in_header));
+        return text;
+    }
+    for (const TWordDifference& difference : CompareHeaders(*in_before, in_header)) {
+        if (const TSettingsField* field = FieldOfWord(difference.WordNumber))
+            add(std::string(field->Key) + " " + FieldValueText(*field, *in_before) + " -> " + FieldValueText(*field, in_header));
+        else
+            add("word " + std::to_string(difference.WordNumber) + " " + std::to_string(difference.A) + " -> " +
+                std::to_string(difference.B));
+    }
+    return text.empty() ? "unchanged" : text;
+}
+
+int RunHistory(const TCtlHistory& in_history, const std::string& in_port, bool in_json)
+{
+    const std::vector<THistoryEntry> entries = in_history.List();
+    // Numbered in the whole history, so that a number shown is the @N that names the entry.
+    std::vector<std::optional<TSettingsHeader>> headers(entries.size());
+    std::vector<std::string> failures(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        try {
+            headers[index] = TDeviceHistory::Read(entries[index]);
+        } catch (const EHeaderFileError& error) {
+            failures[index] = error.what();
+        }
+    }
+    std::set<std::filesystem::path> kept;
+    for (const THistoryEntry& entry : FilterHistory(entries, {in_port, std::nullopt, std::nullopt})) kept.insert(entry.file);
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::size_t shown = 0;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const THistoryEntry& entry = entries[index];
+        if (kept.count(entry.file) == 0) continue;
+        ++shown;
+        const std::string number = "@" + std::to_string(index + 1);
+        if (in_json) {
+            nlohmann::ordered_json item = {{"number", index + 1}, {"time", HistoryTimeText(entry.time)}, {"port", entry.port},
+                                           {"kind", HistoryKindName(entry.kind)}, {"file", AbsolutePathText(entry.file)}};
+            if (headers[index]) item.update(ReportJson(*headers[index]));
+            else item["error"] = failures[index];
+            list.push_back(item);
+            continue;
+        }
+        std::cout << number << "  " << HistoryTimeText(entry.time) << "  " << entry.port << "  " << HistoryKindName(entry.kind) << "  ";
+        if (!headers[index]) {
+            std::cout << "unreadable: " << failures[index] << '\n';
+            continue;
+        }
+        // The entry before: the next older one of the same port that can be read.
+        const TSettingsHeader* before = nullptr;
+        for (std::size_t older = index + 1; older < entries.size() && !before; ++older)
+            if (entries[older].port == entry.port && headers[older]) before = &*headers[older];
+        std::cout << HistoryChangesText(*headers[index], before) << '\n';
+    }
+    if (in_json) PrintJson({{"folder", AbsolutePathText(in_history.Folder())}, {"history", list}});
+    else if (shown == 0)
+        std::cerr << "settingsctl: no history entries" << (in_port.empty() ? "" : " of port " + in_port) << " in "
+                  << AbsolutePathText(in_history.Folder()) << '\n';
+    return ExitDone;
 }
 
 // The limits the help's field table shows: those of --limits or the window's file, else the
@@ -310,13 +413,18 @@ int main(int argc, char** argv)
             ->group(group);
         in_command
             ->add_option("--limits", options.LimitsFile,
-                         "limits file for --set and the file to write (default: the window's settings.ini, else the "
+                         "limits file for --set, the file to write and the history's size (default: the window's settings.ini, else the "
                          "built-in limits)")
             ->group(group);
         in_command
             ->add_option("--timeout-ms", options.Port.Timeouts.Constant,
                          "time-out of each transfer: this many ms + 1 ms per byte (default 5000, as the window)")
             ->check(CLI::Range(1, 3600000))
+            ->group(group);
+        in_command->add_flag("--no-history", options.NoHistory, "add nothing to the device history")->group(group);
+        in_command
+            ->add_option("--history-folder", options.HistoryFolder,
+                         "device history folder to use instead of the usual one (see settingsctl history)")
             ->group(group);
         in_command
             ->add_flag("--trace", options.Trace,
@@ -385,11 +493,16 @@ int main(int argc, char** argv)
     addJson(diff);
     addFieldsHelp(diff);
 
+    CLI::App* history = app.add_subcommand(
+        "history", "list the device history, newest first: every read, write and store of the device, as @N for the "
+                   "commands that take a header file (@1 the newest); with --port only that port's entries");
+    addJson(history);
+
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "this help, or a command's (help COMMAND)");
     help->add_option("command", helpTopic, "the command to explain");
 
-    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff}) addGlobalOptions(command);
+    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff, history}) addGlobalOptions(command);
     // Set after the commands, which would copy it: the table shows once, in this help.
     app.footer(ExitCodesText);
 
@@ -423,12 +536,14 @@ int main(int argc, char** argv)
     TTrace trace(options.Trace);
     try {
         if (ports->parsed()) return RunPorts(json);
-        if (read->parsed()) return RunRead(options, trace, outputFile, json);
-        if (writeCommand->parsed()) return RunWrite(options, trace, write);
         if (find->parsed()) return RunFind(options, trace, among, json);
-        if (show->parsed()) return RunShow(showFile, pad, json);
-        if (diff->parsed()) return RunDiff(options, trace, diffA, diffB, pad, json);
-        return RunStore(options, trace);
+        TCtlHistory deviceHistory(!options.NoHistory, options.HistoryFolder, options.LimitsFile);
+        if (read->parsed()) return RunRead(options, trace, deviceHistory, outputFile, json);
+        if (writeCommand->parsed()) return RunWrite(options, trace, deviceHistory, write);
+        if (show->parsed()) return RunShow(deviceHistory, showFile, pad, json);
+        if (diff->parsed()) return RunDiff(options, trace, deviceHistory, diffA, diffB, pad, json);
+        if (history->parsed()) return RunHistory(deviceHistory, options.Port.Port, json);
+        return RunStore(options, trace, deviceHistory);
     } catch (const ECtlFailure& failure) {
         std::cerr << "settingsctl: " << failure.what() << '\n';
         return failure.Code();

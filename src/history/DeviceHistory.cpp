@@ -167,22 +167,22 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     } catch (const std::system_error& error) {
         return FailureText(m_folder, error.code());
     }
-    // Two commands within one millisecond: the later one takes the next free millisecond, so
-    // it neither replaces the earlier entry nor sorts before it.
-    fs::path file;
-    std::error_code ignored;
-    for (Clock::time_point time = in_time;; time += std::chrono::milliseconds(1)) {
-        file = m_folder / PathFromUtf8(StampText(time) + "_" + HistoryPortName(in_port) + "_" +
-                                       HistoryKindName(in_kind) + EntryExtension);
-        if (!fs::exists(file, ignored)) break;
-    }
+    // Entries sort by their names' time, so a new one must come after the newest: two in one
+    // millisecond (a write and its store, of any port) or a clock set back would otherwise
+    // sort by port and kind, and "@1" would not be the last thing done.
+    const std::vector<THistoryEntry> entries = List();
+    Clock::time_point time = in_time;
+    if (!entries.empty() && std::chrono::floor<std::chrono::milliseconds>(time) <= entries.front().time)
+        time = entries.front().time + std::chrono::milliseconds(1);
+    const fs::path file =
+        m_folder / PathFromUtf8(StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension);
     try {
         SaveFile(file, in_header.ToBytes());
     } catch (const std::system_error& error) {
         return FailureText(file, error.code());
     }
-    const std::vector<THistoryEntry> entries = List();
-    for (std::size_t index = m_limit; index < entries.size(); ++index) fs::remove(entries[index].file, ignored);
+    std::error_code ignored;
+    for (std::size_t index = m_limit - 1; index < entries.size(); ++index) fs::remove(entries[index].file, ignored);
     return {};
 }
 

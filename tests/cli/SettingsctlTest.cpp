@@ -33,6 +33,7 @@
 #include <memory>
 #include <poll.h>
 #include <regex>
+#include <set>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -137,12 +138,17 @@ TRun RunProgram(std::vector<std::string> in_command)
     return run;
 }
 
+// The device history of the runs of one test, so that tests neither see each other's entries
+// nor fill the build folder's history; empty: the program's own folder.
+std::string TestHistoryFolder;
+
 // Runs the program with in_arguments. in_prefix runs it through another program (e.g. as
 // another user).
 TRun RunSettingsctl(const std::vector<std::string>& in_arguments, std::vector<std::string> in_prefix = {})
 {
     std::vector<std::string> command = std::move(in_prefix);
     for (const std::string& word : SettingsctlCommand()) command.push_back(word);
+    if (!TestHistoryFolder.empty()) command.insert(command.end(), {"--history-folder", TestHistoryFolder});
     command.insert(command.end(), in_arguments.begin(), in_arguments.end());
     return RunProgram(command);
 }
@@ -154,6 +160,9 @@ std::ostream& operator<<(std::ostream& ref_out, const TRun& in_run)
 
 class Settingsctl : public ::testing::Test {
 protected:
+    Settingsctl() { TestHistoryFolder = (folder.Path() / "history").string(); }
+    ~Settingsctl() override { TestHistoryFolder.clear(); }
+
     // A simulated device on a port of its own; returns the name settingsctl opens it by.
     std::string AddDevice(const devsim::TBehaviour& in_behaviour = {}, const devsim::TWords& in_words = Reference)
     {
@@ -273,15 +282,15 @@ TEST_F(Settingsctl, WriteSendsTheFileChecksItByReadingBackAndStoresOnRequest)
     // The program may end before the simulator has taken its last byte.
     ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
     EXPECT_EQ(Simulator().Words(), written);
-    // Read back until two answers agree.
-    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "II" + "W");
+    // What the device held, for the history; the write; read back until two answers agree.
+    EXPECT_EQ(Simulator().Received(), "II" + ("S" + Bytes(written)) + "II" + "W");
     EXPECT_EQ(Simulator().StoreCount(), 1);
 
     Simulator().ClearReceived();
     const TRun unchecked = RunSettingsctl({"write", HeaderFile("ref.hdr", Reference), "--no-verify", "--port", port});
     ASSERT_EQ(unchecked.Code, 0) << unchecked;
-    ASSERT_TRUE(Simulator().WaitForReceived(33, std::chrono::seconds(5)));
-    EXPECT_EQ(Simulator().Received(), "S" + Bytes(Reference));
+    ASSERT_TRUE(Simulator().WaitForReceived(35, std::chrono::seconds(5)));
+    EXPECT_EQ(Simulator().Received(), "II" + ("S" + Bytes(Reference)));
     EXPECT_EQ(Simulator().Words(), Reference);
 }
 
@@ -296,7 +305,7 @@ TEST_F(Settingsctl, AWriteTheDeviceDidNotTakeFailsTheCheckListsTheWordsAndIsNotS
     EXPECT_NE(run.Err.find("read-back check failed"), std::string::npos) << run;
     EXPECT_NE(run.Err.find("word  2:  2500 |  1500  imax_mA: 2500 mA | 1500 mA"), std::string::npos) << run;
     EXPECT_NE(run.Err.find("word 13:     1 | 43981"), std::string::npos) << run;
-    EXPECT_EQ(Simulator().Received(), "S" + Bytes(written) + "II");
+    EXPECT_EQ(Simulator().Received(), "II" + ("S" + Bytes(written)) + "II");
     EXPECT_EQ(Simulator().StoreCount(), 0);
 }
 
@@ -349,15 +358,21 @@ TEST_F(Settingsctl, SetValuesOutsideTheLimitsAreRefusedAndNothingIsSent)
     EXPECT_EQ(Simulator().Words(), Reference);
 }
 
-TEST_F(Settingsctl, StoreSendsALoneW)
+TEST_F(Settingsctl, StoreSendsALoneWAfterReadingWhatItStoresForTheHistory)
 {
     const std::string port = AddDevice();
     const TRun run = RunSettingsctl({"store", "--port", port});
     ASSERT_EQ(run.Code, 0) << run;
     ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
-    EXPECT_EQ(Simulator().Received(), "W");
+    EXPECT_EQ(Simulator().Received(), "IIW");
     EXPECT_EQ(Simulator().StoreCount(), 1);
     EXPECT_EQ(Simulator().Words(), Reference);
+
+    Simulator().ClearReceived();
+    const TRun noHistory = RunSettingsctl({"store", "--port", port, "--no-history"});
+    ASSERT_EQ(noHistory.Code, 0) << noHistory;
+    ASSERT_TRUE(Simulator().WaitForStores(2, std::chrono::seconds(5)));
+    EXPECT_EQ(Simulator().Received(), "W");
 }
 
 TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswersAndPutsEveryPortBack)
@@ -737,7 +752,7 @@ TEST_F(Settingsctl, AnUnknownCommandIsNamedWithTheCommandsThereAre)
         const TRun run = RunSettingsctl(arguments);
         EXPECT_EQ(run.Code, 2) << run;
         EXPECT_NE(run.Err.find("settingsctl: unknown command \"raed\"; the commands are: ports, read, write, store, "
-                               "find, show, diff, help\n"),
+                               "find, show, diff, history, help\n"),
                   std::string::npos)
             << run;
     }
@@ -824,7 +839,7 @@ TEST_F(Settingsctl, TheManualPageListsEveryCommandAndOption)
         for (std::size_t at = in_text.find('-'); at != std::string::npos; at = in_text.find('-', at + 2)) in_text.insert(at, "\\");
         return in_text;
     };
-    for (const char* command : {"", "ports", "read", "write", "store", "find", "show", "diff"}) {
+    for (const char* command : {"", "ports", "read", "write", "store", "find", "show", "diff", "history"}) {
         if (*command) {
             EXPECT_NE(manual.find("\n.B " + std::string(command)), std::string::npos) << command;
         }
@@ -908,4 +923,177 @@ TEST_F(Settingsctl, TraceShowsEveryFrameInHex)
     ASSERT_EQ(run.Code, 0) << run;
     EXPECT_NE(run.Err.find(" ms] " + port + " > 49\n"), std::string::npos) << run;
     EXPECT_NE(run.Err.find(" ms] " + port + " < 00 01 05 DC 00 05"), std::string::npos) << run;
+}
+
+namespace {
+
+// The history as settingsctl lists it, newest first.
+json HistoryList(const std::vector<std::string>& in_arguments = {})
+{
+    std::vector<std::string> arguments = {"history", "--json"};
+    arguments.insert(arguments.end(), in_arguments.begin(), in_arguments.end());
+    const TRun run = RunSettingsctl(arguments);
+    EXPECT_EQ(run.Code, 0) << run;
+    return json::parse(run.Out)["history"];
+}
+
+std::vector<std::string> Kinds(const json& in_history)
+{
+    std::vector<std::string> kinds;
+    for (const json& entry : in_history) kinds.push_back(entry["kind"]);
+    return kinds;
+}
+
+std::vector<uint16_t> WordsOf(const devsim::TWords& in_words) { return {in_words.begin(), in_words.end()}; }
+
+bool WindowsProgram() { return !Environment("SETTINGSCTL_COM_PORTS").empty(); }
+
+} // namespace
+
+TEST_F(Settingsctl, EveryReadWriteStoreAndComparisonAddsAHistoryEntry)
+{
+    const std::string port = AddDevice();
+    const devsim::TWords written = With(Reference, {{2, 2500}});
+    ASSERT_EQ(RunSettingsctl({"read", "--port", port}).Code, 0);
+    const TRun write = RunSettingsctl({"write", HeaderFile("new.hdr", written), "--store", "--port", port});
+    ASSERT_EQ(write.Code, 0) << write;
+    EXPECT_EQ(write.Err, "") << write;
+    ASSERT_EQ(RunSettingsctl({"diff", "device", HeaderFile("ref.hdr", Reference), "--port", port}).Code, 1);
+    ASSERT_EQ(RunSettingsctl({"write", "--set", "imax_mA=1000", "--port", port}).Code, 0);
+    ASSERT_EQ(RunSettingsctl({"store", "--port", port}).Code, 0);
+    // Commands that do not reach the device add nothing, nor does --no-history.
+    ASSERT_EQ(RunSettingsctl({"show", "@1"}).Code, 0);
+    ASSERT_EQ(RunSettingsctl({"read", "--port", port, "--no-history"}).Code, 0);
+    ASSERT_EQ(RunSettingsctl({"read", "--port", MissingPort()}).Code, 3);
+
+    const json history = HistoryList();
+    // A write first keeps what the device held; a store keeps what it stored.
+    EXPECT_EQ(Kinds(history), (std::vector<std::string>{"stored", "written", "read", "read", "stored", "written", "read", "read"}))
+        << history.dump(1);
+    const devsim::TWords lowered = With(written, {{2, 1000}});
+    const std::vector<devsim::TWords> expected = {lowered, lowered, written, written, written, written, Reference, Reference};
+    for (std::size_t k = 0; k < expected.size() && k < history.size(); ++k) {
+        EXPECT_EQ(history[k]["words"].get<std::vector<uint16_t>>(), WordsOf(expected[k])) << k;
+        EXPECT_EQ(history[k]["number"], k + 1);
+        EXPECT_EQ(history[k]["port"], history[0]["port"]);
+    }
+
+    // As text: the oldest entry's fields, then what changed from one entry to the next.
+    const TRun text = RunSettingsctl({"history", "--port", port});
+    ASSERT_EQ(text.Code, 0) << text;
+    const std::vector<std::string> lines = [&] {
+        std::vector<std::string> split;
+        std::istringstream stream(text.Out);
+        for (std::string line; std::getline(stream, line);) split.push_back(line);
+        return split;
+    }();
+    ASSERT_EQ(lines.size(), 8u) << text;
+    const std::regex start(R"(@1  \d{4}-\d\d-\d\d \d\d:\d\d:\d\d  \S+  stored  unchanged)");
+    EXPECT_TRUE(std::regex_match(lines[0], start)) << lines[0];
+    EXPECT_NE(lines[1].find("  written  imax_mA 2500 mA -> 1000 mA"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[7].find("  read  input_mode + - 10 V, imax_mA 1500 mA, "), std::string::npos) << lines[7];
+    EXPECT_EQ(RunSettingsctl({"history", "--port", MissingPort()}).Out, "");
+}
+
+TEST_F(Settingsctl, WriteAt2PutsBackWhatTheDeviceHeldBeforeTheLastWrite)
+{
+    const std::string port = AddDevice();
+    ASSERT_EQ(RunSettingsctl({"write", HeaderFile("new.hdr", With(Reference, {{2, 2500}, {13, 1}})), "--port", port}).Code, 0);
+    Simulator().ClearReceived();
+    const TRun run = RunSettingsctl({"write", "@2", "--store", "--port", port});
+    ASSERT_EQ(run.Code, 0) << run;
+    ASSERT_TRUE(Simulator().WaitForStores(1, std::chrono::seconds(5)));
+    EXPECT_EQ(Simulator().Words(), Reference);
+
+    // @N goes wherever a header file does; one that is not there is a file error.
+    const TRun shown = RunSettingsctl({"show", "@1", "--json"});
+    ASSERT_EQ(shown.Code, 0) << shown;
+    EXPECT_EQ(json::parse(shown.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
+    EXPECT_EQ(RunSettingsctl({"diff", "@1", "@3"}).Code, 1);
+    const TRun missing = RunSettingsctl({"show", "@99"});
+    EXPECT_EQ(missing.Code, 4) << missing;
+    EXPECT_NE(missing.Err.find("no history entry @99: the history holds 5 entries"), std::string::npos) << missing;
+}
+
+TEST_F(Settingsctl, AHistoryThatCannotBeWrittenWarnsOnceAndTheCommandSucceeds)
+{
+    const std::string port = AddDevice();
+    const std::string inTheWay = TextFile("in-the-way", "a file where the history's folder would be");
+    struct TCase {
+        const char* Name;
+        std::string Folder;
+        std::vector<std::string> Prefix; // a folder of its own in a mount namespace
+    };
+    std::vector<TCase> cases = {{"a file in the way", inTheWay + "/history", {}}};
+    // A full and a read-only file system, each mounted for the program alone.
+    const std::string mount = (folder.Path() / "mount").string();
+    std::filesystem::create_directory(mount);
+    const std::string shell = "mount -t tmpfs -o size=16k none " + mount + " && ";
+    const std::string run = "exec \"$0\" \"$@\"";
+    if (!WindowsProgram() && std::system("unshare -rm true 2>/dev/null") == 0) {
+        cases.push_back({"a full disk", mount,
+                         {"unshare", "-rm", "sh", "-c", shell + "(cat /dev/zero > " + mount + "/fill) 2>/dev/null; " + run}});
+        cases.push_back({"a read-only disk", mount,
+                         {"unshare", "-rm", "sh", "-c", shell + "mount -o remount,ro " + mount + " && " + run}});
+    }
+    int stores = 0;
+    for (const TCase& testCase : cases) {
+        TestHistoryFolder = testCase.Folder;
+        Simulator().ClearReceived();
+        const TRun write =
+            RunSettingsctl({"write", HeaderFile("new.hdr", With(Reference, {{3, 7}})), "--store", "--port", port}, testCase.Prefix);
+        EXPECT_EQ(write.Code, 0) << testCase.Name << "\n" << write;
+        EXPECT_EQ(write.Out, "written to " + port + "\nread-back check passed\nstored in the EEPROM\n") << testCase.Name;
+        const std::regex oneWarning("settingsctl: warning: the device history is incomplete \\([^\n]*\\); the command "
+                                    "itself is not affected \\(--no-history keeps none\\)\n");
+        EXPECT_TRUE(std::regex_match(write.Err, oneWarning)) << testCase.Name << "\n" << write;
+        EXPECT_TRUE(Simulator().WaitForStores(++stores, std::chrono::seconds(5))) << testCase.Name;
+        EXPECT_EQ(Simulator().Words(), With(Reference, {{3, 7}})) << testCase.Name;
+    }
+}
+
+TEST_F(Settingsctl, TheHistoryKeepsAsManyEntriesAsTheLimitsFileSays)
+{
+    const std::string port = AddDevice();
+    const std::string limits = TextFile("limits.ini", "[history]\nmax_entries=2\n");
+    for (uint16_t offset = 1; offset <= 3; ++offset)
+        ASSERT_EQ(RunSettingsctl({"write", "--set", "offset=" + std::to_string(offset), "--no-verify", "--limits", limits,
+                                  "--port", port})
+                      .Code,
+                  0);
+    const json history = HistoryList();
+    ASSERT_EQ(history.size(), 2u) << history.dump(1);
+    EXPECT_EQ(Kinds(history), (std::vector<std::string>{"written", "read"}));
+    EXPECT_EQ(history[0]["fields"]["offset"], 3);
+    EXPECT_EQ(history[1]["fields"]["offset"], 2);
+}
+
+TEST_F(Settingsctl, WithoutAFolderGivenTheHistoryLiesBesideTheProgramOfABuildFolder)
+{
+    // The build layout, also of the Windows program under Wine; an installed program's user
+    // data folder (%LOCALAPPDATA% on Windows) is the history component's own test.
+    TestHistoryFolder.clear();
+    const std::filesystem::path program = SettingsctlCommand().back();
+    const std::filesystem::path history = program.parent_path() / "history";
+    auto files = [&] {
+        std::set<std::filesystem::path> names;
+        std::error_code missing;
+        for (std::filesystem::directory_iterator it(history, missing), end; !missing && it != end; ++it) names.insert(it->path());
+        return names;
+    };
+    const std::set<std::filesystem::path> before = files();
+    const std::string port = AddDevice();
+    const TRun read = RunSettingsctl({"read", "--port", port});
+    ASSERT_EQ(read.Code, 0) << read;
+    const TRun shown = RunSettingsctl({"history", "--json"});
+    ASSERT_EQ(shown.Code, 0) << shown;
+    EXPECT_EQ(json::parse(shown.Out)["folder"], Shown(history.string()));
+    const TRun newest = RunSettingsctl({"show", "@1", "--json"});
+    ASSERT_EQ(newest.Code, 0) << newest;
+    EXPECT_EQ(json::parse(newest.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
+    // The build folder's history keeps nothing of the test.
+    std::size_t added = 0;
+    for (const std::filesystem::path& file : files())
+        if (before.count(file) == 0) added += std::filesystem::remove(file) ? 1 : 0;
+    EXPECT_EQ(added, 1u);
 }

@@ -90,17 +90,22 @@ TEST(DeviceHistory, TimesSurviveTheNameRoundTrip)
     }
 }
 
-TEST(DeviceHistory, TwoEntriesInOneMillisecondAreBothKeptInOrder)
+TEST(DeviceHistory, EntriesInOneMillisecondOrAfterTheClockWasSetBackAreKeptInOrder)
 {
     TTemporaryFolder folder;
     const TDeviceHistory history(folder.Path());
     const Clock::time_point now = Utc(2026, 12, 13, 10, 0, 0, 0);
+    // A write and its store in one millisecond, where "stored" sorts before "written"; another
+    // port's; and one after the clock went back an hour.
     ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(1), now), "");
-    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(2), now), "");
+    ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", HeaderWithFirstWord(2), now), "");
+    ASSERT_EQ(history.Add(THistoryKind::Stored, "COM5", HeaderWithFirstWord(3), now), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM1", HeaderWithFirstWord(4), now), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(5), now - std::chrono::hours(1)), "");
     const std::vector<THistoryEntry> entries = history.List();
-    ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(TDeviceHistory::Read(entries[0]).getHeaderWord(1), 2) << "the later entry is the newer";
-    EXPECT_EQ(TDeviceHistory::Read(entries[1]).getHeaderWord(1), 1);
+    ASSERT_EQ(entries.size(), 5u);
+    for (std::size_t index = 0; index < entries.size(); ++index)
+        EXPECT_EQ(TDeviceHistory::Read(entries[index]).getHeaderWord(1), 5 - index) << "the later entry is the newer";
 }
 
 TEST(DeviceHistory, TheLimitRemovesTheOldestAndZeroKeepsNothing)

@@ -1,0 +1,64 @@
+#include "CtlHistory.h"
+
+#include "ConfigFiles.h"
+#include "CtlFailure.h"
+#include "CtlFiles.h"
+#include "FileAccess.h"
+
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+
+std::filesystem::path FolderOf(const std::string& in_folder)
+{
+    return in_folder.empty() ? HistoryFolder(ThisProgramConfigPlaces()) : PathOfArgument(in_folder);
+}
+
+std::size_t LimitOf(const std::string& in_limitsFile)
+{
+    return HistoryLimit(in_limitsFile.empty() ? LimitsFile(ThisProgramConfigPlaces()) : PathOfArgument(in_limitsFile));
+}
+
+} // namespace
+
+TCtlHistory::TCtlHistory(bool in_enabled, const std::string& in_folder, const std::string& in_limitsFile)
+    : m_enabled(in_enabled), m_history(FolderOf(in_folder), in_enabled ? LimitOf(in_limitsFile) : 0)
+{
+}
+
+void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
+{
+    if (!m_enabled) return;
+    const std::string failure = m_history.Add(in_kind, in_port, in_header);
+    if (!failure.empty()) Warn(failure);
+}
+
+void TCtlHistory::Warn(const std::string& in_reason)
+{
+    if (m_warned) return;
+    m_warned = true;
+    std::cerr << "settingsctl: warning: the device history is incomplete (" << in_reason
+              << "); the command itself is not affected (--no-history keeps none)\n";
+}
+
+TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::string& in_argument, bool in_pad,
+                                   std::string* out_name)
+{
+    std::optional<THistoryEntry> entry;
+    try {
+        entry = HistoryReference(in_argument, in_history.List());
+    } catch (const std::out_of_range& error) {
+        throw ECtlFailure(ExitFile, error.what());
+    }
+    if (!entry) {
+        if (out_name) *out_name = "file " + AbsolutePathText(PathOfArgument(in_argument));
+        return LoadHeaderFile(in_argument, in_pad);
+    }
+    if (out_name) *out_name = "history entry " + in_argument + " (" + AbsolutePathText(entry->file) + ")";
+    try {
+        return TDeviceHistory::Read(*entry);
+    } catch (const EHeaderFileError& error) {
+        throw ECtlFailure(ExitFile, error.what());
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+// settingsctl's side of the device history: every successful read, write and store adds an
+// entry, "@N" names the N-th newest entry wherever a header file is accepted, and a history
+// that cannot be written warns once on standard error without changing the command's result.
+
+#include "DeviceHistory.h"
+
+#include <optional>
+#include <string>
+
+class TCtlHistory {
+public:
+    // in_enabled false (--no-history): nothing is added, "@N" still reads. in_folder empty:
+    // the history's usual place; in_limitsFile empty: the window's settings.ini.
+    TCtlHistory(bool in_enabled, const std::string& in_folder, const std::string& in_limitsFile);
+
+    bool Enabled() const { return m_enabled; }
+    void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
+    // One warning for the whole command, whatever failed first.
+    void Warn(const std::string& in_reason);
+    std::vector<THistoryEntry> List() const { return m_history.List(); }
+    const std::filesystem::path& Folder() const { return m_history.Folder(); }
+
+private:
+    bool m_enabled;
+    bool m_warned = false;
+    TDeviceHistory m_history;
+};
+
+// A header file named on the command line, or "@N": the history's N-th newest entry. Raises
+// ECtlFailure(ExitFile) as LoadHeaderFile does; out_name (optional) names the file for messages.
+TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::string& in_argument, bool in_pad,
+                                   std::string* out_name = nullptr);
