@@ -9,6 +9,7 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra
   poppler-utils
   wine wine64 g++-mingw-w64-x86-64-posix googletest wixl locales
+  fonts-wine xdotool x11-xkb-utils
   dpkg-dev lintian desktop-file-utils file
   clang libclang-rt-14-dev
 )
@@ -19,18 +20,30 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
+# The German locale, so that Wine's own dialogs speak German in the window's tests.
+german_locale_missing() { ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\{0,1\}8'; }
+
+[ ${#missing[@]} -eq 0 ] && ! german_locale_missing && exit 0
+
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   as_root=(sudo)
 else
-  echo "error: these packages are missing and cannot be installed without root: ${missing[*]}" >&2
-  echo "       run as root, or: sudo apt-get install ${missing[*]}" >&2
+  echo "error: these packages (or the de_DE.UTF-8 locale) are missing and cannot be installed without root: ${missing[*]}" >&2
+  echo "       run this script as root, or with sudo" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-"${as_root[@]}" apt-get update -q
-"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -ne 0 ]; then
+  echo "Installing missing packages: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -q
+  "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+if german_locale_missing; then
+  echo "Generating the de_DE.UTF-8 locale"
+  "${as_root[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
+  "${as_root[@]}" locale-gen
+fi

@@ -3,13 +3,9 @@
 # Wine, some of them against the device simulator through a Wine COM port.
 #
 # Hooking another Windows test in: add it in run_windows_tests below. These are there for it:
-#   WINEPREFIX, WINEDLLOVERRIDES, WINEDEBUG   exported; plain `wine program.exe` works
 #   WINDOWS_BIN                 the cross-built programs (build/mingw-tests/bin)
 #   DEVSIM                      the Linux simulator
-#   map_com_ports COMn ...      maps each COMn to the path "$COM_PORT_LINKS/COMn" and
-#                               restarts wineserver once so that Wine reads the mapping
-#   start_devsim COMn [opts]    starts devsim --link "$COM_PORT_LINKS/COMn" [opts] in the
-#                               background (sets DEVSIM_PID); stop_devsim stops it
+# and everything of scripts/wine-env.sh (the prefix, map_com_ports, start_devsim, ...).
 # A mapped name follows its link, so a test may start a new simulator on the same link for
 # every case without mapping again. Every simulator and wineserver is stopped at the end,
 # also when a test fails.
@@ -47,56 +43,9 @@ fi
 export WINDOWS_BIN=$build_dir/bin DEVSIM
 
 # One fresh prefix per run; its wineserver is ours alone.
-export WINEPREFIX=$build_dir/wine-prefix
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
-export WINEDEBUG=${WINEDEBUG:--all}
-export WINEARCH=win64
-COM_PORT_LINKS=$build_dir/com-ports
-rm -rf "$WINEPREFIX" "$COM_PORT_LINKS"
-mkdir -p "$COM_PORT_LINKS"
-
-devsim_pids=()
-stop_devsim() {
-  local pid
-  for pid in "${devsim_pids[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true; done
-  devsim_pids=()
-}
-stop_wineserver() { wineserver -k 2>/dev/null || true; wineserver -w 2>/dev/null || true; }
-finish() {
-  stop_devsim
-  stop_wineserver
-}
-trap finish EXIT
-
-# A persistent wineserver, detached from this script's output so that a caller reading the
-# output does not wait for it; the first program creates the prefix.
-start_wineserver() {
-  setsid wineserver -p </dev/null >/dev/null 2>&1 &
-  wine cmd /c exit >/dev/null 2>&1
-}
-
-map_com_ports() {
-  local port
-  for port in "$@"; do
-    wine reg add 'HKLM\Software\Wine\Ports' /v "$port" /t REG_SZ /d "$COM_PORT_LINKS/$port" /f >/dev/null 2>&1
-  done
-  # Wine reads the mapping when it starts.
-  stop_wineserver
-  start_wineserver
-}
-
-start_devsim() {
-  local port=$1
-  shift
-  local link=$COM_PORT_LINKS/$port
-  "$DEVSIM" --link "$link" "$@" >/dev/null &
-  DEVSIM_PID=$!
-  devsim_pids+=("$DEVSIM_PID")
-  # Ready once the link is there.
-  for _ in $(seq 200); do [ -L "$link" ] && return 0; sleep 0.01; done
-  echo "error: devsim did not make $link" >&2
-  return 1
-}
+source "$source_dir/scripts/wine-env.sh"
+wine_env_init "$build_dir"
+trap wine_env_cleanup EXIT
 
 failures=0
 run_test() {
