@@ -95,10 +95,20 @@ run_settingsctl_tests() {
   fi
 }
 
+# The native controls and the window's resources, in-process without any display, with the
+# system's dialogs in German.
+run_window_tests() {
+  wine_prepare_windows
+  wine_speak_german
+  wine_use_null_graphics
+  run_test "$WINDOWS_BIN/win32_tests.exe" --gtest_brief=1
+}
+
 start_wineserver
 map_com_ports COM5
 run_windows_tests
 run_settingsctl_tests
+run_window_tests
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures Windows test program(s) failed under Wine" >&2

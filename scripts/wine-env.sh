@@ -116,7 +116,6 @@ wine_use_xvfb() {
 wine_speak_german() {
   export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
   unset LANGUAGE
-  restart_wineserver
 }
 
 wine_env_cleanup() {
