@@ -80,6 +80,53 @@ enum class TText {
     SheetPromptTitle,
     SheetFileFilter,
     SheetSaved, // %1: the file
+    // Comparison, commissioning sheet and its dialog
+    CompareAllEqual,
+    CompareOneDiffers,
+    CompareSomeDiffer, // %1: how many
+    CompareColumnField,
+    CompareColumnWindow,
+    CompareTake,
+    CompareClose,
+    SheetDialogTitle,
+    SheetDialogIntro,
+    SheetDialogDevice,
+    SheetDialogPlace,
+    SheetDialogName,
+    SheetDialogRemark,
+    DialogOK,
+    DialogCancel,
+    SheetTitle,
+    SheetCreated, // %1: date and time
+    SheetTimeFormat, // a date and time format
+    SheetInterface,
+    SheetPort,
+    SheetLine,
+    SheetSettings,
+    SheetOrigin,
+    SheetField,
+    SheetValue,
+    SheetWord,
+    SheetLimits,
+    SheetStep,
+    SheetEnabled,
+    SheetDisabled,
+    SheetWords,
+    SheetDetails,
+    SheetDevice,
+    SheetPlace,
+    SheetName,
+    SheetRemark,
+    SheetPlaceAndDate,
+    SheetSignature,
+    SheetLineSettings,
+    SheetFilePrefix, // the start of a suggested file name
+    OriginEdited,
+    OriginTimeFormat, // a date and time format
+    OriginRead, // %1: the port, %2: the time
+    OriginWritten,
+    OriginLoaded,
+    OriginSaved,
     // Errors
     UnknownError,
 

@@ -57,6 +57,7 @@ TEST(Texts, AccessKeysDoNotCollideWithinOneMenuOrTheButtons)
         {TText::MenuHeader, TText::MenuExtras},
         {TText::MenuLoad, TText::MenuSaveAs},
         {TText::MenuCompareDevice, TText::MenuCompareFile, TText::MenuSheetPdf},
+        {TText::SheetDialogDevice, TText::SheetDialogPlace, TText::SheetDialogName, TText::SheetDialogRemark},
         {TText::BtnComPortSettings, TText::BtnScanComPorts, TText::BtnReadHeader, TText::BtnWriteHeader,
          TText::BtnWriteToEEPROM, TText::MenuHeader, TText::MenuExtras},
     };

@@ -3,6 +3,8 @@
 
 #include "WindowFixture.h"
 
+#include "extras/CommissioningSheet.h"
+#include "extras/TCompareDialog.h"
 #include "presenter/Texts.h"
 
 #include <QAbstractButton>
@@ -79,8 +81,16 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     EXPECT_EQ(Text(window->seGain), "100");
     EXPECT_EQ(changes, 1);
 
+    // The extras speak it too: the comparison, the sheet's dialog and the sheet itself.
+    EXPECT_EQ(ComparisonSummary(2).toStdString(), "2 words differ.");
+    EXPECT_EQ(ValuesOriginText(std::nullopt).toStdString(), "edited in the window, not yet written");
+    EXPECT_EQ(LineSettingsText(window->theComPort).toStdString(),
+              "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
+    EXPECT_EQ(SheetFileName(TSheetNotes{}, QDate(2026, 12, 13)).toStdString(), "Sheet_2026-12-13.pdf");
+
     Choose(window->menuLanguageGerman);
     EXPECT_EQ(ShownTexts(), german);
+    EXPECT_EQ(ComparisonSummary(2).toStdString(), "2 Wörter unterscheiden sich.");
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }

@@ -2,6 +2,7 @@
 
 #include "ComPortSettingsTexts.h"
 #include "FileAccess.h"
+#include "QtTexts.h"
 #include "SettingsFields.h"
 #include "TComPort.h"
 #include "WordTexts.h"
@@ -112,13 +113,13 @@ private:
     {
         SetFont(16, true);
         m_lineMm = 10;
-        Text(0, WidthMm(), QStringLiteral("Inbetriebnahme-Datenblatt"));
+        Text(0, WidthMm(), QtText(TText::SheetTitle));
         NextLine(m_lineMm);
         SetFont(9);
         m_lineMm = 5;
         Text(0, WidthMm(), m_content.Caption);
         Text(0, WidthMm(),
-             QStringLiteral("Erstellt: ") + m_content.Created.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+             QtFormat(TText::SheetCreated, {m_content.Created.toString(QtText(TText::SheetTimeFormat)).toStdString()}),
              Qt::AlignRight);
         NextLine(m_lineMm + 1);
         Rule(1.0);
@@ -126,22 +127,22 @@ private:
 
     void Port()
     {
-        Section(QStringLiteral("Schnittstelle"));
-        Row(40, QStringLiteral("Port"), m_content.Port);
-        Row(40, QStringLiteral("Leitung"), m_content.LineSettings);
+        Section(QtText(TText::SheetInterface));
+        Row(40, QtText(TText::SheetPort), m_content.Port);
+        Row(40, QtText(TText::SheetLine), m_content.LineSettings);
     }
 
     void Fields()
     {
-        Section(QStringLiteral("Einstellungen"));
-        Row(40, QStringLiteral("Herkunft der Werte"), m_content.Origin, 1);
+        Section(QtText(TText::SheetSettings));
+        Row(40, QtText(TText::SheetOrigin), m_content.Origin, 1);
         const double columns[] = {0, 50, 90, 120, 160};
         SetFont(9, true);
-        Text(columns[0], 50, QStringLiteral("Feld"));
-        Text(columns[1], 40, QStringLiteral("Wert"));
-        Text(columns[2], 30, QStringLiteral("Wort"));
-        Text(columns[3], 40, QStringLiteral("Grenzen"));
-        Text(columns[4], WidthMm() - columns[4], QStringLiteral("Schritt"));
+        Text(columns[0], 50, QtText(TText::SheetField));
+        Text(columns[1], 40, QtText(TText::SheetValue));
+        Text(columns[2], 30, QtText(TText::SheetWord));
+        Text(columns[3], 40, QtText(TText::SheetLimits));
+        Text(columns[4], WidthMm() - columns[4], QtText(TText::SheetStep));
         NextLine(m_lineMm);
         SetFont(9);
         for (const TSettingsField& field : SettingsFields()) {
@@ -156,7 +157,7 @@ private:
                 Text(columns[4], WidthMm() - columns[4], QString::number(limits.inc));
             } else if (field.Kind == TFieldKind::Switch) {
                 Text(columns[3], 40,
-                     m_content.Limits.EnableLVDT ? QStringLiteral("freigegeben") : QStringLiteral("gesperrt"));
+                     QtText(m_content.Limits.EnableLVDT ? TText::SheetEnabled : TText::SheetDisabled));
             }
             NextLine(m_lineMm);
         }
@@ -164,7 +165,7 @@ private:
 
     void Words()
     {
-        Section(QStringLiteral("Header-Wörter (hex und dezimal)"));
+        Section(QtText(TText::SheetWords));
         const int perColumn = TSettingsHeader::WordCount / 2;
         const int top = m_y;
         for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
@@ -178,14 +179,14 @@ private:
 
     void Notes()
     {
-        Section(QStringLiteral("Angaben"));
+        Section(QtText(TText::SheetDetails));
         const std::pair<QString, QString> lines[] = {
-            {QStringLiteral("Gerät / Seriennummer"), m_content.Notes.Device},
-            {QStringLiteral("Ort"), m_content.Notes.Place},
-            {QStringLiteral("Name"), m_content.Notes.Name},
+            {QtText(TText::SheetDevice), m_content.Notes.Device},
+            {QtText(TText::SheetPlace), m_content.Notes.Place},
+            {QtText(TText::SheetName), m_content.Notes.Name},
         };
         for (const auto& [label, value] : lines) Row(45, label, value, 1);
-        Text(0, 45, QStringLiteral("Bemerkung"));
+        Text(0, 45, QtText(TText::SheetRemark));
         // The remark may run over several lines; it keeps to its box so the page stays one.
         const QRect box(Mm(45), m_y + Mm(1), m_width - Mm(45), Mm(22));
         m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.Notes.Remark);
@@ -204,8 +205,8 @@ private:
         m_painter.drawLine(half, m_y, m_width, m_y);
         NextLine(1);
         SetFont(8);
-        Text(0, WidthMm() / 2, QStringLiteral("Ort, Datum"));
-        Text(WidthMm() / 2, WidthMm() / 2, QStringLiteral("Unterschrift"));
+        Text(0, WidthMm() / 2, QtText(TText::SheetPlaceAndDate));
+        Text(WidthMm() / 2, WidthMm() / 2, QtText(TText::SheetSignature));
     }
 
     QPainter m_painter;
@@ -221,14 +222,15 @@ private:
 
 QString ValuesOriginText(const std::optional<TValuesOrigin>& in_origin)
 {
-    if (!in_origin) return QStringLiteral("im Fenster bearbeitet, noch nicht geschrieben");
-    const QString time = in_origin->Time.toString(QStringLiteral("'am' dd.MM.yyyy 'um' HH:mm"));
+    if (!in_origin) return QtText(TText::OriginEdited);
+    const std::string time = in_origin->Time.toString(QtText(TText::OriginTimeFormat)).toStdString();
+    const std::string place = in_origin->Place.toStdString();
     switch (in_origin->Kind) {
-    case TValuesOrigin::TKind::Read: return QStringLiteral("gelesen vom Gerät an %1 %2").arg(in_origin->Place, time);
+    case TValuesOrigin::TKind::Read: return QtFormat(TText::OriginRead, {place, time});
     case TValuesOrigin::TKind::Written:
-        return QStringLiteral("geschrieben auf das Gerät an %1 %2").arg(in_origin->Place, time);
-    case TValuesOrigin::TKind::Loaded: return QStringLiteral("geladen aus der Datei %1").arg(in_origin->Place);
-    case TValuesOrigin::TKind::Saved: return QStringLiteral("gespeichert in der Datei %1").arg(in_origin->Place);
+        return QtFormat(TText::OriginWritten, {place, time});
+    case TValuesOrigin::TKind::Loaded: return QtFormat(TText::OriginLoaded, {place});
+    case TValuesOrigin::TKind::Saved: return QtFormat(TText::OriginSaved, {place});
     }
     return {};
 }
@@ -237,13 +239,13 @@ QString LineSettingsText(const TComPort& in_comPort)
 {
     using namespace ComPortSettingsTexts;
     const TBaudRate baudRate = in_comPort.BaudRate();
-    const QString rate = baudRate == brCustom ? QString::number(in_comPort.CustomBaudRate())
-                                              : FromStd(BaudRates()[static_cast<std::size_t>(baudRate)]);
-    return QStringLiteral("%1 Baud, %2 Datenbits, Parität %3, %4 Stoppbit(s), Flusssteuerung %5")
-        .arg(rate, FromStd(DataBits()[static_cast<std::size_t>(in_comPort.DataBits())]),
-             FromStd(Parities()[static_cast<std::size_t>(in_comPort.Parity.Bits)]),
-             FromStd(StopBits()[static_cast<std::size_t>(in_comPort.StopBits())]),
-             FromStd(FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]));
+    const std::string rate = baudRate == brCustom ? std::to_string(in_comPort.CustomBaudRate())
+                                                  : BaudRates()[static_cast<std::size_t>(baudRate)];
+    return QtFormat(TText::SheetLineSettings,
+                    {rate, DataBits()[static_cast<std::size_t>(in_comPort.DataBits())],
+                     Parities()[static_cast<std::size_t>(in_comPort.Parity.Bits)],
+                     StopBits()[static_cast<std::size_t>(in_comPort.StopBits())],
+                     FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]});
 }
 
 QString SheetFileName(const TSheetNotes& in_notes, const QDate& in_date)
@@ -261,7 +263,7 @@ QString SheetFileName(const TSheetNotes& in_notes, const QDate& in_date)
     const auto isFiller = [](QChar in_character) { return in_character == QLatin1Char('_') || in_character == QLatin1Char('.'); };
     while (!device.isEmpty() && isFiller(device.front())) device.remove(0, 1);
     while (!device.isEmpty() && isFiller(device.back())) device.chop(1);
-    QString name = QStringLiteral("Datenblatt_");
+    QString name = QtText(TText::SheetFilePrefix);
     if (!device.isEmpty()) name += device + QLatin1Char('_');
     return name + in_date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
 }
@@ -273,7 +275,7 @@ QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setTitle(QStringLiteral("Inbetriebnahme-Datenblatt"));
+        writer.setTitle(QtText(TText::SheetTitle));
         writer.setCreator(in_content.Caption);
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 15),

@@ -1,6 +1,7 @@
 #include "TCompareDialog.h"
 
 #include "DesignPixels.h"
+#include "QtTexts.h"
 #include "WordTexts.h"
 #include "controls/TValueListEditor.h"
 
@@ -30,9 +31,9 @@ std::vector<int32_t> DifferingWords(const TSettingsHeader& in_window, const TSet
 
 QString ComparisonSummary(std::size_t in_differingCount)
 {
-    if (in_differingCount == 0) return QStringLiteral("Alle Werte gleich.");
-    if (in_differingCount == 1) return QStringLiteral("1 Wort unterscheidet sich.");
-    return QStringLiteral("%1 Wörter unterscheiden sich.").arg(in_differingCount);
+    if (in_differingCount == 0) return QtText(TText::CompareAllEqual);
+    if (in_differingCount == 1) return QtText(TText::CompareOneDiffers);
+    return QtFormat(TText::CompareSomeDiffer, {std::to_string(in_differingCount)});
 }
 
 TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
@@ -55,7 +56,7 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
     tblWords = new QTableWidget(TSettingsHeader::WordCount, ColumnCount, this);
     tblWords->setObjectName(QStringLiteral("tblWords"));
     tblWords->setHorizontalHeaderLabels(
-        {QStringLiteral("Word"), QStringLiteral("Feld"), QStringLiteral("Fenster"), in_otherName});
+        {QtText(TText::TableKeyTitle), QtText(TText::CompareColumnField), QtText(TText::CompareColumnWindow), in_otherName});
     tblWords->verticalHeader()->hide();
     tblWords->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblWords->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -74,9 +75,9 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
         + TSettingsHeader::WordCount * tblWords->verticalHeader()->defaultSectionSize() + 2 * tblWords->frameWidth();
     tblWords->setMinimumSize(Scaled(78 + 140 + 190 + 190) + 2 * tblWords->frameWidth(), tableHeight);
 
-    btnTake = new QPushButton(QStringLiteral("Übernehmen"), this);
+    btnTake = new QPushButton(QtText(TText::CompareTake), this);
     btnTake->setObjectName(QStringLiteral("btnTake"));
-    btnClose = new QPushButton(QStringLiteral("Schließen"), this);
+    btnClose = new QPushButton(QtText(TText::CompareClose), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* button : {btnTake, btnClose}) button->setMinimumSize(Scaled(90), Scaled(25));
     // Enter closes; taking the other values needs a deliberate choice. With nothing to take,

@@ -1,6 +1,7 @@
 #include "TSheetDialog.h"
 
 #include "DesignPixels.h"
+#include "QtTexts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     const double scale = DesignScale();
     auto scaled = [scale](int in_pixels) { return ScaledPixels(in_pixels, scale); };
     setObjectName(QStringLiteral("dlgSheet"));
-    setWindowTitle(QStringLiteral("Datenblatt"));
+    setWindowTitle(QtText(TText::SheetDialogTitle));
 
     auto makeEdit = [&](const char* in_name, const QString& in_text, int in_maxLength) {
         auto* edit = new QLineEdit(in_text, this);
@@ -38,15 +39,15 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     edRemark = makeEdit("edRemark", in_notes.Remark, RemarkLength);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Gerät / Seriennummer:"), edDevice);
-    form->addRow(QStringLiteral("&Ort:"), edPlace);
-    form->addRow(QStringLiteral("&Name:"), edName);
-    form->addRow(QStringLiteral("&Bemerkung:"), edRemark);
+    form->addRow(QtText(TText::SheetDialogDevice), edDevice);
+    form->addRow(QtText(TText::SheetDialogPlace), edPlace);
+    form->addRow(QtText(TText::SheetDialogName), edName);
+    form->addRow(QtText(TText::SheetDialogRemark), edRemark);
 
-    btnOK = new QPushButton(QStringLiteral("OK"), this);
+    btnOK = new QPushButton(QtText(TText::DialogOK), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnCancel = new QPushButton(QtText(TText::DialogCancel), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* button : {btnOK, btnCancel}) button->setMinimumSize(scaled(75), scaled(25));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -58,7 +59,7 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
-    layout->addWidget(new QLabel(QStringLiteral("Angaben für das Datenblatt (alle freiwillig):"), this));
+    layout->addWidget(new QLabel(QtText(TText::SheetDialogIntro), this));
     layout->addLayout(form);
     layout->addLayout(buttons);
 
