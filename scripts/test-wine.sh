@@ -104,11 +104,32 @@ run_window_tests() {
   run_test "$WINDOWS_BIN/win32_tests.exe" --gtest_brief=1
 }
 
+# Typing as a user does, on a virtual display: xdotool, a German keyboard, umlauts, Alt+F4.
+run_typing_test() {
+  wine_use_xvfb
+  echo "--- xdotool types into wine TypingWindow.exe"
+  local expected="05 Grüße äöüß" typed=$build_dir/typed.txt window
+  wine "$WINDOWS_BIN/TypingWindow.exe" >"$typed" &
+  local pid=$!
+  window=$(wine_window_id "Tippen | Test") || true
+  if [ -n "$window" ] && xdotool windowfocus --sync "$window" && xdotool type --delay 10 "$expected"; then
+    xdotool key alt+F4
+  else
+    kill "$pid" 2>/dev/null || true
+  fi
+  wait "$pid" || true
+  if [ "$(cat "$typed")" != "$expected" ]; then
+    echo "error: typed \"$expected\", the window holds \"$(cat "$typed")\"" >&2
+    failures=$((failures + 1))
+  fi
+}
+
 start_wineserver
 map_com_ports COM5
 run_windows_tests
 run_settingsctl_tests
 run_window_tests
+run_typing_test
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures Windows test program(s) failed under Wine" >&2

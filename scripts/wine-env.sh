@@ -16,6 +16,9 @@
 #   wine_use_null_graphics      windows without any display: in-process GUI tests
 #   wine_use_xvfb               a virtual X display for xdotool (exports DISPLAY)
 #   wine_speak_german           the system's own dialogs (message box buttons, file prompts) in German
+#   wine_window_id TITLE        on the Xvfb: the X window of a Wine window with exactly that
+#                               title, once it shows (30 s at most); xdotool takes --name as a
+#                               pattern, so "|" and the like are escaped here
 #
 # Measured here (Wine 8 on Debian 12): Debian's Wine does not load /usr/share/wine/fonts, so
 # without the links Tahoma falls back to a wider font; with the X11 driver's window manager
@@ -116,6 +119,12 @@ wine_use_xvfb() {
 wine_speak_german() {
   export LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8
   unset LANGUAGE
+}
+
+wine_window_id() {
+  local pattern
+  pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
+  timeout 30 xdotool search --sync --name "$pattern" | head -n 1
 }
 
 wine_env_cleanup() {
