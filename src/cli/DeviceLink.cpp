@@ -58,6 +58,9 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
     } else if (!FileExists(file, "port settings file")) {
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " does not exist");
     }
+    std::error_code notThere;
+    if (std::filesystem::is_directory(file, notThere))
+        throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " is a folder, not a file");
     try {
         ref_port.LoadSettings(stIniFile, file.u8string());
     } catch (const EComPort& error) {

@@ -102,6 +102,10 @@ std::vector<TFieldChange> ParseFieldChanges(const std::vector<std::string>& in_a
         if (!field) throw ECtlFailure(ExitUsage, "--set " + assignment + ": no field \"" + name + "\"; the fields are " + FieldNames());
         const auto value = TryStrToInt(valueText);
         if (!value) throw ECtlFailure(ExitUsage, "--set " + assignment + ": \"" + valueText + "\" is not an integer");
+        for (const TFieldChange& earlier : changes)
+            if (earlier.Field == field)
+                throw ECtlFailure(ExitUsage, "--set " + assignment + ": " + field->Key + " is already set (to " +
+                                                 std::to_string(earlier.Value) + "); give each field once");
         CheckRange(*field, *value, in_limits, "--set " + assignment);
         if (field->Kind == TFieldKind::Switch && !in_limits.Limits.EnableLVDT)
             throw ECtlFailure(ExitUsage, "--set " + assignment + ": " + in_limits.Description +

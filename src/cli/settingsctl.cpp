@@ -19,6 +19,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -49,6 +50,11 @@ const char* const ExitCodesText =
     "     header file does not hold exactly 32 bytes\n"
     "Messages go to standard error, results to standard output.\n";
 
+// An empty name would silently mean the default, or nothing at all.
+const CLI::Validator NotEmpty(
+    [](std::string& in_value) { return in_value.empty() ? std::string("an empty name names nothing") : std::string(); }, "",
+    "not empty");
+
 struct TGlobalOptions {
     TPortChoice Port;
     std::string LimitsFile;
@@ -57,7 +63,25 @@ struct TGlobalOptions {
     bool Trace = false;
 };
 
-void PrintJson(const nlohmann::ordered_json& in_document) { std::cout << in_document.dump(2) << '\n'; }
+// A file or port name need not be UTF-8; its other bytes become U+FFFD rather than end the program.
+void PrintJson(const nlohmann::ordered_json& in_document)
+{
+    std::cout << in_document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+// What the commands print is their result: one that did not reach standard output (a full
+// disk, /dev/full) is a failure, not success.
+int CheckedOutput(int in_code)
+{
+    errno = 0;
+    std::cout.flush();
+    const bool failed = !std::cout || std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed) return in_code;
+    const int error = errno;
+    std::cerr << "settingsctl: standard output cannot be written" << (error != 0 ? ": " + EnglishErrorText(error) : "")
+              << "; the command's result is lost\n";
+    return ExitFile;
+}
 
 std::string JoinedNames(const std::vector<std::string>& in_names)
 {
@@ -101,13 +125,19 @@ int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& re
     const TSettingsHeader header = link.ReadHeader();
     link.Close();
     ref_history.Add(THistoryKind::Read, link.PortName(), header);
-    if (!in_outputFile.empty()) SaveHeaderFile(header, in_outputFile);
+    // Shown before the file is saved, so that a failed save loses nothing read.
     if (in_json) {
         nlohmann::ordered_json document = {{"port", link.PortName()}};
         document.update(ReportJson(header));
         PrintJson(document);
     } else {
         PrintReport(std::cout, header);
+    }
+    if (in_outputFile.empty()) return ExitDone;
+    try {
+        SaveHeaderFile(header, in_outputFile);
+    } catch (const ECtlFailure& failure) {
+        throw ECtlFailure(failure.Code(), std::string(failure.what()) + "; the words read are on standard output");
     }
     return ExitDone;
 }
@@ -132,7 +162,19 @@ struct TWriteOptions {
     bool Store = false;
     bool Pad = false;
     bool Force = false;
+    bool Json = false;
 };
+
+// A value the device cannot hold exactly (a dither frequency becomes a divisor) is said, not
+// silently changed.
+void SayConvertedValues(const std::vector<TFieldChange>& in_changes, const TSettingsHeader& in_header)
+{
+    for (const TFieldChange& change : in_changes)
+        if (GetFieldValue(*change.Field, in_header) != change.Value)
+            std::cerr << "settingsctl: " << change.Field->Key << "=" << change.Value << ": the device will hold "
+                      << FieldValueText(*change.Field, in_header) << " (word " << change.Field->WordNumber << " = "
+                      << in_header.getHeaderWord(change.Field->WordNumber) << ")\n";
+}
 
 // What the device holds before a command changes it, for the history only: a device that
 // does not answer (or a late answer that spoils the agreement) costs the entry and one
@@ -188,12 +230,18 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
     } else if (const auto held = HeldForHistory(link, ref_history, "the write")) {
         ref_history.Add(THistoryKind::Read, link.PortName(), *held);
     }
+    SayConvertedValues(changes, header);
     link.WriteHeader(header);
     ref_history.Add(THistoryKind::Written, link.PortName(), header);
-    std::cout << "written to " << link.PortName() << '\n';
+    nlohmann::ordered_json document = {{"port", link.PortName()}};
+    document.update(ReportJson(header));
+    document["verified"] = nullptr;
+    document["stored"] = false;
+    if (!in_write.Json) std::cout << "written to " << link.PortName() << '\n';
     if (!in_write.NoVerify) {
         const TSettingsHeader readBack = link.ReadAgreedHeader();
         const auto differences = CompareHeaders(header, readBack);
+        document["verified"] = differences.empty();
         if (!differences.empty()) {
             link.Close();
             // What the device holds now is the newest state, not the words sent.
@@ -201,20 +249,26 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
             std::cerr << "settingsctl: read-back check failed on " << link.PortName()
                       << ": these words differ (sent | read back):\n";
             PrintDifferences(std::cerr, header, readBack, differences);
+            if (in_write.Json) {
+                document["differences"] = DifferencesJson(header, readBack, differences)["differences"];
+                PrintJson(document);
+            }
             return ExitDiffers;
         }
-        std::cout << "read-back check passed\n";
+        if (!in_write.Json) std::cout << "read-back check passed\n";
     }
     if (in_write.Store) {
         link.Store();
         ref_history.Add(THistoryKind::Stored, link.PortName(), header);
-        std::cout << "stored in the EEPROM\n";
+        document["stored"] = true;
+        if (!in_write.Json) std::cout << "stored in the EEPROM\n";
     }
     link.Close();
+    if (in_write.Json) PrintJson(document);
     return ExitDone;
 }
 
-int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history)
+int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, bool in_json)
 {
     TDeviceLink link(in_options.Port, ref_trace);
     // The entry holds what the EEPROM now holds: the working settings just before the store.
@@ -222,7 +276,8 @@ int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
     link.Store();
     link.Close();
     if (held) ref_history.Add(THistoryKind::Stored, link.PortName(), *held);
-    std::cout << "stored in the EEPROM on " << link.PortName() << '\n';
+    if (in_json) PrintJson({{"port", link.PortName()}, {"stored", true}});
+    else std::cout << "stored in the EEPROM on " << link.PortName() << '\n';
     return ExitDone;
 }
 
@@ -407,14 +462,17 @@ int main(int argc, char** argv)
     auto addGlobalOptions = [&options](CLI::App* in_command) {
         const char* const group = "Global options";
         in_command->add_option("--port", options.Port.Port, "the serial port (default: the port of the window's ComPort.ini)")
+            ->check(NotEmpty)
             ->group(group);
         in_command
             ->add_option("--config", options.Port.ConfigFile, "port settings file to use instead of the window's ComPort.ini")
+            ->check(NotEmpty)
             ->group(group);
         in_command
             ->add_option("--limits", options.LimitsFile,
                          "limits file for --set, the file to write and the history's size (default: the window's settings.ini, else the "
                          "built-in limits)")
+            ->check(NotEmpty)
             ->group(group);
         in_command
             ->add_option("--timeout-ms", options.Port.Timeouts.Constant,
@@ -425,6 +483,7 @@ int main(int argc, char** argv)
         in_command
             ->add_option("--history-folder", options.HistoryFolder,
                          "device history folder to use instead of the usual one (see settingsctl history)")
+            ->check(NotEmpty)
             ->group(group);
         in_command
             ->add_flag("--trace", options.Trace,
@@ -450,7 +509,7 @@ int main(int argc, char** argv)
 
     std::string outputFile;
     CLI::App* read = app.add_subcommand("read", "read the device's header and show its words and fields");
-    read->add_option("-o,--output", outputFile, "also save the header into this file (32 bytes)");
+    read->add_option("-o,--output", outputFile, "also save the header into this file (32 bytes)")->check(NotEmpty);
     addJson(read);
     addFieldsHelp(read);
 
@@ -467,9 +526,11 @@ int main(int argc, char** argv)
     writeCommand->add_flag("--force", write.Force,
                            "send the file's fields also when they lie outside the limits (--set values are always checked)");
     addPad(writeCommand);
+    writeCommand->add_flag("--json", write.Json, "one JSON document on standard output");
     addFieldsHelp(writeCommand);
 
     CLI::App* store = app.add_subcommand("store", "store the device's settings in its EEPROM (\"W\")");
+    addJson(store);
 
     std::vector<std::string> among;
     CLI::App* find = app.add_subcommand(
@@ -534,25 +595,28 @@ int main(int argc, char** argv)
     }
 
     TTrace trace(options.Trace);
-    try {
-        if (ports->parsed()) return RunPorts(json);
-        if (find->parsed()) return RunFind(options, trace, among, json);
-        TCtlHistory deviceHistory(!options.NoHistory, options.HistoryFolder, options.LimitsFile);
-        if (read->parsed()) return RunRead(options, trace, deviceHistory, outputFile, json);
-        if (writeCommand->parsed()) return RunWrite(options, trace, deviceHistory, write);
-        if (show->parsed()) return RunShow(deviceHistory, showFile, pad, json);
-        if (diff->parsed()) return RunDiff(options, trace, deviceHistory, diffA, diffB, pad, json);
-        if (history->parsed()) return RunHistory(deviceHistory, options.Port.Port, json);
-        return RunStore(options, trace, deviceHistory);
-    } catch (const ECtlFailure& failure) {
-        std::cerr << "settingsctl: " << failure.what() << '\n';
-        return failure.Code();
-    } catch (const EComPort& error) {
-        std::cerr << "settingsctl: " << error.what() << '\n';
-        return ExitPortOrDevice;
-    } catch (const std::filesystem::filesystem_error& error) {
-        // A path the system could not look at, wherever it was met.
-        std::cerr << "settingsctl: " << error.what() << '\n';
-        return ExitFile;
-    }
+    const auto runCommand = [&]() -> int {
+        try {
+            if (ports->parsed()) return RunPorts(json);
+            if (find->parsed()) return RunFind(options, trace, among, json);
+            TCtlHistory deviceHistory(!options.NoHistory, options.HistoryFolder, options.LimitsFile);
+            if (read->parsed()) return RunRead(options, trace, deviceHistory, outputFile, json);
+            if (writeCommand->parsed()) return RunWrite(options, trace, deviceHistory, write);
+            if (show->parsed()) return RunShow(deviceHistory, showFile, pad, json);
+            if (diff->parsed()) return RunDiff(options, trace, deviceHistory, diffA, diffB, pad, json);
+            if (history->parsed()) return RunHistory(deviceHistory, options.Port.Port, json);
+            return RunStore(options, trace, deviceHistory, json);
+        } catch (const ECtlFailure& failure) {
+            std::cerr << "settingsctl: " << failure.what() << '\n';
+            return failure.Code();
+        } catch (const EComPort& error) {
+            std::cerr << "settingsctl: " << error.what() << '\n';
+            return ExitPortOrDevice;
+        } catch (const std::filesystem::filesystem_error& error) {
+            // A path the system could not look at, wherever it was met.
+            std::cerr << "settingsctl: " << error.what() << '\n';
+            return ExitFile;
+        }
+    };
+    return CheckedOutput(runCommand());
 }

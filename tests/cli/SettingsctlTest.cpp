@@ -1097,3 +1097,108 @@ TEST_F(Settingsctl, WithoutAFolderGivenTheHistoryLiesBesideTheProgramOfABuildFol
         if (before.count(file) == 0) added += std::filesystem::remove(file) ? 1 : 0;
     EXPECT_EQ(added, 1u);
 }
+
+TEST_F(Settingsctl, EmptyNamesRepeatedFieldsAndAFolderForAFileAreRefusedBeforeAnythingIsSent)
+{
+    const std::string port = AddDevice();
+    struct TCase {
+        std::vector<std::string> Arguments;
+        int Code;
+        std::string Message;
+    };
+    const TCase cases[] = {
+        {{"read", "--port", port, "-o", ""}, 2, "--output: an empty name names nothing"},
+        {{"read", "--port", ""}, 2, "--port: an empty name names nothing"},
+        {{"read", "--port", port, "--config", ""}, 2, "--config: an empty name names nothing"},
+        {{"read", "--port", port, "--config", folder.Path().string()}, 4, "is a folder, not a file"},
+        {{"write", "--port", port, "--set", "p=1", "--set", "p=2"}, 2, "--set p=2: p is already set (to 1); give each field once"},
+        {{"write", "--port", port, "--set", "p=1", "P=1"}, 2, "p is already set"},
+    };
+    for (const TCase& testCase : cases) {
+        const TRun run = RunSettingsctl(testCase.Arguments);
+        EXPECT_EQ(run.Code, testCase.Code) << run;
+        EXPECT_NE(run.Err.find(testCase.Message), std::string::npos) << testCase.Message << "\n" << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+}
+
+TEST_F(Settingsctl, JsonNeverAbortsOnANameThatIsNotUtf8)
+{
+    if (WindowsProgram()) GTEST_SKIP() << "Windows hands the program its names in UTF-16";
+    const std::string port = AddDevice();
+    const std::string oddPort = (folder.Path() / "tty\xFF").string();
+    std::filesystem::create_symlink(port, oddPort);
+    const std::string oddFile = HeaderFile("unit\xFE.hdr", Reference);
+    const std::vector<std::vector<std::string>> commands = {
+        {"read", "--json", "--port", oddPort, "-o", (folder.Path() / "saved\xFF.hdr").string()},
+        {"show", "--json", oddFile},
+        {"find", "--json", "--among", oddPort},
+        {"write", "--json", oddFile, "--port", oddPort},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        const TRun run = RunSettingsctl(command);
+        EXPECT_EQ(run.Code, 0) << command.front() << "\n" << run;
+        EXPECT_NO_THROW(json::parse(run.Out)) << command.front() << "\n" << run;
+        EXPECT_NE(run.Out.find("\xEF\xBF\xBD"), std::string::npos) << command.front() << ": the byte is replaced\n" << run;
+    }
+}
+
+TEST_F(Settingsctl, AResultThatCannotBeWrittenIsAFailureAndAFailedSaveLosesNothingRead)
+{
+    if (WindowsProgram()) GTEST_SKIP() << "/dev/full is Linux's";
+    const std::string port = AddDevice();
+    const std::vector<std::string> toDevFull = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"};
+    for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+             {"show", HeaderFile("unit.hdr", Reference)}, {"read", "--json", "--port", port}, {"history"}}) {
+        const TRun run = RunSettingsctl(command, toDevFull);
+        EXPECT_EQ(run.Code, 4) << command.front() << "\n" << run;
+        EXPECT_NE(run.Err.find("settingsctl: standard output cannot be written: No space left on device"), std::string::npos)
+            << run;
+    }
+
+    const TRun save = RunSettingsctl({"read", "--json", "--port", port, "-o", (folder.Path() / "missing" / "unit.hdr").string()});
+    EXPECT_EQ(save.Code, 4) << save;
+    EXPECT_NE(save.Err.find("cannot be written"), std::string::npos) << save;
+    EXPECT_NE(save.Err.find("the words read are on standard output"), std::string::npos) << save;
+    EXPECT_EQ(json::parse(save.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
+}
+
+TEST_F(Settingsctl, ASetValueTheDeviceHoldsOtherwiseIsSaid)
+{
+    // A limits file may allow 0 Hz, which the device's divisor cannot express.
+    const std::string limits = TextFile("limits.ini", "[dither]\nfreq_min=0\n");
+    const std::string port = AddDevice();
+    const TRun run =
+        RunSettingsctl({"write", "--port", port, "--limits", limits, "--set", "dither_frequency_Hz=0", "--set", "p=7"});
+    ASSERT_EQ(run.Code, 0) << run;
+    EXPECT_EQ(run.Err, "settingsctl: dither_frequency_Hz=0: the device will hold 61 Hz (word 6 = 65535)\n") << run;
+    EXPECT_EQ(Simulator().Words(), With(Reference, {{6, 65535}, {9, 7}}));
+}
+
+TEST_F(Settingsctl, WriteAndStoreGiveJson)
+{
+    const std::string port = AddDevice();
+    const devsim::TWords written = With(Reference, {{2, 2500}});
+    const TRun write = RunSettingsctl({"write", "--json", HeaderFile("new.hdr", written), "--store", "--port", port});
+    ASSERT_EQ(write.Code, 0) << write;
+    const json document = json::parse(write.Out);
+    EXPECT_EQ(document["port"], port);
+    EXPECT_EQ(document["words"].get<std::vector<uint16_t>>(), WordsOf(written));
+    EXPECT_EQ(document["verified"], true);
+    EXPECT_EQ(document["stored"], true);
+    EXPECT_EQ(json::parse(RunSettingsctl({"write", "--json", "--no-verify", "--set", "p=1", "--port", port}).Out)["verified"],
+              nullptr);
+
+    devsim::TBehaviour ignoresWrites;
+    ignoresWrites.IgnoreWrites = true;
+    const std::string deaf = AddDevice(ignoresWrites);
+    const TRun failed = RunSettingsctl({"write", "--json", HeaderFile("new.hdr", written), "--port", deaf});
+    EXPECT_EQ(failed.Code, 1) << failed;
+    const json failure = json::parse(failed.Out);
+    EXPECT_EQ(failure["verified"], false);
+    EXPECT_EQ(failure["differences"][0]["word"], 2);
+
+    const TRun store = RunSettingsctl({"store", "--json", "--port", port});
+    ASSERT_EQ(store.Code, 0) << store;
+    EXPECT_EQ(json::parse(store.Out), (json{{"port", port}, {"stored", true}}));
+}
