@@ -47,7 +47,8 @@ TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::str
 {
     std::optional<THistoryEntry> entry;
     try {
-        entry = HistoryReference(in_argument, in_history.List());
+        // Listing a long history costs milliseconds; a file name needs none of it.
+        if (!in_argument.empty() && in_argument.front() == '@') entry = HistoryReference(in_argument, in_history.List());
     } catch (const std::out_of_range& error) {
         throw ECtlFailure(ExitFile, error.what());
     }

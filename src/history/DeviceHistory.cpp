@@ -60,16 +60,32 @@ long long DaysFromCivil(int in_year, int in_month, int in_day)
     return static_cast<long long>(era) * 146097 + dayOfEra - 719468;
 }
 
+// The number of in_count digits at in_at, or -1. Entry names are read on every command that
+// adds one, thousands of them, so without sscanf.
+int Digits(const std::string& in_text, std::size_t in_at, std::size_t in_count)
+{
+    int value = 0;
+    for (std::size_t index = in_at; index < in_at + in_count; ++index) {
+        if (in_text[index] < '0' || in_text[index] > '9') return -1;
+        value = value * 10 + (in_text[index] - '0');
+    }
+    return value;
+}
+
 std::optional<Clock::time_point> ParseStamp(const std::string& in_text)
 {
-    int year, month, day, hour, minute, second, millisecond;
-    char zone = 0;
-    if (in_text.size() != StampLength ||
-        std::sscanf(in_text.c_str(), "%4d-%2d-%2dT%2d-%2d-%2d.%3d%c", &year, &month, &day, &hour, &minute, &second,
-                    &millisecond, &zone) != 8 ||
-        zone != 'Z')
+    // "2026-12-13T10-42-07.123Z"
+    if (in_text.size() < StampLength) return std::nullopt;
+    for (const auto& [at, separator] : {std::pair<std::size_t, char>{4, '-'}, {7, '-'}, {10, 'T'}, {13, '-'}, {16, '-'},
+                                        {19, '.'}, {23, 'Z'}})
+        if (in_text[at] != separator) return std::nullopt;
+    const int year = Digits(in_text, 0, 4), month = Digits(in_text, 5, 2), day = Digits(in_text, 8, 2),
+              hour = Digits(in_text, 11, 2), minute = Digits(in_text, 14, 2), second = Digits(in_text, 17, 2),
+              millisecond = Digits(in_text, 20, 3);
+    if (year < 0 || millisecond < 0) return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
+        second < 0 || second > 60)
         return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
     const long long seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(seconds * 1000 + millisecond)));
 }
@@ -84,8 +100,17 @@ std::optional<THistoryKind> KindFromName(const std::string& in_name)
 // STAMP_PORT_KIND.hdr, where PORT holds no '_'. Anything else is not an entry.
 std::optional<THistoryEntry> ParseEntryName(const fs::path& in_file)
 {
-    if (in_file.extension() != EntryExtension) return std::nullopt;
-    const std::string stem = PathToUtf8(in_file.stem());
+#ifdef _WIN32
+    const std::string name = PathToUtf8(in_file.filename());
+#else
+    // The name without taking the path apart.
+    const std::string& path = in_file.native();
+    const std::string name = path.substr(path.find_last_of('/') + 1);
+#endif
+    const std::size_t extensionLength = std::char_traits<char>::length(EntryExtension);
+    if (name.size() <= extensionLength || name.compare(name.size() - extensionLength, extensionLength, EntryExtension) != 0)
+        return std::nullopt;
+    const std::string stem = name.substr(0, name.size() - extensionLength);
     const std::size_t portStart = StampLength + 1;
     const std::size_t kindSeparator = stem.rfind('_');
     if (stem.size() <= portStart || stem[StampLength] != '_' || kindSeparator <= portStart) return std::nullopt;
@@ -193,8 +218,11 @@ std::vector<THistoryEntry> TDeviceHistory::List() const
     for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
         if (std::optional<THistoryEntry> entry = ParseEntryName(it->path())) entries.push_back(std::move(*entry));
     }
-    std::sort(entries.begin(), entries.end(), [](const THistoryEntry& a, const THistoryEntry& b) {
-        return a.file.filename() > b.file.filename();
+    // In the names' order, without taking a path apart for each comparison: thousands of
+    // entries are listed on every command that adds one.
+    auto rest = [](const THistoryEntry& in_entry) { return in_entry.port + "_" + HistoryKindName(in_entry.kind); };
+    std::sort(entries.begin(), entries.end(), [&rest](const THistoryEntry& a, const THistoryEntry& b) {
+        return a.time != b.time ? a.time > b.time : rest(a) > rest(b);
     });
     return entries;
 }
