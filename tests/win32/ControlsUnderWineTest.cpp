@@ -17,6 +17,8 @@
 //   IDOK to the parent); Alt+Enter arrives as WM_SYSKEYDOWN at the focused control.
 // - A simple-mode status bar takes its text through SB_SIMPLEID and gives it back through
 //   part 0 only.
+// - Menus: WM_SYSCOMMAND SC_KEYMENU with a letter opens that menu in a modal loop, which
+//   takes the item's mnemonic typed while it runs, not one queued before it.
 // - MessageBoxW: a dialog of class #32770 whose text is the static 0xFFFF, its buttons in the
 //   locale's language; a timer of the thread keeps running in its modal loop.
 #include "Utf16.h"
@@ -451,10 +453,22 @@ TEST_F(Controls, MenuHoldsItsItemsAndItsCommandsReachTheWindow)
     EXPECT_STREQ(text, L"&Daten");
     ::GetMenuStringW(m_menu, IdMenuSave, text, 64, MF_BYCOMMAND);
     EXPECT_STREQ(text, L"&Speichern als ...");
-    // A chosen item arrives as WM_COMMAND with no control.
-    ::PostMessageW(m_window, WM_COMMAND, MAKEWPARAM(IdMenuLoad, 0), 0);
+    // Alt+D opens "&Daten" in the system's modal menu loop; "s", typed while that loop runs,
+    // is the mnemonic of "&Speichern als ...", which arrives as WM_COMMAND with no control.
+    // (A key queued before the loop starts does not reach it.) The timer's later ticks close
+    // a menu that took no key, so that a fault cannot hang the test.
+    ::SetFocus(m_edit);
+    g_log.clear();
+    static int ticks;
+    ticks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++ticks == 1) ::PostMessageW(::GetFocus(), WM_CHAR, L's', 1);
+        if (ticks > 10) ::EndMenu();
+    });
+    ::SendMessageW(m_window, WM_SYSCOMMAND, SC_KEYMENU, L'd');
+    ::KillTimer(nullptr, timer);
     Pump(m_window);
-    EXPECT_EQ(g_log, (Lines{"menuLoad:command"}));
+    EXPECT_EQ(g_log, (Lines{"menuSave:command"}));
 }
 
 // Closes the thread's message box from its modal loop, reading what it says first.
