@@ -64,7 +64,8 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
     try {
         ref_port.LoadSettings(stIniFile, file.u8string());
     } catch (const EComPort& error) {
-        throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + ": " + error.what());
+        const std::string reason = error.Cause() ? ": " + EnglishErrorText(error.Cause()) : "";
+        throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + ": " + error.what() + reason);
     }
     if (!in_choice.Port.empty()) ref_port.SetPort(in_choice.Port);
     // A read that ends while the answer is still on the line leaves its rest to the next

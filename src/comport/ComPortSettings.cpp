@@ -68,6 +68,8 @@ void TComPort::LoadSettings(TStoreType in_storeType, const std::string& in_regIn
         ApplyLineSettings();
     } catch (const EComPort&) {
         throw; // reopening under the new name or applying the settings failed: the port's own error says why
+    } catch (const std::system_error& error) {
+        throw EComPort(ComPortText::LoadFailed, 0, error.code());
     } catch (const std::exception&) {
         throw EComPort(ComPortText::LoadFailed);
     }

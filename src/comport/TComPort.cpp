@@ -25,8 +25,8 @@ int32_t BaudRateValue(TBaudRate in_baudRate, int32_t in_customBaudRate)
 
 } // namespace
 
-EComPort::EComPort(const std::string& in_text, int in_errorNumber)
-    : std::runtime_error(ErrorMessage(in_text, in_errorNumber)), m_errorNumber(in_errorNumber)
+EComPort::EComPort(const std::string& in_text, int in_errorNumber, std::error_code in_cause)
+    : std::runtime_error(ErrorMessage(in_text, in_errorNumber)), m_errorNumber(in_errorNumber), m_cause(in_cause)
 {
 }
 

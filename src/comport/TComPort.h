@@ -34,6 +34,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 enum TBaudRate {
@@ -74,11 +75,15 @@ inline constexpr const char* LoadFailed = "Failed to load settings";
 // the operating system's error number when that number is greater than zero.
 class EComPort : public std::runtime_error {
 public:
-    EComPort(const std::string& in_text, int in_errorNumber = 0);
+    EComPort(const std::string& in_text, int in_errorNumber = 0, std::error_code in_cause = {});
     int ErrorNumber() const { return m_errorNumber; }
+    // Why a settings file could not be loaded (the file's own error), for a caller that names
+    // it; the message keeps the port's short text.
+    const std::error_code& Cause() const { return m_cause; }
 
 private:
     int m_errorNumber;
+    std::error_code m_cause;
 };
 
 class TComPort;

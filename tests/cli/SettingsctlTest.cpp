@@ -1122,6 +1122,24 @@ TEST_F(Settingsctl, EmptyNamesRepeatedFieldsAndAFolderForAFileAreRefusedBeforeAn
     EXPECT_EQ(Simulator().Received(), "");
 }
 
+TEST_F(Settingsctl, APortSettingsFileThatCannotBeLoadedIsNamedWithTheReason)
+{
+    const std::string port = AddDevice();
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("[theComPort]\nPort=COM1\0", 23), "The file holds a NUL byte"},
+        {"[theComPort]\n;" + std::string(1024 * 1024, 'x') + "\n", "The file is too large"},
+    };
+    for (const auto& [text, reason] : cases) {
+        const std::string config = TextFile("ComPort.ini", text);
+        const TRun run = RunSettingsctl({"read", "--config", config, "--port", port});
+        EXPECT_EQ(run.Code, 4) << run;
+        EXPECT_NE(run.Err.find("settingsctl: port settings file " + Shown(config) + ": Failed to load settings: " + reason),
+                  std::string::npos)
+            << run;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+}
+
 TEST_F(Settingsctl, JsonNeverAbortsOnANameThatIsNotUtf8)
 {
     if (WindowsProgram()) GTEST_SKIP() << "Windows hands the program its names in UTF-16";
