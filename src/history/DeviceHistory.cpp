@@ -5,6 +5,7 @@
 #include "IntegerText.h"
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <dirent.h>
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -98,15 +100,9 @@ std::optional<THistoryKind> KindFromName(const std::string& in_name)
 }
 
 // STAMP_PORT_KIND.hdr, where PORT holds no '_'. Anything else is not an entry.
-std::optional<THistoryEntry> ParseEntryName(const fs::path& in_file)
+// The entry a file name stands for; entry.file is left empty.
+std::optional<THistoryEntry> ParseEntryName(const std::string& name)
 {
-#ifdef _WIN32
-    const std::string name = PathToUtf8(in_file.filename());
-#else
-    // The name without taking the path apart.
-    const std::string& path = in_file.native();
-    const std::string name = path.substr(path.find_last_of('/') + 1);
-#endif
     const std::size_t extensionLength = std::char_traits<char>::length(EntryExtension);
     if (name.size() <= extensionLength || name.compare(name.size() - extensionLength, extensionLength, EntryExtension) != 0)
         return std::nullopt;
@@ -118,11 +114,32 @@ std::optional<THistoryEntry> ParseEntryName(const fs::path& in_file)
     const std::optional<THistoryKind> kind = KindFromName(stem.substr(kindSeparator + 1));
     if (!time || !kind) return std::nullopt;
     THistoryEntry entry;
-    entry.file = in_file;
     entry.time = *time;
     entry.port = stem.substr(portStart, kindSeparator - portStart);
     entry.kind = *kind;
     return entry;
+}
+
+// The names of the entries in in_folder, newest first, as plain strings: Add reads them on
+// every command, thousands of them, and a path per name would cost more than the read itself.
+// Entry names sort by time as strings, their time stamps being of fixed width.
+std::vector<std::string> EntryNames(const fs::path& in_folder)
+{
+    std::vector<std::string> names;
+#ifdef _WIN32
+    std::error_code error;
+    for (fs::directory_iterator it(in_folder, error), end; !error && it != end; it.increment(error))
+        names.push_back(PathToUtf8(it->path().filename()));
+#else
+    if (DIR* folder = ::opendir(in_folder.c_str())) {
+        while (const dirent* entry = ::readdir(folder)) names.emplace_back(entry->d_name);
+        ::closedir(folder);
+    }
+#endif
+    names.erase(std::remove_if(names.begin(), names.end(), [](const std::string& in_name) { return !ParseEntryName(in_name); }),
+                names.end());
+    std::sort(names.begin(), names.end(), std::greater<>());
+    return names;
 }
 
 std::string FailureText(const fs::path& in_path, const std::error_code& in_code)
@@ -195,10 +212,12 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     // Entries sort by their names' time, so a new one must come after the newest: two in one
     // millisecond (a write and its store, of any port) or a clock set back would otherwise
     // sort by port and kind, and "@1" would not be the last thing done.
-    const std::vector<THistoryEntry> entries = List();
+    const std::vector<std::string> names = EntryNames(m_folder);
     Clock::time_point time = in_time;
-    if (!entries.empty() && std::chrono::floor<std::chrono::milliseconds>(time) <= entries.front().time)
-        time = entries.front().time + std::chrono::milliseconds(1);
+    if (!names.empty()) {
+        const Clock::time_point newest = ParseEntryName(names.front())->time;
+        if (std::chrono::floor<std::chrono::milliseconds>(time) <= newest) time = newest + std::chrono::milliseconds(1);
+    }
     const fs::path file =
         m_folder / PathFromUtf8(StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension);
     try {
@@ -207,23 +226,18 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
         return FailureText(file, error.code());
     }
     std::error_code ignored;
-    for (std::size_t index = m_limit - 1; index < entries.size(); ++index) fs::remove(entries[index].file, ignored);
+    for (std::size_t index = m_limit - 1; index < names.size(); ++index) fs::remove(m_folder / PathFromUtf8(names[index]), ignored);
     return {};
 }
 
 std::vector<THistoryEntry> TDeviceHistory::List() const
 {
     std::vector<THistoryEntry> entries;
-    std::error_code error;
-    for (fs::directory_iterator it(m_folder, error), end; !error && it != end; it.increment(error)) {
-        if (std::optional<THistoryEntry> entry = ParseEntryName(it->path())) entries.push_back(std::move(*entry));
+    for (const std::string& name : EntryNames(m_folder)) {
+        THistoryEntry entry = *ParseEntryName(name);
+        entry.file = m_folder / PathFromUtf8(name);
+        entries.push_back(std::move(entry));
     }
-    // In the names' order, without taking a path apart for each comparison: thousands of
-    // entries are listed on every command that adds one.
-    auto rest = [](const THistoryEntry& in_entry) { return in_entry.port + "_" + HistoryKindName(in_entry.kind); };
-    std::sort(entries.begin(), entries.end(), [&rest](const THistoryEntry& a, const THistoryEntry& b) {
-        return a.time != b.time ? a.time > b.time : rest(a) > rest(b);
-    });
     return entries;
 }
 
