@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <spawn.h>
 #include <string>
@@ -78,13 +79,17 @@ std::unique_ptr<devsim::TDeviceSimulator> Device(bool in_silent, const std::stri
     return std::make_unique<devsim::TDeviceSimulator>(options);
 }
 
-void CompareRead(int in_rounds)
+void CompareRead(int in_rounds, const std::string& in_folder)
 {
     auto device = Device(false);
     const std::string port = device->SlavePath();
+    // Each read adds to the device history: a fresh one, so that runs stay comparable and the
+    // build folder's history is left alone.
+    const std::string history = in_folder + "/history";
     std::vector<double> settingsctl, python;
     for (int round = 0; round < in_rounds; ++round) {
-        settingsctl.push_back(Checked(Run({SETTINGSCTL_PROGRAM, "read", "--json", "--port", port}), 0, "settingsctl read"));
+        settingsctl.push_back(Checked(Run({SETTINGSCTL_PROGRAM, "read", "--json", "--port", port, "--history-folder", history}),
+                                      0, "settingsctl read"));
         python.push_back(Checked(Run({"/usr/bin/python3", READ_HEADER_SCRIPT, port}), 0, "read_header.py"));
     }
     const double ours = Median(settingsctl), theirs = Median(python);
@@ -133,10 +138,10 @@ int main(int argc, char** argv)
     const int readRounds = argc > 1 ? std::atoi(argv[1]) : 41;
     const int findRounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const int timeoutMs = argc > 3 ? std::atoi(argv[3]) : 1000;
-    CompareRead(readRounds);
     char folder[] = "/tmp/cli-bench-XXXXXX";
     if (!::mkdtemp(folder)) return 1;
+    CompareRead(readRounds, folder);
     CompareFind(findRounds, timeoutMs, folder);
-    ::rmdir(folder);
+    std::filesystem::remove_all(folder);
     return 0;
 }
