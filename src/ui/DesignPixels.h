@@ -2,6 +2,8 @@
 // The window and its dialogs are designed in pixels at 96 dpi: one scale for a denser
 // screen, and the tab order as the design lists it.
 
+#include "presenter/DesignLayout.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -13,10 +15,8 @@
 inline double DesignScale()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? std::max(1.0, screen->logicalDotsPerInch() / 96.0) : 1.0;
+    return screen ? DesignScale(screen->logicalDotsPerInch()) : 1.0;
 }
-
-inline int ScaledPixels(int in_designPixels, double in_scale) { return qRound(in_designPixels * in_scale); }
 
 // Tab moves through in_widgets in the order given.
 inline void ChainTabOrder(std::initializer_list<QWidget*> in_widgets)

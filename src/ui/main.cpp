@@ -15,6 +15,7 @@
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
 #include "extras/WordTexts.h"
+#include "presenter/DesignLayout.h"
 #include "presenter/LanguageSetting.h"
 #include "presenter/TValueEditControl.h"
 #include "resources/Artwork.h"
@@ -37,14 +38,6 @@ TSettingsHeader* theSettingsHeader = nullptr;
 TLimits theLimits;
 
 namespace {
-
-// The client area's design size at 96 dpi: the controls reach x 754 and y 385, and the
-// status bar sits below them.
-constexpr int ClientWidth = 754;
-constexpr int ClientHeight = 385;
-constexpr int StatusBarHeight = 19;
-// The word table hangs on all four sides of the client area.
-constexpr int TableLeft = 503, TableTop = 31, TableWidth = 251, TableHeight = 331;
 
 QString FontFamily()
 {
@@ -117,6 +110,12 @@ TfrmMain::~TfrmMain()
 
 int TfrmMain::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
+void TfrmMain::Place(QWidget* in_control) const
+{
+    const TDesignRect& rect = DesignOf(in_control->objectName().toStdString()).Rect;
+    in_control->setGeometry(Scaled(rect.Left), Scaled(rect.Top), Scaled(rect.Width), Scaled(rect.Height));
+}
+
 void TfrmMain::CreateControls()
 {
     m_scale = DesignScale();
@@ -135,14 +134,14 @@ void TfrmMain::CreateControls()
 
     ValueListEditor = new TValueListEditor(QString(), QString(), m_client);
     ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
-    ValueListEditor->setColumnWidth(0, Scaled(82));
-    ValueListEditor->setColumnWidth(1, Scaled(163));
-    ValueListEditor->setGeometry(Scaled(TableLeft), Scaled(TableTop), Scaled(TableWidth), Scaled(TableHeight));
+    ValueListEditor->setColumnWidth(0, Scaled(DesignKeyColumnWidth));
+    ValueListEditor->setColumnWidth(1, Scaled(DesignValueColumnWidth));
+    Place(ValueListEditor);
     m_client->installEventFilter(this);
 
     sbStatusBar = new TStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    sbStatusBar->setFixedHeight(Scaled(StatusBarHeight));
+    sbStatusBar->setFixedHeight(Scaled(DesignStatusBarHeight));
     setStatusBar(sbStatusBar);
 
     CreateMenu();
@@ -150,33 +149,34 @@ void TfrmMain::CreateControls()
     SetTabOrder();
 
     m_client->setMinimumSize(0, 0);
-    resize(Scaled(ClientWidth), Scaled(ClientHeight) + menuBar()->sizeHint().height() + Scaled(StatusBarHeight));
+    resize(Scaled(DesignClientWidth),
+           Scaled(DesignClientHeight) + menuBar()->sizeHint().height() + Scaled(DesignStatusBarHeight));
 }
 
 void TfrmMain::CreateCommandControls(QWidget* in_client)
 {
-    auto makeButton = [&](const char* in_name, int left, int top, int width, int height) {
+    auto makeButton = [&](const char* in_name) {
         auto* button = new QPushButton(in_client);
         button->setObjectName(QString::fromLatin1(in_name));
-        button->setGeometry(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+        Place(button);
         return button;
     };
-    btnComPortSettings = makeButton("btnComPortSettings", 0, 0, 137, 25);
-    btnScanComPorts = makeButton("btnScanComPorts", 143, 0, 34, 25);
-    btnReadHeader = makeButton("btnReadHeader", 0, 31, 177, 25);
-    btnWriteHeader = makeButton("btnWriteHeader", 0, 62, 177, 26);
-    btnWriteToEEPROM = makeButton("btnWriteToEEPROM", 0, 94, 177, 26);
+    btnComPortSettings = makeButton("btnComPortSettings");
+    btnScanComPorts = makeButton("btnScanComPorts");
+    btnReadHeader = makeButton("btnReadHeader");
+    btnWriteHeader = makeButton("btnWriteHeader");
+    btnWriteToEEPROM = makeButton("btnWriteToEEPROM");
 
     imgLogo = new QLabel(in_client);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setGeometry(Scaled(183), Scaled(2), Scaled(314), Scaled(75));
+    Place(imgLogo);
     imgLogo->setAlignment(Qt::AlignCenter);
     // Shrunk to fit, proportions kept, centred.
     imgLogo->setPixmap(MakeLogo(imgLogo->size(), devicePixelRatioF()));
 
     lbLinkHomepage = new TClickLabel(QStringLiteral(SETTINGSTOOL_HOMEPAGE), in_client);
     lbLinkHomepage->setObjectName(QStringLiteral("lbLinkHomepage"));
-    lbLinkHomepage->setGeometry(Scaled(183), Scaled(83), Scaled(314), Scaled(16));
+    Place(lbLinkHomepage);
     lbLinkHomepage->setAlignment(Qt::AlignCenter);
     lbLinkHomepage->setCursor(Qt::PointingHandCursor);
     QFont linkFont = WindowFont(10);
@@ -188,15 +188,15 @@ void TfrmMain::CreateCommandControls(QWidget* in_client)
 
     lbSupportedType = new QLabel(in_client);
     lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
-    lbSupportedType->setGeometry(Scaled(184), Scaled(104), Scaled(313), Scaled(16));
+    Place(lbSupportedType);
     lbSupportedType->setAlignment(Qt::AlignCenter);
     lbSupportedType->setFont(WindowFont(10));
 
     panelSettings = new QFrame(in_client);
     panelSettings->setObjectName(QStringLiteral("panelSettings"));
+    Place(panelSettings);
     panelSettings->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panelSettings->setLineWidth(1);
-    panelSettings->setGeometry(Scaled(0), Scaled(126), Scaled(497), Scaled(259));
     panelSettings->setFont(WindowFont(10));
 }
 
@@ -204,55 +204,45 @@ void TfrmMain::CreatePanelControls()
 {
     rgInputMode = new TRadioGroup(QString(), {QString(), QString(), QString()}, panelSettings);
     rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
-    rgInputMode->setGeometry(Scaled(8), Scaled(6), Scaled(89), Scaled(75));
+    Place(rgInputMode);
 
     cbLVDT = new TCheckBox(QString(), panelSettings);
     cbLVDT->setObjectName(QStringLiteral("cbLVDT"));
-    cbLVDT->setGeometry(Scaled(16), Scaled(93), Scaled(81), Scaled(17));
+    Place(cbLVDT);
 
     struct TRow {
         QLabel** name;
         const char* nameId;
-        int nameTop;
         TSpinEdit** spinEdit;
         const char* spinId;
-        int spinTop;
         TLabel** range;
         const char* rangeId;
-        int rangeTop;
     };
     const TRow rows[] = {
-        {&lbIMax, "lbIMax", 10, &seIMax, "seIMax", 6, &lbIMax_MinMax, "lbIMax_MinMax", 10},
-        {&lbOffset, "lbOffset", 36, &seOffset, "seOffset", 32, &lbOffset_MinMax, "lbOffset_MinMax", 36},
-        {&lbGain, "lbGain", 62, &seGain, "seGain", 58, &lbGain_MinMax, "lbGain_MinMax", 62},
-        {&lbDitherAmp, "lbDitherAmp", 88, &seDitherAmp, "seDitherAmp", 84, &lbDitherAmp_MinMax,
-         "lbDitherAmp_MinMax", 88},
-        {&lbDitherFreq, "lbDitherFreq", 114, &seDitherFreq, "seDitherFreq", 110,
-         &lbDitherFreq_MinMax, "lbDitherFreq_MinMax", 114},
-        {&lbLVDTOffset, "lbLVDTOffset", 142, &seLVDTOffset, "seLVDTOffset", 136,
-         &lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax", 140},
-        {&lbP, "lbP", 168, &seP, "seP", 162, &lbP_MinMax, "lbP_MinMax", 166},
-        {&lbI, "lbI", 192, &seI, "seI", 188, &lbI_MinMax, "lbI_MinMax", 192},
-        {&lbD, "lbD", 220, &seD, "seD", 214, &lbD_MinMax, "lbD_MinMax", 220},
+        {&lbIMax, "lbIMax", &seIMax, "seIMax", &lbIMax_MinMax, "lbIMax_MinMax"},
+        {&lbOffset, "lbOffset", &seOffset, "seOffset", &lbOffset_MinMax, "lbOffset_MinMax"},
+        {&lbGain, "lbGain", &seGain, "seGain", &lbGain_MinMax, "lbGain_MinMax"},
+        {&lbDitherAmp, "lbDitherAmp", &seDitherAmp, "seDitherAmp", &lbDitherAmp_MinMax, "lbDitherAmp_MinMax"},
+        {&lbDitherFreq, "lbDitherFreq", &seDitherFreq, "seDitherFreq", &lbDitherFreq_MinMax, "lbDitherFreq_MinMax"},
+        {&lbLVDTOffset, "lbLVDTOffset", &seLVDTOffset, "seLVDTOffset", &lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax"},
+        {&lbP, "lbP", &seP, "seP", &lbP_MinMax, "lbP_MinMax"},
+        {&lbI, "lbI", &seI, "seI", &lbI_MinMax, "lbI_MinMax"},
+        {&lbD, "lbD", &seD, "seD", &lbD_MinMax, "lbD_MinMax"},
     };
-    // Name labels end at x 284 (right-aligned); range labels grow to the panel's edge, as
-    // self-sizing labels would.
-    constexpr int NameLeft = 100, NameRight = 284, SpinLeft = 290, RangeLeft = 378, RangeRight = 495;
     for (const TRow& row : rows) {
         *row.name = new QLabel(panelSettings);
         (*row.name)->setObjectName(QString::fromLatin1(row.nameId));
         (*row.name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        (*row.name)->setGeometry(Scaled(NameLeft), Scaled(row.nameTop), Scaled(NameRight - NameLeft), Scaled(18));
+        Place(*row.name);
 
         *row.spinEdit = new TSpinEdit(panelSettings);
         (*row.spinEdit)->setObjectName(QString::fromLatin1(row.spinId));
-        (*row.spinEdit)->setGeometry(Scaled(SpinLeft), Scaled(row.spinTop), Scaled(82), Scaled(26));
+        Place(*row.spinEdit);
 
         *row.range = new TLabel(QtText(TText::RangeUnset), panelSettings);
         (*row.range)->setObjectName(QString::fromLatin1(row.rangeId));
         (*row.range)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        (*row.range)->setGeometry(Scaled(RangeLeft), Scaled(row.rangeTop), Scaled(RangeRight - RangeLeft),
-                                  Scaled(18));
+        Place(*row.range);
     }
 }
 
@@ -349,11 +339,9 @@ bool TfrmMain::eventFilter(QObject* in_watched, QEvent* in_event)
 void TfrmMain::PlaceValueListEditor()
 {
     // Anchored on all four sides: keep the design distances to the client area's edges.
-    const int right = Scaled(ClientWidth - TableLeft - TableWidth);
-    const int bottom = Scaled(ClientHeight - TableTop - TableHeight);
-    const int left = Scaled(TableLeft), top = Scaled(TableTop);
-    ValueListEditor->setGeometry(left, top, std::max(0, m_client->width() - left - right),
-                                 std::max(0, m_client->height() - top - bottom));
+    const TDesignRect place = AnchoredRect(DesignOf("ValueListEditor"), m_client->width(), m_client->height(),
+                                           DesignClientWidth, DesignClientHeight, m_scale);
+    ValueListEditor->setGeometry(place.Left, place.Top, place.Width, place.Height);
 }
 
 // ---------------------------------------------------------------------------------------

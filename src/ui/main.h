@@ -133,6 +133,8 @@ private:
     void PlaceValueListEditor();
     bool eventFilter(QObject* in_watched, QEvent* in_event) override;
     int Scaled(int in_pixels) const;
+    // Puts the control where the design places the control of its name.
+    void Place(QWidget* in_control) const;
 
     void RefreshView();
     void ApplyInputMode(uint8_t in_mode);
