@@ -11,17 +11,11 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "Utf16.h"
+
 namespace {
 
-std::string Utf8Of(const wchar_t* in_text)
-{
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, in_text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, in_text, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back(); // the terminating null
-    return text;
-}
+std::string Utf8Of(const wchar_t* in_text) { return Utf8FromUtf16(in_text); }
 
 // Collects UTF-8 and writes whole characters to the console as UTF-16.
 class TConsoleBuffer : public std::streambuf {

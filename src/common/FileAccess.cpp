@@ -14,6 +14,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "Utf16.h"
 #else
 #include <fcntl.h>
 #include <csignal>
@@ -561,9 +563,7 @@ std::string WindowsErrorText(int in_errorNumber, DWORD in_language)
         if (length != 0) break;
     }
     if (length == 0) return std::system_category().message(in_errorNumber);
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(length), text.data(), size, nullptr, nullptr);
+    const std::string text = Utf8FromUtf16(std::wstring_view(buffer, length));
     ::LocalFree(buffer);
     return text;
 }

@@ -2,6 +2,7 @@
 // with its friendly name from SetupAPI ("USB Serial Port (COM5)") where the device has one.
 
 #include "ComPortBackend.h"
+#include "Utf16.h"
 
 #include <map>
 
@@ -49,12 +50,7 @@ private:
 std::string Utf8(const wchar_t* in_text, std::size_t in_length)
 {
     while (in_length > 0 && in_text[in_length - 1] == L'\0') --in_length;
-    if (in_length == 0) return {};
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, in_text, static_cast<int>(in_length), nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string text(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, in_text, static_cast<int>(in_length), text.data(), size, nullptr, nullptr);
-    return text;
+    return Utf8FromUtf16(std::wstring_view(in_text, in_length));
 }
 
 // A string value of a registry key; empty when it is missing or no string.

@@ -1,6 +1,9 @@
 #include "Utf16.h"
 
-#include "Win32.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 #include <climits>
 #include <stdexcept>
