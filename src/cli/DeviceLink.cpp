@@ -58,6 +58,8 @@ void PreparePort(TComPort& ref_port, const TPortChoice& in_choice)
     } else if (!FileExists(file, "port settings file")) {
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " does not exist");
     }
+    // The same first port as the window's when there is no file; a --port replaces it anyway.
+    if (in_choice.Port.empty()) ChooseStartPort(ref_port, file);
     std::error_code notThere;
     if (std::filesystem::is_directory(file, notThere))
         throw ECtlFailure(ExitFile, "port settings file " + AbsolutePathText(file) + " is a folder, not a file");

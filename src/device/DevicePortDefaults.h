@@ -5,4 +5,11 @@
 
 #include "TComPort.h"
 
+#include <filesystem>
+
 void SetDevicePortDefaults(TComPort& ref_port);
+
+// Without a port settings file, a system other than Windows starts on a port that exists
+// there: the first one the port list finds, else /dev/ttyUSB0 (COM10 names nothing there).
+// Windows keeps COM10.
+void ChooseStartPort(TComPort& ref_port, const std::filesystem::path& in_portSettingsFile);

@@ -391,13 +391,7 @@ void TfrmMain::SetStatusMessage(const QString& msg) { sbStatusBar->SetSimpleText
 
 void TfrmMain::ChooseStartPort()
 {
-#ifndef _WIN32
-    // A folder of that name counts as no file, as for loading.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(PortSettingsFile(m_configPlaces), error)) return;
-    const std::vector<std::string> ports = EnumComPorts();
-    theComPort.SetPort(ports.empty() ? std::string("/dev/ttyUSB0") : ports.front());
-#endif
+    ::ChooseStartPort(theComPort, PortSettingsFile(m_configPlaces));
 }
 
 // ---------------------------------------------------------------------------------------
