@@ -1,6 +1,6 @@
 // The whole window against the device simulator over real pseudo-terminals.
 
-#include "../ui/WindowFixture.h"
+#include "../qt/WindowFixture.h"
 
 #include "DeviceSimulator.h"
 #include "TUnreadTerminal.h"

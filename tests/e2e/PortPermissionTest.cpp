@@ -2,7 +2,7 @@
 // would let the user in, as settingsctl does. The window runs as root here and acts as the
 // user nobody only while it opens the port.
 
-#include "../ui/WindowFixture.h"
+#include "../qt/WindowFixture.h"
 
 #include "ComPortPermissionHint.h"
 #include "DeviceSimulator.h"

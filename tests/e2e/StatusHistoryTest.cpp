@@ -1,7 +1,7 @@
 // What the user sees of a device command, in order: each status text as it is painted and
 // each box with the status shown behind it. The real window against the simulator.
 
-#include "../ui/WindowFixture.h"
+#include "../qt/WindowFixture.h"
 
 #include "DeviceSimulator.h"
 
