@@ -126,6 +126,7 @@ constexpr TEntry Entries[] = {
     {TText::OriginWritten, "geschrieben auf das Gerät an %1 %2", "written to the device on %1 %2"},
     {TText::OriginLoaded, "geladen aus der Datei %1", "loaded from the file %1"},
     {TText::OriginSaved, "gespeichert in der Datei %1", "saved to the file %1"},
+    {TText::SheetSaveFailed, "Datenblatt \"%1\" kann nicht gespeichert werden. %2", "Cannot save the commissioning sheet \"%1\". %2"},
     {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
 };
 

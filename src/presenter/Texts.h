@@ -127,6 +127,7 @@ enum class TText {
     OriginWritten,
     OriginLoaded,
     OriginSaved,
+    SheetSaveFailed, // %1: the file, %2: the system's reason
     // Errors
     UnknownError,
 

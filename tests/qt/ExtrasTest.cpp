@@ -386,8 +386,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
     window->theComPort.SetPort("/dev/ttyUSB0");
     for (int32_t index = 1; index <= 16; ++index) theSettingsHeader->setHeaderWord(index, DeviceWords[index - 1]);
     TfrmMainProbe::RefreshView(*window);
-    const TSheetNotes notes{QStringLiteral("KR-T52N / SN 4711"), QStringLiteral("Halle 3, Presse 2"),
-                            QStringLiteral("J. Müller"), QStringLiteral("Ventil getauscht")};
+    const TSheetNotes notes{"KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht"};
     const fs::path pdf = folder.Path() / "sheet.pdf";
     dialogs.sheetAnswers = {notes};
     dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
@@ -463,12 +462,11 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
 
 TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
 {
-    const TSheetNotes remembered{QStringLiteral("SN 1"), QStringLiteral("Ort A"), QStringLiteral("Name B"),
-                                 QStringLiteral("Bemerkung C")};
+    const TSheetNotes remembered{"SN 1", "Ort A", "Name B", "Bemerkung C"};
     TSheetDialog dialog(remembered);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenblatt"));
-    EXPECT_EQ(dialog.edDevice->text(), remembered.Device);
-    EXPECT_EQ(dialog.edRemark->text(), remembered.Remark);
+    EXPECT_EQ(dialog.edDevice->text().toStdString(), remembered.Device);
+    EXPECT_EQ(dialog.edRemark->text().toStdString(), remembered.Remark);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -478,7 +476,7 @@ TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TSheetNotes notes = dialog.Notes();
     EXPECT_EQ(notes.Device, remembered.Device);
-    EXPECT_EQ(notes.Place, QStringLiteral("Werk 2"));
+    EXPECT_EQ(notes.Place, "Werk 2");
 }
 
 TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareName)

@@ -72,7 +72,7 @@ protected:
 TEST_F(FeedbackTest, AWrittenSheetIsConfirmedWithItsFileAndAFailedOrCancelledOneLeavesTheStatus)
 {
     Open();
-    const TSheetNotes notes{QStringLiteral("KR-T52N / SN 4711"), {}, {}, {}};
+    const TSheetNotes notes{"KR-T52N / SN 4711", {}, {}, {}};
     const fs::path pdf = folder.Path() / "Prüfstand 3.pdf";
     const QString before = QStringLiteral("Daten ausgelesen.");
 
@@ -102,7 +102,7 @@ TEST_F(FeedbackTest, AWrittenSheetIsConfirmedWithItsFileAndAFailedOrCancelledOne
 TEST_F(FeedbackTest, TheSheetsPromptOffersANameWithTheDeviceAndTheDate)
 {
     Open();
-    dialogs.sheetAnswers = {TSheetNotes{QStringLiteral("KR-T52N / SN 4711"), {}, {}, {}}};
+    dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", {}, {}, {}}};
     const QDate before = QDate::currentDate();
     window->menuSheetPdf->trigger(); // the prompt is cancelled
     const QDate after = QDate::currentDate();
@@ -116,23 +116,6 @@ TEST_F(FeedbackTest, TheSheetsPromptOffersANameWithTheDeviceAndTheDate)
     dialogs.fileNameAnswers = {std::nullopt};
     window->menuSaveAs->trigger();
     EXPECT_EQ(dialogs.filePrompts.back().suggestedName, QString());
-}
-
-TEST(SheetFileName, KeepsWhatAFileNameCanHoldOnEverySystem)
-{
-    const QDate date(2026, 12, 13);
-    const std::pair<const char*, const char*> cases[] = {
-        {"", "Datenblatt_2026-12-13.pdf"},
-        {"   ", "Datenblatt_2026-12-13.pdf"},
-        {"KR-T52N / SN 4711", "Datenblatt_KR-T52N_SN_4711_2026-12-13.pdf"},
-        {"Prüfstand Öl+Gas", "Datenblatt_Prüfstand_Öl+Gas_2026-12-13.pdf"},
-        {"a:b*c?\"<>|\\d\te", "Datenblatt_a_b_c_d_e_2026-12-13.pdf"},
-        {"../../etc/passwd", "Datenblatt_etc_passwd_2026-12-13.pdf"},
-        {"SN 12.", "Datenblatt_SN_12_2026-12-13.pdf"},
-        {"???", "Datenblatt_2026-12-13.pdf"},
-    };
-    for (const auto& [device, expected] : cases)
-        EXPECT_EQ(SheetFileName({QString::fromUtf8(device), {}, {}, {}}, date), QString::fromUtf8(expected)) << device;
 }
 
 TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
@@ -213,22 +196,6 @@ TEST(QtTranslations, QtsOwnDialogsSpeakGerman)
     delete translator;
 }
 
-TEST(ValuesOriginText, NamesThePlaceAndForTheDeviceTheTime)
-{
-    const QDateTime time(QDate(2026, 12, 13), QTime(9, 5));
-    using TKind = TValuesOrigin::TKind;
-    const std::pair<std::optional<TValuesOrigin>, const char*> cases[] = {
-        {std::nullopt, "im Fenster bearbeitet, noch nicht geschrieben"},
-        {TValuesOrigin{TKind::Read, QStringLiteral("/dev/ttyUSB0"), time},
-         "gelesen vom Gerät an /dev/ttyUSB0 am 13.12.2026 um 09:05"},
-        {TValuesOrigin{TKind::Written, QStringLiteral("COM3"), time}, "geschrieben auf das Gerät an COM3 am 13.12.2026 um 09:05"},
-        {TValuesOrigin{TKind::Loaded, QStringLiteral("/home/me/Einheit 17.hdr"), time},
-         "geladen aus der Datei /home/me/Einheit 17.hdr"},
-        {TValuesOrigin{TKind::Saved, QStringLiteral("C:\\Daten\\unit.hdr"), time}, "gespeichert in der Datei C:\\Daten\\unit.hdr"},
-    };
-    for (const auto& [origin, expected] : cases) EXPECT_EQ(ValuesOriginText(origin), QString::fromUtf8(expected));
-}
-
 TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReferenceTells)
 {
     devsim::TOptions options;
@@ -287,11 +254,11 @@ TEST(CommissioningSheetLayout, LongPortPathsAndFileNamesWrapWithinThePage)
     const std::string longFile = "/home/techniker/Inbetriebnahmen/2026/Werk 2/Halle 3/Presse 7/"
                                  "Einheit_17_nach_dem_Ventiltausch_und_der_neuen_Justierung_des_LVDT.hdr";
     TSheetContent content;
-    content.Caption = QStringLiteral("Mivan K-Serie - Settingstool");
-    content.Created = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
-    content.Port = QString::fromStdString(longPort);
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Loaded, QString::fromStdString(longFile), {}});
-    content.Notes.Device = QString(80, QLatin1Char('X')); // as long as the dialog takes
+    content.Caption = "Mivan K-Serie - Settingstool";
+    content.Created = {2026, 12, 13, 9, 30};
+    content.Port = longPort;
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Loaded, longFile, {}});
+    content.Notes.Device = std::string(80, 'X'); // as long as the dialog takes
     const fs::path pdf = folder.Path() / "sheet.pdf";
     SaveCommissioningSheet(QString::fromStdString(pdf.string()), content);
 

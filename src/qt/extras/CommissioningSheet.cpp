@@ -1,10 +1,8 @@
 #include "CommissioningSheet.h"
 
-#include "ComPortSettingsTexts.h"
 #include "FileAccess.h"
 #include "QtTexts.h"
 #include "SettingsFields.h"
-#include "TComPort.h"
 #include "WordTexts.h"
 
 #include <QBuffer>
@@ -117,9 +115,9 @@ private:
         NextLine(m_lineMm);
         SetFont(9);
         m_lineMm = 5;
-        Text(0, WidthMm(), m_content.Caption);
+        Text(0, WidthMm(), FromStd(m_content.Caption));
         Text(0, WidthMm(),
-             QtFormat(TText::SheetCreated, {m_content.Created.toString(QtText(TText::SheetTimeFormat)).toStdString()}),
+             QtFormat(TText::SheetCreated, {FormatLocalTime(::Text(TText::SheetTimeFormat), m_content.Created)}),
              Qt::AlignRight);
         NextLine(m_lineMm + 1);
         Rule(1.0);
@@ -128,14 +126,14 @@ private:
     void Port()
     {
         Section(QtText(TText::SheetInterface));
-        Row(40, QtText(TText::SheetPort), m_content.Port);
-        Row(40, QtText(TText::SheetLine), m_content.LineSettings);
+        Row(40, QtText(TText::SheetPort), FromStd(m_content.Port));
+        Row(40, QtText(TText::SheetLine), FromStd(m_content.LineSettings));
     }
 
     void Fields()
     {
         Section(QtText(TText::SheetSettings));
-        Row(40, QtText(TText::SheetOrigin), m_content.Origin, 1);
+        Row(40, QtText(TText::SheetOrigin), FromStd(m_content.Origin), 1);
         const double columns[] = {0, 50, 90, 120, 160};
         SetFont(9, true);
         Text(columns[0], 50, QtText(TText::SheetField));
@@ -181,15 +179,15 @@ private:
     {
         Section(QtText(TText::SheetDetails));
         const std::pair<QString, QString> lines[] = {
-            {QtText(TText::SheetDevice), m_content.Notes.Device},
-            {QtText(TText::SheetPlace), m_content.Notes.Place},
-            {QtText(TText::SheetName), m_content.Notes.Name},
+            {QtText(TText::SheetDevice), FromStd(m_content.Notes.Device)},
+            {QtText(TText::SheetPlace), FromStd(m_content.Notes.Place)},
+            {QtText(TText::SheetName), FromStd(m_content.Notes.Name)},
         };
         for (const auto& [label, value] : lines) Row(45, label, value, 1);
         Text(0, 45, QtText(TText::SheetRemark));
         // The remark may run over several lines; it keeps to its box so the page stays one.
         const QRect box(Mm(45), m_y + Mm(1), m_width - Mm(45), Mm(22));
-        m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_content.Notes.Remark);
+        m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, FromStd(m_content.Notes.Remark));
         m_y = box.bottom();
     }
 
@@ -220,54 +218,6 @@ private:
 
 } // namespace
 
-QString ValuesOriginText(const std::optional<TValuesOrigin>& in_origin)
-{
-    if (!in_origin) return QtText(TText::OriginEdited);
-    const std::string time = in_origin->Time.toString(QtText(TText::OriginTimeFormat)).toStdString();
-    const std::string place = in_origin->Place.toStdString();
-    switch (in_origin->Kind) {
-    case TValuesOrigin::TKind::Read: return QtFormat(TText::OriginRead, {place, time});
-    case TValuesOrigin::TKind::Written:
-        return QtFormat(TText::OriginWritten, {place, time});
-    case TValuesOrigin::TKind::Loaded: return QtFormat(TText::OriginLoaded, {place});
-    case TValuesOrigin::TKind::Saved: return QtFormat(TText::OriginSaved, {place});
-    }
-    return {};
-}
-
-QString LineSettingsText(const TComPort& in_comPort)
-{
-    using namespace ComPortSettingsTexts;
-    const TBaudRate baudRate = in_comPort.BaudRate();
-    const std::string rate = baudRate == brCustom ? std::to_string(in_comPort.CustomBaudRate())
-                                                  : BaudRates()[static_cast<std::size_t>(baudRate)];
-    return QtFormat(TText::SheetLineSettings,
-                    {rate, DataBits()[static_cast<std::size_t>(in_comPort.DataBits())],
-                     Parities()[static_cast<std::size_t>(in_comPort.Parity.Bits)],
-                     StopBits()[static_cast<std::size_t>(in_comPort.StopBits())],
-                     FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]});
-}
-
-QString SheetFileName(const TSheetNotes& in_notes, const QDate& in_date)
-{
-    // Letters (umlauts too), digits, '.', '-' and '+' stay; every run of anything else, path
-    // separators and characters Windows refuses among them, becomes one '_'.
-    QString device;
-    for (const QChar character : in_notes.Device.trimmed()) {
-        const bool kept = character.isLetterOrNumber() || character == QLatin1Char('.') || character == QLatin1Char('-')
-            || character == QLatin1Char('+');
-        if (kept) device += character;
-        else if (!device.endsWith(QLatin1Char('_'))) device += QLatin1Char('_');
-    }
-    // What is left of "../" or a closing full stop says nothing.
-    const auto isFiller = [](QChar in_character) { return in_character == QLatin1Char('_') || in_character == QLatin1Char('.'); };
-    while (!device.isEmpty() && isFiller(device.front())) device.remove(0, 1);
-    while (!device.isEmpty() && isFiller(device.back())) device.chop(1);
-    QString name = QtText(TText::SheetFilePrefix);
-    if (!device.isEmpty()) name += device + QLatin1Char('_');
-    return name + in_date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".pdf");
-}
-
 QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
 {
     QByteArray bytes;
@@ -276,7 +226,7 @@ QByteArray CommissioningSheetPdf(const TSheetContent& in_content)
     {
         QPdfWriter writer(&buffer);
         writer.setTitle(QtText(TText::SheetTitle));
-        writer.setCreator(in_content.Caption);
+        writer.setCreator(QString::fromStdString(in_content.Caption));
         writer.setResolution(300);
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 15),
                                          QPageLayout::Millimeter));
@@ -292,7 +242,6 @@ void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_
     try {
         SaveFile(path, bytes.toStdString());
     } catch (const std::system_error& error) {
-        throw ESheetFileError("Datenblatt \"" + AbsolutePathText(path) + "\" kann nicht gespeichert werden. "
-                              + SystemErrorText(error.code()));
+        throw ESheetFileError(FormatText(TText::SheetSaveFailed, {AbsolutePathText(path), SystemErrorText(error.code())}));
     }
 }

@@ -26,8 +26,8 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     setObjectName(QStringLiteral("dlgSheet"));
     setWindowTitle(QtText(TText::SheetDialogTitle));
 
-    auto makeEdit = [&](const char* in_name, const QString& in_text, int in_maxLength) {
-        auto* edit = new QLineEdit(in_text, this);
+    auto makeEdit = [&](const char* in_name, const std::string& in_text, int in_maxLength) {
+        auto* edit = new QLineEdit(QString::fromStdString(in_text), this);
         edit->setObjectName(QString::fromLatin1(in_name));
         edit->setMaxLength(in_maxLength);
         edit->setMinimumWidth(scaled(280));
@@ -69,5 +69,6 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
 
 TSheetNotes TSheetDialog::Notes() const
 {
-    return {edDevice->text(), edPlace->text(), edName->text(), edRemark->text()};
+    return {edDevice->text().toStdString(), edPlace->text().toStdString(), edName->text().toStdString(),
+            edRemark->text().toStdString()};
 }

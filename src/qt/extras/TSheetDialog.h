@@ -2,7 +2,7 @@
 // The dialog "Datenblatt": the optional free text of a commissioning sheet (device and serial
 // number, place, name, remark), offered with the values of the last sheet.
 
-#include "CommissioningSheet.h"
+#include "presenter/SheetContent.h"
 
 #include <QDialog>
 

@@ -70,19 +70,20 @@ void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 
 TValuesOrigin TfrmMain::DeviceOrigin(TValuesOrigin::TKind in_kind) const
 {
-    return {in_kind, QString::fromStdString(theComPort.Port()), QDateTime::currentDateTime()};
+    return {in_kind, theComPort.Port(), TLocalTime::Now()};
 }
 
 TValuesOrigin TfrmMain::FileOrigin(TValuesOrigin::TKind in_kind, const QString& in_fileName)
 {
-    return {in_kind, QDir::toNativeSeparators(in_fileName), QDateTime::currentDateTime()};
+    return {in_kind, QDir::toNativeSeparators(in_fileName).toStdString(), TLocalTime::Now()};
 }
 
 QString TfrmMain::ValuesOrigin() const
 {
     // Any word edited since (the view's own re-stores included) makes the values the window's.
     const bool unchanged = m_reference && m_reference->ToBytes() == theSettingsHeader->ToBytes();
-    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt);
+    return QString::fromStdString(
+        ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt));
 }
 
 void TfrmMain::MarkChangedWords()
@@ -136,23 +137,23 @@ void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
     fileHeader.LoadFromFile(fileName->toStdString());
     const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
     ShowComparison(QtText(TText::CompareFileTitle), QtText(TText::CompareFileSide), fileHeader, origin,
-                   QtFormat(TText::CompareFileSource, {origin.Place.toStdString()}));
+                   QtFormat(TText::CompareFileSource, {origin.Place}));
 }
 
 void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
 {
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const TLocalTime now = TLocalTime::Now();
     const std::optional<QString> fileName = m_dialogs.PromptFileName(
         TFilePromptKind::Save, QtText(TText::SheetPromptTitle), QtText(TText::SheetFileFilter),
-        QStringLiteral(".pdf"), SheetFileName(m_sheetNotes, now.date()));
+        QStringLiteral(".pdf"), QString::fromStdString(SheetFileName(m_sheetNotes, now)));
     if (!fileName) return;
     TSheetContent content;
-    content.Caption = windowTitle();
+    content.Caption = windowTitle().toStdString();
     content.Created = now;
-    content.Port = QString::fromStdString(theComPort.Port());
+    content.Port = theComPort.Port();
     content.LineSettings = LineSettingsText(theComPort);
-    content.Origin = ValuesOrigin();
+    content.Origin = ValuesOrigin().toStdString();
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;

@@ -18,7 +18,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QScreen>
@@ -127,7 +126,7 @@ int main(int argc, char* argv[])
         prompt.setOption(QFileDialog::DontUseNativeDialog);
         prompt.setAcceptMode(QFileDialog::AcceptSave);
         prompt.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-        prompt.selectFile(SheetFileName({QStringLiteral("KR-T52N, SN 24-0815")}, QDate(2026, 12, 13)));
+        prompt.selectFile(QString::fromStdString(SheetFileName({"KR-T52N, SN 24-0815", {}, {}, {}}, {2026, 12, 13, 9, 30})));
         prompt.show();
         Wait(500);
         saved = prompt.grab().save(out.filePath(QStringLiteral("file-prompt.png")), "PNG") && saved;
@@ -137,16 +136,15 @@ int main(int argc, char* argv[])
     const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     frmMain.theComPort.SetPort(port.toStdString());
     TSheetContent content;
-    content.Caption = frmMain.windowTitle();
-    content.Created = QDateTime(QDate(2026, 12, 13), QTime(9, 30));
-    content.Port = QString::fromStdString(frmMain.theComPort.Port());
+    content.Caption = frmMain.windowTitle().toStdString();
+    content.Created = {2026, 12, 13, 9, 30};
+    content.Port = frmMain.theComPort.Port();
     content.LineSettings = LineSettingsText(frmMain.theComPort);
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port, content.Created.addSecs(-600)});
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}});
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
-    content.Notes = {QStringLiteral("KR-T52N, SN 24-0815"), QStringLiteral("Werk 2, Halle 3, Presse 7"),
-                     QStringLiteral("J. Beispiel"),
-                     QStringLiteral("Dither auf 1000 Hz erhöht, LVDT-Rückführung aus; Ventil neu justiert.")};
+    content.Notes = {"KR-T52N, SN 24-0815", "Werk 2, Halle 3, Presse 7", "J. Beispiel",
+                     "Dither auf 1000 Hz erhöht, LVDT-Rückführung aus; Ventil neu justiert."};
     try {
         SaveCommissioningSheet(out.filePath(QStringLiteral("sheet.pdf")), content);
     } catch (const std::exception& error) {
