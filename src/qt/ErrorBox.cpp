@@ -1,7 +1,7 @@
 #include "ErrorBox.h"
 
 #include "ApplicationTitle.h"
-#include "Dialogs.h"
+#include "QtDialogs.h"
 
 namespace {
 
@@ -25,5 +25,5 @@ TDialogs& ErrorBoxDialogs()
 
 void ShowErrorBox(const QString& in_message)
 {
-    ErrorBoxDialogs().ShowErrorBox(ApplicationTitle(), ErrorBoxText(in_message));
+    ErrorBoxDialogs().ShowErrorBox(ApplicationTitle().toStdString(), ErrorBoxText(in_message).toStdString());
 }

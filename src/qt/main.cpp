@@ -2,7 +2,6 @@
 
 #include "DesignPixels.h"
 #include "DevicePortDefaults.h"
-#include "Dialogs.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
 #include "QtTexts.h"
@@ -31,6 +30,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidgetItem>
 
 #include <filesystem>
 
@@ -259,40 +259,57 @@ void TfrmMain::CreateMenu()
     CreateExtrasMenu();
 }
 
-void TfrmMain::ApplyTexts()
+void TfrmMain::ShowCaption(const std::string& in_caption) { setWindowTitle(QString::fromStdString(in_caption)); }
+
+void TfrmMain::ShowControlText(const std::string& in_control, int in_item, const std::string& in_text)
 {
-    const std::pair<QAbstractButton*, TText> buttons[] = {
-        {btnComPortSettings, TText::BtnComPortSettings}, {btnScanComPorts, TText::BtnScanComPorts},
-        {btnReadHeader, TText::BtnReadHeader},           {btnWriteHeader, TText::BtnWriteHeader},
-        {btnWriteToEEPROM, TText::BtnWriteToEEPROM},     {rgInputMode->Button(0), TText::InputMode10V},
-        {rgInputMode->Button(1), TText::InputMode10mA},  {rgInputMode->Button(2), TText::InputMode4To20mA},
-        {cbLVDT, TText::LVDT},
-    };
-    for (const auto& [button, text] : buttons) button->setText(QtText(text));
-    const std::pair<QLabel*, TText> labels[] = {
-        {lbSupportedType, TText::SupportedTypes}, {lbIMax, TText::IMax}, {lbOffset, TText::Offset},
-        {lbGain, TText::Gain}, {lbDitherAmp, TText::DitherAmp}, {lbDitherFreq, TText::DitherFreq},
-        {lbLVDTOffset, TText::LVDTOffset}, {lbP, TText::P}, {lbI, TText::I}, {lbD, TText::D},
-    };
-    for (const auto& [label, text] : labels) label->setText(QtText(text));
-    rgInputMode->setTitle(QtText(TText::InputMode));
-    ValueListEditor->setHorizontalHeaderLabels({QtText(TText::TableKeyTitle), QtText(TText::TableValueTitle)});
-    const std::pair<QAction*, TText> actions[] = {
-        {menuHeader->menuAction(), TText::MenuHeader},
-        {menuLoad, TText::MenuLoad},
-        {menuSaveAs, TText::MenuSaveAs},
-        {menuExtras->menuAction(), TText::MenuExtras},
-        {menuCompareDevice, TText::MenuCompareDevice},
-        {menuCompareFile, TText::MenuCompareFile},
-        {menuSheetPdf, TText::MenuSheetPdf},
-        {menuLanguage->menuAction(), TText::MenuLanguage},
-        {menuLanguageGerman, TText::LanguageGerman},
-        {menuLanguageEnglish, TText::LanguageEnglish},
-    };
-    for (const auto& [action, text] : actions) action->setText(QtText(text));
-    menuLanguageGerman->setChecked(Language() == TLanguage::German);
-    menuLanguageEnglish->setChecked(Language() == TLanguage::English);
+    const QString name = QString::fromStdString(in_control);
+    const QString text = QString::fromStdString(in_text);
+    if (auto* menu = findChild<QMenu*>(name)) {
+        menu->menuAction()->setText(text);
+    } else if (auto* action = findChild<QAction*>(name)) {
+        action->setText(text);
+    } else if (auto* group = findChild<TRadioGroup*>(name)) {
+        if (in_item < 0)
+            group->setTitle(text);
+        else if (QRadioButton* button = group->Button(in_item))
+            button->setText(text);
+    } else if (auto* table = findChild<TValueListEditor*>(name)) {
+        if (QTableWidgetItem* header = table->horizontalHeaderItem(in_item))
+            header->setText(text);
+        else
+            table->setHorizontalHeaderItem(in_item, new QTableWidgetItem(text));
+    } else if (auto* button = findChild<QAbstractButton*>(name)) {
+        button->setText(text);
+    } else if (auto* label = findChild<QLabel*>(name)) {
+        label->setText(text);
+    }
 }
+
+void TfrmMain::ShowChecked(const std::string& in_control, bool in_checked)
+{
+    if (auto* action = findChild<QAction*>(QString::fromStdString(in_control))) action->setChecked(in_checked);
+}
+
+void TfrmMain::ShowEnabled(const std::string& in_control, bool in_enabled)
+{
+    if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setEnabled(in_enabled);
+}
+
+void TfrmMain::ShowVisible(const std::string& in_control, bool in_visible)
+{
+    if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setVisible(in_visible);
+}
+
+void TfrmMain::ShowBusy(bool in_busy)
+{
+    if (!in_busy) return;
+    // The command blocks the window from here on; paint the status now so it is seen.
+    sbStatusBar->repaint();
+}
+
+void TfrmMain::ApplyTexts() { ShowMainWindowTexts(*this); }
+
 
 void TfrmMain::SetTabOrder()
 {
@@ -350,7 +367,7 @@ void TfrmMain::PlaceValueListEditor()
 void TfrmMain::FormCreate(QObject* /*Sender*/)
 {
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
-    setWindowTitle(QtFormat(TText::WindowCaption, {SETTINGSTOOL_VERSION}));
+    ShowCaption(FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}));
     SetStatusMessage(QtText(TText::StatusLoadingSettings));
     theComPort.LoadSettings(stIniFile, PathToUtf8(PortSettingsFile(m_configPlaces)));
     LoadLimits();
@@ -371,12 +388,12 @@ void TfrmMain::FormCreate(QObject* /*Sender*/)
     attach(m_vcGain, seGain, lbGain_MinMax, theLimits.Gain);
     attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, theLimits.DitherAmp);
     attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, theLimits.DitherFreq);
-    cbLVDT->setEnabled(theLimits.EnableLVDT);
+    ShowEnabled("cbLVDT", theLimits.EnableLVDT);
     attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, theLimits.LVDTOffset);
     attach(m_vcPID_P, seP, lbP_MinMax, theLimits.P);
     attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
     attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
-    ValueListEditor->setVisible(theLimits.ShowTable);
+    ShowVisible("ValueListEditor", theLimits.ShowTable);
     SetStatusMessage(QtText(TText::StatusReady));
 }
 

@@ -3,12 +3,13 @@
 // header with its edit cascade.
 
 #include "ConfigFiles.h"
-#include "Dialogs.h"
+#include "QtDialogs.h"
 #include "LimitsFile.h"
 #include "TComPort.h"
 #include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
 #include "extras/CommissioningSheet.h"
+#include "presenter/MainView.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -42,7 +43,7 @@ extern TSettingsHeader* theSettingsHeader;
 
 extern TLimits theLimits;
 
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, private TMainView {
     Q_OBJECT
 public:
     // in_dialogs: where boxes, prompts and the setup dialog go (nullptr: the real ones);
@@ -143,7 +144,7 @@ private:
     // Shows a command's busy text at once: the command blocks the window until it ends.
     void ShowBusyStatus(const QString& in_text);
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
-    std::optional<QString> PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title);
+    std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
     // Read, write and store: busy text, connect, the operation (0: success), outcome text,
     // disconnect; any error shows the connection box, then the failure text.
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
@@ -169,8 +170,16 @@ private:
     // Takes in_other into the window's header as loading a file does, then rebuilds the view.
     void TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
     // Shows the comparison; taking the other side makes in_otherOrigin the values' origin.
-    void ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
-                        const TValuesOrigin& in_otherOrigin, const QString& in_otherSource = QString());
+    void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,
+                        const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
+
+    // The view of the layer.
+    void ShowCaption(const std::string& in_caption) override;
+    void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override;
+    void ShowChecked(const std::string& in_control, bool in_checked) override;
+    void ShowEnabled(const std::string& in_control, bool in_enabled) override;
+    void ShowVisible(const std::string& in_control, bool in_visible) override;
+    void ShowBusy(bool in_busy) override;
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;

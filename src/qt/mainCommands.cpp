@@ -5,7 +5,6 @@
 
 #include "ComPortPermissionHint.h"
 #include "ConfigFiles.h"
-#include "Dialogs.h"
 #include "FileAccess.h"
 #include "QtTexts.h"
 #include "controls/TStatusBar.h"
@@ -52,8 +51,7 @@ QString ConnectionErrorDetail(const std::exception& in_error, const std::string&
 void TfrmMain::ShowBusyStatus(const QString& in_text)
 {
     SetStatusMessage(in_text);
-    // The command blocks the window from here on; paint the text now so it is seen.
-    sbStatusBar->repaint();
+    ShowBusy(true);
 }
 
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
@@ -66,7 +64,7 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
             m_theDisplayComPort->doDisConnect();
         } catch (...) {
         }
-        m_dialogs.ShowMessage(QtText(TText::ConnectionFailed), in_detail);
+        m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail.toStdString());
         SetStatusMessage(QtText(in_texts.failure));
     };
     ShowBusyStatus(QtText(in_texts.busy));
@@ -122,9 +120,8 @@ void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
         SetStatusMessage(QtFormat(TText::ScanFound, {found}));
         return;
     }
-    const QString notFound = QtText(TText::ScanNotFound);
-    SetStatusMessage(notFound);
-    m_dialogs.ShowMessage(notFound);
+    SetStatusMessage(QtText(TText::ScanNotFound));
+    m_dialogs.ShowMessage(Text(TText::ScanNotFound));
 }
 
 void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
@@ -141,29 +138,28 @@ void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
     }
 }
 
-std::optional<QString> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const QString& in_title)
+std::optional<std::string> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title)
 {
-    return m_dialogs.PromptFileName(in_kind, in_title, QtText(TText::HeaderFileFilter),
-                                    QString::fromUtf8(HeaderFileExtension));
+    return m_dialogs.PromptFileName(in_kind, in_title, Text(TText::HeaderFileFilter), HeaderFileExtension);
 }
 
 void TfrmMain::menuLoadClick(QObject* /*Sender*/)
 {
-    const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, QtText(TText::PromptLoadTitle));
+    const std::optional<std::string> fileName =
+        PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
-    theSettingsHeader->LoadFromFile(fileName->toStdString());
-    SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
+    theSettingsHeader->LoadFromFile(*fileName);
+    SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, QString::fromStdString(*fileName)));
     RefreshView();
 }
 
 void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
 {
-    const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Save, QtText(TText::PromptSaveTitle));
+    const std::optional<std::string> fileName =
+        PromptHeaderFileName(TFilePromptKind::Save, Text(TText::PromptSaveTitle));
     if (!fileName) return;
-    theSettingsHeader->SaveToFile(fileName->toStdString());
-    SetReference(FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
+    theSettingsHeader->SaveToFile(*fileName);
+    SetReference(FileOrigin(TValuesOrigin::TKind::Saved, QString::fromStdString(*fileName)));
 }
 
 void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)
@@ -172,5 +168,5 @@ void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)
     // a program) is not opened. Whether the browser came up is not reported.
     const QUrl address(QStringLiteral(SETTINGSTOOL_HOMEPAGE));
     if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
-        m_dialogs.OpenUrl(address.toString());
+        m_dialogs.OpenUrl(address.toString().toStdString());
 }

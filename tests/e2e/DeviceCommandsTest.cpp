@@ -44,7 +44,7 @@ protected:
     // Clicks the button and records what the status line said while a message box was open.
     void Click(QPushButton* in_button)
     {
-        dialogs.whileMessageShown = [this](const QString&) { statusWhileBoxShown.push_back(Status()); };
+        dialogs.whileMessageShown = [this](const std::string&) { statusWhileBoxShown.push_back(Status()); };
         QTest::mouseClick(in_button, Qt::LeftButton);
     }
 
@@ -66,7 +66,7 @@ TEST_F(DeviceCommandsTest, ReadShowsTheDevicesWordsAndReStoresWhatTheViewChanges
     Click(window->btnReadHeader);
 
     EXPECT_EQ(Status(), "Daten ausgelesen.");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(window->theComPort.Connected());
     EXPECT_EQ(Text(window->seIMax), "1500");
     EXPECT_EQ(Text(window->seGain), "800");
@@ -121,7 +121,7 @@ TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Text(window->seGain), gainBefore);
     EXPECT_EQ(Word(6), word6Before);
     EXPECT_FALSE(window->theComPort.Connected());
@@ -147,9 +147,9 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
         dialogs.messageDetails.clear();
         statusWhileBoxShown.clear();
         Click((*window).*command.button);
-        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
         EXPECT_EQ(dialogs.messageDetails,
-                  QStringList{QString::fromStdString("Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory")});
+                  std::vector<std::string>{("Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory")});
         EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{command.busy});
         EXPECT_EQ(Status(), command.failure);
         EXPECT_TRUE(dialogs.errorBoxes.empty());
@@ -174,8 +174,8 @@ TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonI
         dialogs.messages.clear();
         dialogs.messageDetails.clear();
         Click(window->btnReadHeader);
-        EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)}) << reason.port;
-        EXPECT_EQ(dialogs.messageDetails, QStringList{QString::fromStdString("Port " + reason.port + reason.detail)})
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed}) << reason.port;
+        EXPECT_EQ(dialogs.messageDetails, std::vector<std::string>{("Port " + reason.port + reason.detail)})
             << reason.port;
     }
 }
@@ -192,9 +192,9 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     OpenOn(link);
 
     Click(window->btnReadHeader);
-    EXPECT_EQ(dialogs.messages, QStringList{QString::fromUtf8(ConnectionFailed)});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
     EXPECT_EQ(dialogs.messageDetails,
-              QStringList{QString::fromStdString("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
+              std::vector<std::string>{("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_FALSE(window->theComPort.Connected()) << "the dead port was kept open";
     EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";
@@ -210,7 +210,7 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     dialogs.messages.clear();
     Click(window->btnReadHeader);
     EXPECT_EQ(Status(), "Daten ausgelesen.");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Word(2), 1500);
 }
 
@@ -230,7 +230,7 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     Click(window->btnWriteHeader);
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_FALSE(window->theComPort.Connected());
 }
 
@@ -253,7 +253,7 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
 
     Click(window->btnScanComPorts);
     EXPECT_EQ(Status(), "Gerät am ComPort gefunden: " + second);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(window->theComPort.Port(), second);
     EXPECT_FALSE(window->theComPort.Connected());
     EXPECT_EQ(Word(2), 0) << "the scan must not touch the window's header";
@@ -270,7 +270,7 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
     SetComPortLister([] { return std::vector<std::string>{}; });
     Click(window->btnScanComPorts);
     EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Fehler: Gerät nicht gefunden!")});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fehler: Gerät nicht gefunden!"});
     EXPECT_EQ(window->theComPort.Port(), "COM10");
 
     devsim::TDeviceSimulator device;
@@ -280,8 +280,8 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
     dialogs.messages.clear();
     Click(window->btnScanComPorts);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Unable to open com port (Error: 2)"); // ")" sorts before "."
-    EXPECT_EQ(dialogs.errorBoxes[0].title.toStdString(), ApplicationTitle().toStdString());
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "Unable to open com port (Error: 2)"); // ")" sorts before "."
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
     EXPECT_EQ(Status(), "Gerät am ComPort suchen ...");
     EXPECT_EQ(window->theComPort.Port(), missing);
     EXPECT_FALSE(window->theComPort.Connected());
@@ -297,13 +297,13 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     const QString fileName = QString::fromStdString((folder.Path() / "copy.hdr").string());
     window->SetStatusMessage(QStringLiteral("unverändert"));
 
-    dialogs.fileNameAnswers = {fileName};
+    dialogs.fileNameAnswers = {fileName.toStdString()};
     window->menuSaveAs->trigger();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
-    EXPECT_EQ(dialogs.filePrompts[0].title.toStdString(), "Datei auswählen ...");
-    EXPECT_EQ(dialogs.filePrompts[0].filter.toStdString(), "Daten (*.hdr)|*.hdr");
-    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension.toStdString(), ".hdr");
+    EXPECT_EQ(dialogs.filePrompts[0].title, "Datei auswählen ...");
+    EXPECT_EQ(dialogs.filePrompts[0].filter, "Daten (*.hdr)|*.hdr");
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".hdr");
     EXPECT_EQ(ReadTextFile(fileName.toStdString()), saved);
 
     Type(window->seIMax, QStringLiteral("100"));
@@ -311,10 +311,10 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     window->menuLoad->trigger();
     EXPECT_EQ(Text(window->seIMax), "100");
 
-    dialogs.fileNameAnswers = {fileName};
+    dialogs.fileNameAnswers = {fileName.toStdString()};
     window->menuLoad->trigger();
     EXPECT_EQ(dialogs.filePrompts.back().kind, TFilePromptKind::Open);
-    EXPECT_EQ(dialogs.filePrompts.back().title.toStdString(), "Dateinamen wählen ...");
+    EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
     EXPECT_EQ(Text(window->seIMax), "2500");
     EXPECT_EQ(TableValue(14), "0x0D0A (3338)");
     EXPECT_EQ(theSettingsHeader->ToBytes(), saved);
@@ -327,10 +327,10 @@ TEST_F(DeviceCommandsTest, LoadingAMissingFileShowsTheErrorBoxAndKeepsTheView)
     Open();
     Type(window->seIMax, QStringLiteral("2500"));
     const std::string missing = (folder.Path() / "missing.hdr").string();
-    dialogs.fileNameAnswers = {QString::fromStdString(missing)};
+    dialogs.fileNameAnswers = {missing};
     window->menuLoad->trigger();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+    EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Datei " + missing + " kann nicht geöffnet werden. No such file or directory.");
     EXPECT_EQ(Text(window->seIMax), "2500");
     EXPECT_EQ(Word(2), 2500);
@@ -396,10 +396,10 @@ TEST_F(DeviceCommandsTest, TheHomepageLabelOpensTheAddressAndAFailureShowsNothin
         dialogs.openedUrls.clear();
         dialogs.openUrlResult = browserOpened;
         QTest::mouseClick(window->lbLinkHomepage, Qt::LeftButton);
-        EXPECT_EQ(dialogs.openedUrls, QStringList{QStringLiteral(SETTINGSTOOL_HOMEPAGE)});
+        EXPECT_EQ(dialogs.openedUrls, std::vector<std::string>{SETTINGSTOOL_HOMEPAGE});
     }
     EXPECT_TRUE(dialogs.errorBoxes.empty());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayApplied)
@@ -411,7 +411,7 @@ TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayA
     QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     // The box names the file, which may lie in a folder the user never chose.
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+    EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to store settings (" + (folder.Path() / "plain" / "ComPort.ini").string() + ")");
     EXPECT_EQ(window->theComPort.BaudRate(), br57600);
 }

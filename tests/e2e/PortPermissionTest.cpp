@@ -75,9 +75,9 @@ TEST_F(PortPermissionTest, TheConnectionBoxsDetailNamesThePortAndTheRemedy)
         const std::string hint = PortPermissionHint(port, EACCES);
         EXPECT_NE(hint.find(modeCase.remedy), std::string::npos) << hint;
         EXPECT_EQ(dialogs.messages,
-                  QStringList{QStringLiteral("Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!")});
+                  std::vector<std::string>{"Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!"});
         EXPECT_EQ(dialogs.messageDetails,
-                  QStringList{QString::fromStdString("Port " + port + ": Unable to open com port (Error: 13)\n"
+                  std::vector<std::string>{("Port " + port + ": Unable to open com port (Error: 13)\n"
                                                      "Permission denied\n" + hint)});
         EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Daten auslesen ... Fehlgeschlagen!");
     }

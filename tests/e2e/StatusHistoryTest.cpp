@@ -19,16 +19,16 @@ const TProtocolTimeouts Quick = {12, 10};
 // A modal box runs an event loop, so what was set before it is painted before it shows.
 class TRecordingDialogs : public TScriptedDialogs {
 public:
-    void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override
+    void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override
     {
         QApplication::processEvents();
-        history.push_back("box: " + in_text.toStdString());
+        history.push_back("box: " + in_text);
         TScriptedDialogs::ShowMessage(in_text, in_detail);
     }
-    void ShowErrorBox(const QString& in_title, const QString& in_text) override
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override
     {
         QApplication::processEvents();
-        history.push_back("error box: " + in_text.toStdString());
+        history.push_back("error box: " + in_text);
         TScriptedDialogs::ShowErrorBox(in_title, in_text);
     }
     std::vector<std::string> history;

@@ -111,6 +111,6 @@ TEST_F(ConfigPlacesTest, StoreThatCannotCreateTheUsersFolderNamesTheFile)
     OpenInstalled();
     QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+    EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to store settings (" + (places.userFolder / "ComPort.ini").string() + ")");
 }

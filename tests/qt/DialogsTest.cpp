@@ -1,6 +1,6 @@
 // The real dialogs' translation of the window's file filters into Qt's form.
 
-#include "Dialogs.h"
+#include "QtDialogs.h"
 
 #include <gtest/gtest.h>
 

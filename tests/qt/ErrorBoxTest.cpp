@@ -54,9 +54,9 @@ TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
     RunGuarded([] { throw 42; });
     ASSERT_EQ(dialogs.errorBoxes.size(), 2u);
     EXPECT_EQ(ranAfter, 0);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to store settings.");
-    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle());
-    EXPECT_FALSE(dialogs.errorBoxes[1].text.isEmpty());
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to store settings.");
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
+    EXPECT_FALSE(dialogs.errorBoxes[1].text.empty());
 }
 
 TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
@@ -65,7 +65,7 @@ TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
     window->seP->OnChange = [](QObject*) { throw std::runtime_error("kaputt"); };
     Type(window->seP, "3");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "kaputt.");
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");
     EXPECT_EQ(Text(window->seP), "3");
 }
 
@@ -79,7 +79,7 @@ TEST_F(GuardTest, AnErrorDeepInACascadeIsReportedOnceAndEndsIt)
     theSettingsHeader->setHeaderWord(7, uint16_t{1});
     Type(window->seIMax, "5");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "kaputt.");
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");
     EXPECT_EQ(Word(2), 5);
     EXPECT_EQ(Text(window->seD), "7");
     EXPECT_FALSE(window->cbLVDT->Checked());

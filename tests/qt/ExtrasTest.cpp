@@ -69,7 +69,7 @@ protected:
     }
     void Load(const fs::path& in_path)
     {
-        dialogs.fileNameAnswers.push_back(QString::fromStdString(in_path.string()));
+        dialogs.fileNameAnswers.push_back(in_path.string());
         window->menuLoad->trigger();
     }
     std::vector<int> MarkedRows() const
@@ -106,8 +106,8 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
 
     window->menuCompareDevice->trigger();
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
-    EXPECT_EQ(dialogs.comparisons[0].title, QStringLiteral("Vergleich mit dem Gerät"));
-    EXPECT_EQ(dialogs.comparisons[0].otherName, QStringLiteral("Gerät"));
+    EXPECT_EQ(dialogs.comparisons[0].title, "Vergleich mit dem Gerät");
+    EXPECT_EQ(dialogs.comparisons[0].otherName, "Gerät");
     EXPECT_TRUE(Differing(dialogs.comparisons[0]).empty());
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(simulator.Received(), "II");
@@ -135,7 +135,7 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     EXPECT_TRUE(MarkedRows().empty());
     // Comparing sends nothing but the read.
     EXPECT_EQ(simulator.Received(), "IIII");
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlone)
@@ -153,7 +153,7 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.comparisons.empty());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.errorBoxes.empty());
     EXPECT_EQ(WindowWords(), before);
     EXPECT_EQ(Text(window->seIMax), "1234");
@@ -164,11 +164,11 @@ TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTh
 {
     OpenOn((folder.Path() / "no-such-port").string());
     std::vector<std::string> statusWhileBoxShown;
-    dialogs.whileMessageShown = [&](const QString&) { statusWhileBoxShown.push_back(Status()); };
+    dialogs.whileMessageShown = [&](const std::string&) { statusWhileBoxShown.push_back(Status()); };
 
     window->menuCompareDevice->trigger();
 
-    EXPECT_EQ(dialogs.messages, QStringList{ConnectionFailed});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
     EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{"Daten auslesen ..."});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.comparisons.empty());
@@ -182,16 +182,16 @@ TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked
     const fs::path file = HeaderFile("other.hdr", fileWords);
     const devsim::TWords before = WindowWords();
 
-    dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+    dialogs.fileNameAnswers = {file.string()};
     window->menuCompareFile->trigger();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Open);
-    EXPECT_EQ(dialogs.filePrompts[0].title, QStringLiteral("Dateinamen wählen ..."));
-    EXPECT_EQ(dialogs.filePrompts[0].filter, QStringLiteral("Daten (*.hdr)|*.hdr"));
-    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, QStringLiteral(".hdr"));
+    EXPECT_EQ(dialogs.filePrompts[0].title, "Dateinamen wählen ...");
+    EXPECT_EQ(dialogs.filePrompts[0].filter, "Daten (*.hdr)|*.hdr");
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".hdr");
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
-    EXPECT_EQ(dialogs.comparisons[0].title, QStringLiteral("Vergleich mit Datei"));
-    EXPECT_EQ(dialogs.comparisons[0].otherName, QStringLiteral("Datei"));
+    EXPECT_EQ(dialogs.comparisons[0].title, "Vergleich mit Datei");
+    EXPECT_EQ(dialogs.comparisons[0].otherName, "Datei");
     EXPECT_EQ(devsim::WordsOf(dialogs.comparisons[0].other), fileWords);
     EXPECT_EQ(WindowWords(), before);
 
@@ -199,7 +199,7 @@ TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked
     window->menuCompareFile->trigger();
     EXPECT_EQ(dialogs.comparisons.size(), 1u);
 
-    dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+    dialogs.fileNameAnswers = {file.string()};
     dialogs.comparisonAnswers = {true};
     window->menuCompareFile->trigger();
     EXPECT_EQ(WindowWords(), fileWords);
@@ -217,11 +217,11 @@ TEST_F(ExtrasTest, CompareWithABadFileShowsTheErrorBoxAndNoComparison)
     for (const char* name : {"missing.hdr", "empty.hdr"}) {
         SCOPED_TRACE(name);
         dialogs.errorBoxes.clear();
-        dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / name).string())};
+        dialogs.fileNameAnswers = {(folder.Path() / name).string()};
         window->menuCompareFile->trigger();
         ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-        EXPECT_TRUE(dialogs.errorBoxes[0].text.contains(QStringLiteral("kann nicht geöffnet werden")));
-        EXPECT_TRUE(dialogs.errorBoxes[0].text.contains(QString::fromStdString(name)));
+        EXPECT_TRUE(dialogs.errorBoxes[0].text.find("kann nicht geöffnet werden") != std::string::npos);
+        EXPECT_TRUE(dialogs.errorBoxes[0].text.find(name) != std::string::npos);
         EXPECT_TRUE(dialogs.comparisons.empty());
         EXPECT_EQ(WindowWords(), before);
     }
@@ -280,7 +280,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     // And a save.
     Type(window->seOffset, QStringLiteral("25"));
     EXPECT_EQ(MarkedRows(), std::vector<int>{3});
-    dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / "saved.hdr").string())};
+    dialogs.fileNameAnswers = {(folder.Path() / "saved.hdr").string()};
     window->menuSaveAs->trigger();
     EXPECT_TRUE(MarkedRows().empty());
     EXPECT_EQ(TableValue(3), "0x0019 (25)");
@@ -389,15 +389,15 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
     const TSheetNotes notes{"KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht"};
     const fs::path pdf = folder.Path() / "sheet.pdf";
     dialogs.sheetAnswers = {notes};
-    dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+    dialogs.fileNameAnswers = {pdf.string()};
 
     window->menuSheetPdf->trigger();
 
-    ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text.toStdString();
+    ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text;
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
-    EXPECT_EQ(dialogs.filePrompts[0].filter, QStringLiteral("PDF (*.pdf)|*.pdf"));
-    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, QStringLiteral(".pdf"));
+    EXPECT_EQ(dialogs.filePrompts[0].filter, "PDF (*.pdf)|*.pdf");
+    EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".pdf");
     ASSERT_TRUE(fs::exists(pdf));
     const std::optional<std::string> info = CommandOutput("pdfinfo '" + pdf.string() + "'");
     ASSERT_TRUE(info);
@@ -440,13 +440,13 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
     small.rlim_cur = 512;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     dialogs.sheetAnswers = {TSheetNotes{}};
-    dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+    dialogs.fileNameAnswers = {pdf.string()};
     window->menuSheetPdf->trigger();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+    EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Datenblatt \"" + pdf.string() + "\" kann nicht gespeichert werden. File too large.");
     EXPECT_EQ(ReadTextFile(pdf), "old sheet");
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
@@ -454,10 +454,10 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
     // A folder that does not exist: the system's reason.
     dialogs.errorBoxes.clear();
     dialogs.sheetAnswers = {TSheetNotes{}};
-    dialogs.fileNameAnswers = {QString::fromStdString((folder.Path() / "missing" / "sheet.pdf").string())};
+    dialogs.fileNameAnswers = {(folder.Path() / "missing" / "sheet.pdf").string()};
     window->menuSheetPdf->trigger();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_TRUE(dialogs.errorBoxes[0].text.endsWith(QStringLiteral("No such file or directory.")));
+    EXPECT_TRUE(QString::fromStdString(dialogs.errorBoxes[0].text).endsWith(QStringLiteral("No such file or directory.")));
 }
 
 TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)

@@ -61,7 +61,7 @@ protected:
     {
         const fs::path pdf = folder.Path() / "sheet.pdf";
         dialogs.sheetAnswers = {TSheetNotes{}};
-        dialogs.fileNameAnswers = {QString::fromStdString(pdf.string())};
+        dialogs.fileNameAnswers = {pdf.string()};
         window->menuSheetPdf->trigger();
         return JoinedText(pdf);
     }
@@ -78,14 +78,13 @@ TEST_F(FeedbackTest, AWrittenSheetIsConfirmedWithItsFileAndAFailedOrCancelledOne
 
     struct TSheetCase {
         const char* what;
-        std::optional<QString> answer;
+        std::optional<std::string> answer;
         std::string status;
     };
     const TSheetCase cases[] = {
         {"prompt cancelled", std::nullopt, before.toStdString()},
-        {"folder missing", QString::fromStdString((folder.Path() / "missing" / "sheet.pdf").string()),
-         before.toStdString()},
-        {"written", QString::fromStdString(pdf.string()), "Datenblatt gespeichert: " + pdf.string()},
+        {"folder missing", (folder.Path() / "missing" / "sheet.pdf").string(), before.toStdString()},
+        {"written", pdf.string(), "Datenblatt gespeichert: " + pdf.string()},
     };
     for (const TSheetCase& sheetCase : cases) {
         SCOPED_TRACE(sheetCase.what);
@@ -108,14 +107,14 @@ TEST_F(FeedbackTest, TheSheetsPromptOffersANameWithTheDeviceAndTheDate)
     const QDate after = QDate::currentDate();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     // The date of the day the sheet is made (the test may run over midnight).
-    const QString offered = dialogs.filePrompts[0].suggestedName;
+    const QString offered = QString::fromStdString(dialogs.filePrompts[0].suggestedName);
     EXPECT_TRUE(offered == QStringLiteral("Datenblatt_KR-T52N_SN_4711_") + before.toString(Qt::ISODate) + ".pdf"
                 || offered == QStringLiteral("Datenblatt_KR-T52N_SN_4711_") + after.toString(Qt::ISODate) + ".pdf")
         << offered.toStdString();
     // The header files' prompts keep offering no name.
     dialogs.fileNameAnswers = {std::nullopt};
     window->menuSaveAs->trigger();
-    EXPECT_EQ(dialogs.filePrompts.back().suggestedName, QString());
+    EXPECT_EQ(dialogs.filePrompts.back().suggestedName, "");
 }
 
 TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
@@ -123,16 +122,18 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
     Open();
     const fs::path file = folder.Path() / "Einheit 17.hdr";
     devsim::HeaderOf({2, 1500}).SaveToFile(file.string());
-    dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+    dialogs.fileNameAnswers = {file.string()};
     window->menuCompareFile->trigger();
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
-    EXPECT_EQ(dialogs.comparisons[0].otherSource, QStringLiteral("Datei ") + QString::fromStdString(file.string()));
+    const QString otherSource = QString::fromStdString(dialogs.comparisons[0].otherSource);
+    EXPECT_EQ(otherSource, QStringLiteral("Datei ") + QString::fromStdString(file.string()));
 
-    TCompareDialog dialog(dialogs.comparisons[0].title, dialogs.comparisons[0].otherName,
-                          dialogs.comparisons[0].window, dialogs.comparisons[0].other);
+    TCompareDialog dialog(QString::fromStdString(dialogs.comparisons[0].title),
+                          QString::fromStdString(dialogs.comparisons[0].otherName), dialogs.comparisons[0].window,
+                          dialogs.comparisons[0].other);
     const QString count = dialog.lbSummary->text();
-    dialog.ShowOtherSource(dialogs.comparisons[0].otherSource);
-    EXPECT_EQ(dialog.lbSummary->text(), dialogs.comparisons[0].otherSource + QStringLiteral(": ") + count);
+    dialog.ShowOtherSource(otherSource);
+    EXPECT_EQ(dialog.lbSummary->text(), otherSource + QStringLiteral(": ") + count);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
 }
 
@@ -219,14 +220,14 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
         {"written", [&] { window->btnWriteHeader->click(); }, "geschriebenaufdasGerätan" + port + "am"},
         {"saved",
          [&] {
-             dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+             dialogs.fileNameAnswers = {file.string()};
              window->menuSaveAs->trigger();
          },
          WithoutBlanks("gespeichert in der Datei " + file.string())},
         {"loaded after an edit",
          [&] {
              Type(window->seGain, QStringLiteral("900"));
-             dialogs.fileNameAnswers = {QString::fromStdString(file.string())};
+             dialogs.fileNameAnswers = {file.string()};
              window->menuLoad->trigger();
          },
          WithoutBlanks("geladen aus der Datei " + file.string())},
@@ -240,7 +241,7 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.what);
         step.action();
-        ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text.toStdString();
+        ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text;
         const std::string text = SheetText();
         EXPECT_NE(text.find("HerkunftderWerte" + step.origin), std::string::npos) << text;
     }

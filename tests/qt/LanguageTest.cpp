@@ -109,7 +109,7 @@ TEST_F(LanguageTest, TheChoiceIsRememberedForTheNextStart)
     QTest::mouseClick(window->btnScanComPorts, Qt::LeftButton);
     SetComPortLister(nullptr);
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Error: device not found!");
-    EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Error: device not found!")});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error: device not found!"});
 }
 
 TEST_F(LanguageTest, AChoiceThatCannotBeRememberedIsReportedAndStillApplies)
@@ -119,8 +119,8 @@ TEST_F(LanguageTest, AChoiceThatCannotBeRememberedIsReportedAndStillApplies)
     EXPECT_TRUE(dialogs.errorBoxes.empty()); // a folder there counts as no file
     Choose(window->menuLanguageEnglish);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_NE(dialogs.errorBoxes[0].text.toStdString().find("SettingsTool.ini"), std::string::npos)
-        << dialogs.errorBoxes[0].text.toStdString();
+    EXPECT_NE(dialogs.errorBoxes[0].text.find("SettingsTool.ini"), std::string::npos)
+        << dialogs.errorBoxes[0].text;
     EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Read");
 }
 
@@ -129,7 +129,7 @@ TEST_F(LanguageTest, AnUnreadableLanguageFileIsReportedAndTheWindowStartsInGerma
     WriteTextFile(folder.Path() / "SettingsTool.ini", std::string("[window]\nlanguage=en\0", 22));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_NE(dialogs.errorBoxes[0].text.toStdString().find("NUL"), std::string::npos);
+    EXPECT_NE(dialogs.errorBoxes[0].text.find("NUL"), std::string::npos);
     EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Auslesen");
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
 }

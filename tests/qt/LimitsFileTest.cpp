@@ -69,8 +69,8 @@ TEST_P(LimitsFileTest, WindowFollowsTheFile)
         EXPECT_TRUE(dialogs.errorBoxes.empty());
     } else {
         ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-        EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), limits.errorText);
-        EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle());
+        EXPECT_EQ(dialogs.errorBoxes[0].text, limits.errorText);
+        EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
         EXPECT_TRUE(window->isVisible());
     }
 }
@@ -117,7 +117,7 @@ TEST_F(LimitsErrorTest, AHugeValueShowsItsFirstFortyCharacters)
 {
     Open("[imax]\nmax=" + std::string(1000000, '9') + "\n");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "''" + std::string(40, '9') + "'' ist kein gültiger Integer-Wert.");
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "''" + std::string(40, '9') + "'' ist kein gültiger Integer-Wert.");
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
 }
 
@@ -127,7 +127,7 @@ TEST_F(LimitsErrorTest, AFileThatCannotBeReadIsNamedWithTheReason)
     Open(std::string("[imax]\nmax=20") + '\0' + "00\n");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     const std::string path = (folder.Path() / "settings.ini").lexically_normal().u8string();
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(),
+    EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Datei " + path + " kann nicht gelesen werden. Die Datei enthält ein NUL-Byte.");
     EXPECT_EQ(theLimits.IMax.max, 0);
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");

@@ -178,7 +178,7 @@ TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
     WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 23));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.toStdString(), "Failed to load settings.");
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to load settings.");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");

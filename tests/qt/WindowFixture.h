@@ -3,7 +3,7 @@
 // with scripted dialogs, and offers the user's input on it.
 
 #include "TemporaryFolder.h"
-#include "TScriptedDialogs.h"
+#include "presenter/TScriptedDialogs.h"
 #include "ApplicationTitle.h"
 #include "ErrorBox.h"
 #include "presenter/TValueEditControl.h"

@@ -5,7 +5,6 @@
 #include "main.h"
 
 #include "CommissioningSheet.h"
-#include "Dialogs.h"
 #include "QtTexts.h"
 #include "presenter/LanguageSetting.h"
 #include "WordTexts.h"
@@ -106,8 +105,9 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& 
     RefreshView();
 }
 
-void TfrmMain::ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_other,
-                              const TValuesOrigin& in_otherOrigin, const QString& in_otherSource)
+void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                              const TSettingsHeader& in_other, const TValuesOrigin& in_otherOrigin,
+                              const std::string& in_otherSource)
 {
     if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other, in_otherSource))
         TakeHeader(in_other, in_otherOrigin);
@@ -125,29 +125,30 @@ void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
                      },
                      false);
     // The port is closed again before the dialog waits for the user.
-    if (read) ShowComparison(QtText(TText::CompareDeviceTitle), QtText(TText::CompareDeviceSide), deviceHeader, *read);
+    if (read) ShowComparison(Text(TText::CompareDeviceTitle), Text(TText::CompareDeviceSide), deviceHeader, *read);
 }
 
 void TfrmMain::menuCompareFileClick(QObject* /*Sender*/)
 {
-    const std::optional<QString> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, QtText(TText::PromptLoadTitle));
+    const std::optional<std::string> fileName =
+        PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
     TSettingsHeader fileHeader;
-    fileHeader.LoadFromFile(fileName->toStdString());
-    const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
-    ShowComparison(QtText(TText::CompareFileTitle), QtText(TText::CompareFileSide), fileHeader, origin,
-                   QtFormat(TText::CompareFileSource, {origin.Place}));
+    fileHeader.LoadFromFile(*fileName);
+    const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, QString::fromStdString(*fileName));
+    ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
+                   FormatText(TText::CompareFileSource, {origin.Place}));
 }
 
 void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
 {
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
     const TLocalTime now = TLocalTime::Now();
-    const std::optional<QString> fileName = m_dialogs.PromptFileName(
-        TFilePromptKind::Save, QtText(TText::SheetPromptTitle), QtText(TText::SheetFileFilter),
-        QStringLiteral(".pdf"), QString::fromStdString(SheetFileName(m_sheetNotes, now)));
-    if (!fileName) return;
+    const std::optional<std::string> chosen =
+        m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
+                                 ".pdf", SheetFileName(m_sheetNotes, now));
+    if (!chosen) return;
+    const QString fileName = QString::fromStdString(*chosen);
     TSheetContent content;
     content.Caption = windowTitle().toStdString();
     content.Created = now;
@@ -157,8 +158,8 @@ void TfrmMain::menuSheetPdfClick(QObject* /*Sender*/)
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;
-    SaveCommissioningSheet(*fileName, content);
-    SetStatusMessage(QtFormat(TText::SheetSaved, {QDir::toNativeSeparators(*fileName).toStdString()}));
+    SaveCommissioningSheet(fileName, content);
+    SetStatusMessage(QtFormat(TText::SheetSaved, {QDir::toNativeSeparators(fileName).toStdString()}));
 }
 
 void TfrmMain::menuLanguageClick(QObject* Sender)

@@ -6,7 +6,7 @@
 // virtual X display.
 
 #include "TComPort.h"
-#include "TScriptedDialogs.h"
+#include "presenter/TScriptedDialogs.h"
 #include "controls/TCheckBox.h"
 #include "controls/TSpinEdit.h"
 #include "extras/CommissioningSheet.h"
@@ -69,7 +69,7 @@ int main(int argc, char* argv[])
     Wait(300);
 
     // The word table after a load and three edits.
-    dialogs.fileNameAnswers = {headerFile};
+    dialogs.fileNameAnswers = {headerFile.toStdString()};
     frmMain.menuLoad->trigger();
     frmMain.seIMax->SetValue(1600);
     frmMain.seDitherFreq->SetValue(1000);

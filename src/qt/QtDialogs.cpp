@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
 #include "TComSetupDialog.h"
@@ -11,16 +11,22 @@
 #include <QStringList>
 #include <QUrl>
 
-void TQtDialogs::ShowMessage(const QString& in_text, const QString& in_detail)
+namespace {
+
+QString Q(const std::string& in_text) { return QString::fromStdString(in_text); }
+
+} // namespace
+
+void TQtDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), in_text, QMessageBox::Ok, m_owner);
-    if (!in_detail.isEmpty()) box.setDetailedText(in_detail);
+    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), Q(in_text), QMessageBox::Ok, m_owner);
+    if (!in_detail.empty()) box.setDetailedText(Q(in_detail));
     box.exec();
 }
 
-void TQtDialogs::ShowErrorBox(const QString& in_title, const QString& in_text)
+void TQtDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
 {
-    QMessageBox box(QMessageBox::Critical, in_title, in_text, QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::Critical, Q(in_title), Q(in_text), QMessageBox::Ok, m_owner);
     box.exec();
 }
 
@@ -40,13 +46,14 @@ QString TQtDialogs::QtNameFilters(const QString& in_filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
-                                                  const QString& in_filter, const QString& in_defaultExtension,
-                                                  const QString& in_suggestedName)
+std::optional<std::string> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                                      const std::string& in_filter,
+                                                      const std::string& in_defaultExtension,
+                                                      const std::string& in_suggestedName)
 {
-    QFileDialog dialog(m_owner, in_title);
-    dialog.setNameFilter(QtNameFilters(in_filter));
-    QString suffix = in_defaultExtension;
+    QFileDialog dialog(m_owner, Q(in_title));
+    dialog.setNameFilter(QtNameFilters(Q(in_filter)));
+    QString suffix = Q(in_defaultExtension);
     if (suffix.startsWith(QLatin1Char('.'))) suffix.remove(0, 1);
     dialog.setDefaultSuffix(suffix);
     if (in_kind == TFilePromptKind::Save) {
@@ -56,21 +63,21 @@ std::optional<QString> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
     }
-    if (!in_suggestedName.isEmpty()) dialog.selectFile(in_suggestedName);
+    if (!in_suggestedName.empty()) dialog.selectFile(Q(in_suggestedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst().toStdString();
 }
 
 void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
 
-bool TQtDialogs::OpenUrl(const QString& in_url) { return QDesktopServices::openUrl(QUrl(in_url)); }
+bool TQtDialogs::OpenUrl(const std::string& in_url) { return QDesktopServices::openUrl(QUrl(Q(in_url))); }
 
-bool TQtDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
+bool TQtDialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
                                 const TSettingsHeader& in_window, const TSettingsHeader& in_other,
-                                const QString& in_otherSource)
+                                const std::string& in_otherSource)
 {
-    TCompareDialog dialog(in_title, in_otherName, in_window, in_other, m_owner);
-    if (!in_otherSource.isEmpty()) dialog.ShowOtherSource(in_otherSource);
+    TCompareDialog dialog(Q(in_title), Q(in_otherName), in_window, in_other, m_owner);
+    if (!in_otherSource.empty()) dialog.ShowOtherSource(Q(in_otherSource));
     return dialog.exec() == QDialog::Accepted;
 }
 

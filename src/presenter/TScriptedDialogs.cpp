@@ -1,25 +1,25 @@
-#include "TScriptedDialogs.h"
+#include "presenter/TScriptedDialogs.h"
 
-void TScriptedDialogs::ShowMessage(const QString& in_text, const QString& in_detail)
+void TScriptedDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
-    messages << in_text;
-    messageDetails << in_detail;
+    messages.push_back(in_text);
+    messageDetails.push_back(in_detail);
     if (whileMessageShown) whileMessageShown(in_text);
 }
 
-void TScriptedDialogs::ShowErrorBox(const QString& in_title, const QString& in_text)
+void TScriptedDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
 {
     errorBoxes.push_back({in_title, in_text});
 }
 
-std::optional<QString> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const QString& in_title,
-                                                        const QString& in_filter,
-                                                        const QString& in_defaultExtension,
-                                                        const QString& in_suggestedName)
+std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                                        const std::string& in_filter,
+                                                        const std::string& in_defaultExtension,
+                                                        const std::string& in_suggestedName)
 {
     filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName});
     if (fileNameAnswers.empty()) return std::nullopt;
-    const std::optional<QString> answer = fileNameAnswers.front();
+    const std::optional<std::string> answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();
     return answer;
 }
@@ -30,15 +30,15 @@ void TScriptedDialogs::ShowSetupDialog(TComPort& ref_comPort)
     if (setupDialogAction) setupDialogAction(ref_comPort);
 }
 
-bool TScriptedDialogs::OpenUrl(const QString& in_url)
+bool TScriptedDialogs::OpenUrl(const std::string& in_url)
 {
-    openedUrls << in_url;
+    openedUrls.push_back(in_url);
     return openUrlResult;
 }
 
-bool TScriptedDialogs::ShowComparison(const QString& in_title, const QString& in_otherName,
+bool TScriptedDialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
                                       const TSettingsHeader& in_window, const TSettingsHeader& in_other,
-                                      const QString& in_otherSource)
+                                      const std::string& in_otherSource)
 {
     comparisons.push_back({in_title, in_otherName, in_otherSource, in_window, in_other});
     if (comparisonAnswers.empty()) return false;

@@ -2,66 +2,65 @@
 // Dialogs for tests: answers come from a script, and everything shown is recorded.
 
 #include "Dialogs.h"
-#include "extras/CommissioningSheet.h"
+#include "SheetContent.h"
 #include "uSettingsHeader.h"
-
-#include <QStringList>
 
 #include <deque>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class TScriptedDialogs : public TDialogs {
 public:
     struct TErrorBox {
-        QString title;
-        QString text;
+        std::string title;
+        std::string text;
     };
     struct TFilePrompt {
         TFilePromptKind kind;
-        QString title;
-        QString filter;
-        QString defaultExtension;
-        QString suggestedName;
+        std::string title;
+        std::string filter;
+        std::string defaultExtension;
+        std::string suggestedName;
     };
 
-    void ShowMessage(const QString& in_text, const QString& in_detail = QString()) override;
-    void ShowErrorBox(const QString& in_title, const QString& in_text) override;
-    std::optional<QString> PromptFileName(TFilePromptKind in_kind, const QString& in_title,
-                                          const QString& in_filter, const QString& in_defaultExtension,
-                                          const QString& in_suggestedName = QString()) override;
+    void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override;
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override;
+    std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                              const std::string& in_filter, const std::string& in_defaultExtension,
+                                              const std::string& in_suggestedName = {}) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
-    bool OpenUrl(const QString& in_url) override;
-    bool ShowComparison(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
-                        const TSettingsHeader& in_other, const QString& in_otherSource = QString()) override;
+    bool OpenUrl(const std::string& in_url) override;
+    bool ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
+                        const TSettingsHeader& in_other, const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
 
     struct TComparison {
-        QString title;
-        QString otherName;
-        QString otherSource;
+        std::string title;
+        std::string otherName;
+        std::string otherSource;
         TSettingsHeader window; // the headers as they were while the dialog was shown
         TSettingsHeader other;
     };
 
     // What was shown, in order.
-    QStringList messages;
-    QStringList messageDetails; // the detail text of each message (empty: none)
+    std::vector<std::string> messages;
+    std::vector<std::string> messageDetails; // the detail text of each message (empty: none)
     std::vector<TErrorBox> errorBoxes;
     std::vector<TFilePrompt> filePrompts;
     int setupDialogCount = 0;
-    QStringList openedUrls;
+    std::vector<std::string> openedUrls;
     std::vector<TComparison> comparisons;
     std::vector<TSheetNotes> sheetDialogs; // the values each sheet dialog offered
 
     // The script: the answers of the file prompts in order (nothing = cancelled; an empty
     // script cancels), what the setup dialog does, what opening an address returns, and
     // what runs while a message box is open.
-    std::deque<std::optional<QString>> fileNameAnswers;
+    std::deque<std::optional<std::string>> fileNameAnswers;
     std::function<void(TComPort&)> setupDialogAction;
     bool openUrlResult = true;
-    std::function<void(const QString&)> whileMessageShown;
+    std::function<void(const std::string&)> whileMessageShown;
     // Whether each comparison is taken ("Übernehmen"); an empty script closes it.
     std::deque<bool> comparisonAnswers;
     // What each sheet dialog is confirmed with (nothing = cancelled; an empty script cancels).

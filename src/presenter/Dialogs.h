@@ -1,0 +1,47 @@
+#pragma once
+// Everything the main window shows modally or hands to the desktop goes through this
+// interface, in UTF-8: each front end shows its own dialogs, and tests script the user's
+// answers and see what was shown.
+
+#include <optional>
+#include <string>
+
+class TComPort;
+class TSettingsHeader;
+struct TSheetNotes;
+
+enum class TFilePromptKind { Open, Save };
+
+class TDialogs {
+public:
+    virtual ~TDialogs() = default;
+
+    // The plain modal box of the device commands: the text, OK, no icon, the application
+    // title; a non-empty in_detail is the box's detail text, which the user can unfold (the
+    // system's reason).
+    virtual void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) = 0;
+    // The general error box: in_title, the text, an error icon, OK.
+    virtual void ShowErrorBox(const std::string& in_title, const std::string& in_text) = 0;
+    // in_filter in the form "Name|pattern|Name|pattern" (patterns of one entry separated by
+    // ";"); in_defaultExtension such as ".hdr"; in_suggestedName, when not empty, is offered
+    // as the file's name. The chosen path, or nothing when the user cancelled. A save prompt
+    // asks before it replaces an existing file; an open prompt accepts a name that does not
+    // exist (loading it then reports the error).
+    virtual std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                                      const std::string& in_filter,
+                                                      const std::string& in_defaultExtension,
+                                                      const std::string& in_suggestedName = {}) = 0;
+    // The port settings dialog; applies the user's choices to ref_comPort only on OK.
+    virtual void ShowSetupDialog(TComPort& ref_comPort) = 0;
+    // Hands the web address to the desktop's browser; false when that failed.
+    virtual bool OpenUrl(const std::string& in_url) = 0;
+    // The comparison of the window's header with another one; in_otherName titles the other
+    // side's column, in_otherSource (when not empty) says where it came from, such as the
+    // file's path. True when the user takes the other header ("Übernehmen").
+    virtual bool ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                                const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                const std::string& in_otherSource = {}) = 0;
+    // The free text of a commissioning sheet, offered with ref_notes; on OK ref_notes takes
+    // what was entered and the result is true.
+    virtual bool ShowSheetDialog(TSheetNotes& ref_notes) = 0;
+};

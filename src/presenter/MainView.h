@@ -1,0 +1,41 @@
+#pragma once
+// What the main window's behaviour (TfrmMain) tells a front end to show beyond its field
+// controls. The fields, the range labels, the word table with its rows and change marks and
+// the status line are field models that TfrmMain owns (FieldModels.h); the front end shows
+// each through its view. Controls and menu items are named as in the window's design
+// (DesignLayout.h): "btnReadHeader", "rgInputMode", "menuLoad", "menuLanguageEnglish" ...;
+// MainWindowControlNames lists every name the layer uses here.
+//
+// As with the field views, showing raises nothing back into the layer.
+
+#include <string>
+#include <vector>
+
+class TMainView {
+public:
+    virtual ~TMainView() = default;
+
+    // The window's caption.
+    virtual void ShowCaption(const std::string& in_caption) = 0;
+    // The text of a control or menu ("&" marks its access key). in_item >= 0 names a part:
+    // a radio group's item, or the word table's column; -1 the control itself (a radio
+    // group's caption). Sent for every text at start and after each change of language.
+    virtual void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) = 0;
+    // Whether a menu item is checked (the languages).
+    virtual void ShowChecked(const std::string& in_control, bool in_checked) = 0;
+    // Whether a control takes input ("cbLVDT").
+    virtual void ShowEnabled(const std::string& in_control, bool in_enabled) = 0;
+    // Whether a control is shown ("ValueListEditor").
+    virtual void ShowVisible(const std::string& in_control, bool in_visible) = 0;
+    // A command runs (true) until it ended (false): the status line is painted at once, as
+    // it stands, and the window shows that it waits (a wait cursor).
+    virtual void ShowBusy(bool in_busy) = 0;
+};
+
+// Every control and menu item name that the layer hands to ShowControlText, ShowChecked,
+// ShowEnabled or ShowVisible.
+const std::vector<std::string>& MainWindowControlNames();
+
+// Every text of the window's controls and menus in the current language, and the check of
+// the current language's menu item.
+void ShowMainWindowTexts(TMainView& ref_view);
