@@ -1,5 +1,6 @@
 #include "HandlerGuard.h"
 
+#include "ExchangeRunner.h"
 #include "Texts.h"
 
 #include <cstdio>
@@ -33,6 +34,8 @@ void RunGuarded(const std::function<void()>& in_handler)
         TGuardDepth depth;
         in_handler();
         return;
+    } catch (const EExchangeAbandoned&) {
+        return; // the window closes: nothing more to show
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {

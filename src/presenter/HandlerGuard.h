@@ -14,5 +14,6 @@ void SetHandlerErrorReport(THandlerErrorReport in_report);
 
 // Runs in_handler; an exception that leaves it is reported and goes no further. A guard
 // inside another one lets the exception pass to the outer one, so a cascade of nested
-// handlers ends where the user's action began and reports once.
+// handlers ends where the user's action began and reports once. An abandoned exchange
+// (the window closes meanwhile, ExchangeRunner.h) ends the handler without a report.
 void RunGuarded(const std::function<void()>& in_handler);

@@ -4,6 +4,7 @@
 #include "DevicePortDefaults.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
+#include "QtExchangeRunner.h"
 #include "QtTexts.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
@@ -87,6 +88,8 @@ TfrmMain::TfrmMain(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, Q
     theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
     theComPort.TriggersOnRxChar = true;
     theComPort.StoredProps = {spBasic};
+    m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
+        this, [this] { theComPort.CancelTransfers(); }, [this] { theComPort.ResetCancel(); });
 
     // German unless the user chose English before; a file that cannot be read is reported.
     SetLanguage(TLanguage::German);

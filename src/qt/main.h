@@ -31,6 +31,7 @@ class TClickLabel;
 class TLabel;
 class TDialogs;
 struct TDeviceCommandTexts;
+class TExchangeRunner;
 class TRadioGroup;
 class TSpinEdit;
 class TStatusBar;
@@ -146,9 +147,11 @@ private:
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
     std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
     // Read, write and store: busy text, connect, the operation (0: success), outcome text,
-    // disconnect; any error shows the connection box, then the failure text.
+    // disconnect; any error shows the connection box, then the failure text. Connect and the
+    // operation run through m_exchangeRunner, so the operation touches no control;
+    // in_succeeded runs on the window's thread after an operation that gave 0.
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
-                          bool in_refreshView);
+                          bool in_refreshView, const std::function<void()>& in_succeeded = {});
 
     // The menu "E&xtras" after "&Daten", and its handlers bound behind the guard.
     void CreateExtrasMenu();
@@ -187,6 +190,8 @@ private:
     double m_scale = 1.0;
     QWidget* m_client = nullptr;
     std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
+    // Where the commands' exchanges with the device run (a worker thread; the window paints).
+    std::unique_ptr<TExchangeRunner> m_exchangeRunner;
     std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
     TValuesOrigin m_referenceOrigin;            // where m_reference came from
     TSheetNotes m_sheetNotes;                   // the free text of the last sheet

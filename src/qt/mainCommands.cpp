@@ -7,6 +7,7 @@
 #include "ConfigFiles.h"
 #include "FileAccess.h"
 #include "QtTexts.h"
+#include "presenter/ExchangeRunner.h"
 #include "controls/TStatusBar.h"
 
 #include <QUrl>
@@ -55,29 +56,41 @@ void TfrmMain::ShowBusyStatus(const QString& in_text)
 }
 
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
-                                bool in_refreshView)
+                                bool in_refreshView, const std::function<void()>& in_succeeded)
 {
-    const auto failed = [&](const QString& in_detail) {
-        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
-        // next command opens it afresh instead of reusing a dead handle.
+    const auto disconnectQuietly = [this] {
         try {
             m_theDisplayComPort->doDisConnect();
         } catch (...) {
         }
+    };
+    const auto failed = [&](const QString& in_detail) {
+        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
+        // next command opens it afresh instead of reusing a dead handle.
+        disconnectQuietly();
         m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail.toStdString());
         SetStatusMessage(QtText(in_texts.failure));
     };
     ShowBusyStatus(QtText(in_texts.busy));
     try {
-        m_theDisplayComPort->doConnect();
-        if (!m_theDisplayComPort->isConnected()) {
+        bool connected = false;
+        int32_t result = 0;
+        m_exchangeRunner->Run([&] {
+            m_theDisplayComPort->doConnect();
+            connected = m_theDisplayComPort->isConnected();
+            if (connected) result = in_operation();
+        });
+        if (!connected) {
             SetStatusMessage(QtText(in_texts.notOpen));
             return;
         }
-        const int32_t result = in_operation();
+        if (result == 0 && in_succeeded) in_succeeded();
         if (in_refreshView) RefreshView();
         SetStatusMessage(QtText(result == 0 ? in_texts.success : in_texts.failure));
         m_theDisplayComPort->doDisConnect();
+    } catch (const EExchangeAbandoned&) {
+        disconnectQuietly(); // the window closes: no box, the port given back at once
+        throw;
     } catch (const std::exception& error) {
         failed(ConnectionErrorDetail(error, theComPort.Port()));
     } catch (...) {
@@ -87,24 +100,17 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
 
 void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
 {
-    RunDeviceCommand(ReadTexts,
-                     [this] {
-                         const int32_t result = m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader);
-                         if (result == 0) SetReference(DeviceOrigin(TValuesOrigin::TKind::Read));
-                         return result;
-                     },
-                     true);
+    // The window's thread reads nothing of the header while the read fills it.
+    RunDeviceCommand(
+        ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true,
+        [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Read)); });
 }
 
 void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/)
 {
-    RunDeviceCommand(WriteTexts,
-                     [this] {
-                         const int32_t result = m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader);
-                         if (result == 0) SetReference(DeviceOrigin(TValuesOrigin::TKind::Written));
-                         return result;
-                     },
-                     false);
+    RunDeviceCommand(
+        WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false,
+        [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Written)); });
 }
 
 void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
@@ -115,7 +121,8 @@ void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
 void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
 {
     ShowBusyStatus(QtText(TText::ScanBusy));
-    const std::string found = m_theDisplayComPort->ScanPorts();
+    std::string found;
+    m_exchangeRunner->Run([&] { found = m_theDisplayComPort->ScanPorts(); });
     if (!found.empty()) {
         SetStatusMessage(QtFormat(TText::ScanFound, {found}));
         return;

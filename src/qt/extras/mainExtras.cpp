@@ -117,13 +117,9 @@ void TfrmMain::menuCompareDeviceClick(QObject* /*Sender*/)
 {
     TSettingsHeader deviceHeader;
     std::optional<TValuesOrigin> read;
-    RunDeviceCommand(ReadTexts,
-                     [&] {
-                         const int32_t result = m_theDisplayComPort->ReadDisplayHeader(deviceHeader);
-                         if (result == 0) read = DeviceOrigin(TValuesOrigin::TKind::Read);
-                         return result;
-                     },
-                     false);
+    RunDeviceCommand(
+        ReadTexts, [&] { return m_theDisplayComPort->ReadDisplayHeader(deviceHeader); }, false,
+        [&] { read = DeviceOrigin(TValuesOrigin::TKind::Read); });
     // The port is closed again before the dialog waits for the user.
     if (read) ShowComparison(Text(TText::CompareDeviceTitle), Text(TText::CompareDeviceSide), deviceHeader, *read);
 }
