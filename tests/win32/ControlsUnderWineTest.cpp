@@ -24,6 +24,7 @@
 #include "Utf16.h"
 #include "Win32.h"
 #include "WindowClass.h"
+#include "WineDriver.h"
 
 #include <commctrl.h>
 
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using namespace wine_driver;
 
 enum TControlId : int {
     IdEdit = 101,
@@ -152,48 +155,6 @@ LRESULT CALLBACK WindowProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM
     return ::DefWindowProcW(in_window, in_message, in_w, in_l);
 }
 
-// Delivers what is queued as the window's message loop will: through IsDialogMessage.
-void Pump(HWND in_window)
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (::IsDialogMessageW(in_window, &message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
-std::wstring Text(HWND in_control)
-{
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(in_control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(in_control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
-// A control's rectangle in its parent's client coordinates.
-RECT Place(HWND in_control)
-{
-    RECT place;
-    ::GetWindowRect(in_control, &place);
-    ::MapWindowPoints(nullptr, ::GetParent(in_control), reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
-void Click(HWND in_control, int in_x, int in_y)
-{
-    ::SendMessageW(in_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in_x, in_y));
-    ::SendMessageW(in_control, WM_LBUTTONUP, 0, MAKELPARAM(in_x, in_y));
-}
-
-// Holds a modifier key down for the keys that follow, as GetKeyState sees it.
-void HoldKey(int in_key, bool in_down)
-{
-    BYTE keys[256];
-    ::GetKeyboardState(keys);
-    keys[in_key] = in_down ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-}
-
 class Controls : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -249,21 +210,12 @@ protected:
     {
         ::DestroyWindow(m_window);
         Pump(nullptr);
-        HoldKey(VK_SHIFT, false);
-        HoldKey(VK_CONTROL, false);
+        ReleaseModifiers();
     }
 
     // Posts a key as the keyboard would, to the control with the focus, and delivers it.
-    void Key(UINT in_message, WPARAM in_key, LPARAM in_flags = 0)
-    {
-        ::PostMessageW(::GetFocus(), in_message, in_key, 1 | in_flags);
-        Pump(m_window);
-    }
-
-    void Type(const std::wstring& in_text)
-    {
-        for (const wchar_t character : in_text) Key(WM_CHAR, character);
-    }
+    void Key(UINT in_message, WPARAM in_key, LPARAM in_flags = 0) { wine_driver::Key(m_window, in_message, in_key, in_flags); }
+    void Type(const std::wstring& in_text) { wine_driver::Type(m_window, in_text); }
 
     HWND m_window = nullptr, m_edit = nullptr, m_upDown = nullptr, m_edit2 = nullptr, m_check = nullptr;
     HWND m_list = nullptr, m_status = nullptr;

@@ -1,0 +1,362 @@
+#include "TWin32MainWindow.h"
+
+#include "ResourceIds.h"
+#include "Utf16.h"
+#include "WindowClass.h"
+
+#include "presenter/DesignLayout.h"
+#include "presenter/HandlerGuard.h"
+#include "presenter/Texts.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
+
+// Menu command identifiers: above IDOK and IDCANCEL, which the dialog manager sends for
+// Enter and Escape.
+constexpr UINT FirstMenuId = 1001;
+UINT MenuId(TMenuCommand in_command) { return FirstMenuId + static_cast<UINT>(in_command); }
+
+int DotsPerInchOf(HWND in_window)
+{
+    // Windows 10's per-monitor value where there is one, else the system's.
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && in_window)
+        if (const UINT dpi = getDpiForWindow(in_window)) return static_cast<int>(dpi);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+HFONT MakeFont(int in_points, int in_dotsPerInch, bool in_underline)
+{
+    return ::CreateFontW(-::MulDiv(in_points, in_dotsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, in_underline, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}
+
+void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, TText in_text)
+{
+    const std::wstring text = Utf16FromUtf8(Text(in_text));
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
+    ::SetMenuItemInfoW(in_menu, in_item, in_byPosition, &item);
+}
+
+RECT ToRect(const TDesignRect& in_rect)
+{
+    return {in_rect.Left, in_rect.Top, in_rect.Left + in_rect.Width, in_rect.Top + in_rect.Height};
+}
+
+} // namespace
+
+TWin32MainWindow::TWin32MainWindow(TMainWindowModels& ref_models)
+    : rgInputMode(ref_models.rgInputMode),
+      cbLVDT(ref_models.cbLVDT),
+      seIMax(ref_models.seIMax),
+      seOffset(ref_models.seOffset),
+      seGain(ref_models.seGain),
+      seDitherAmp(ref_models.seDitherAmp),
+      seDitherFreq(ref_models.seDitherFreq),
+      seLVDTOffset(ref_models.seLVDTOffset),
+      seP(ref_models.seP),
+      seI(ref_models.seI),
+      seD(ref_models.seD),
+      lbIMax_MinMax(ref_models.lbIMax_MinMax),
+      lbOffset_MinMax(ref_models.lbOffset_MinMax),
+      lbGain_MinMax(ref_models.lbGain_MinMax),
+      lbDitherAmp_MinMax(ref_models.lbDitherAmp_MinMax),
+      lbDitherFreq_MinMax(ref_models.lbDitherFreq_MinMax),
+      lbLVDTOffset_MinMax(ref_models.lbLVDTOffset_MinMax),
+      lbP_MinMax(ref_models.lbP_MinMax),
+      lbI_MinMax(ref_models.lbI_MinMax),
+      lbD_MinMax(ref_models.lbD_MinMax),
+      ValueListEditor(ref_models.ValueListEditor),
+      sbStatusBar(ref_models.sbStatusBar)
+{
+    static const ATOM registered = RegisterWindowClass(MainWindowClass, WindowProc);
+    (void)registered;
+    CreateMenus();
+    m_window = ::CreateWindowExW(WS_EX_CONTROLPARENT, MainWindowClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, menuMain,
+                                 ::GetModuleHandleW(nullptr), this);
+    m_dotsPerInch = DotsPerInchOf(m_window);
+    m_scale = DesignScale(m_dotsPerInch);
+    MakeFonts();
+    CreateControls();
+    ApplyTexts();
+    // The window sizes itself to its controls.
+    const SIZE client = DesignClientSize();
+    RECT frame = {0, 0, client.cx, client.cy};
+    ::AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_CONTROLPARENT);
+    ::SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Layout();
+}
+
+TWin32MainWindow::~TWin32MainWindow()
+{
+    if (m_window) ::DestroyWindow(m_window);
+    for (HFONT font : {m_font, m_largeFont, m_linkFont})
+        if (font) ::DeleteObject(font);
+}
+
+std::vector<TWin32MainWindow::TPlacedControl> TWin32MainWindow::PlacedControls()
+{
+    std::vector<TPlacedControl> placed = {
+        {"btnComPortSettings", &btnComPortSettings, [this](HWND in_parent) { btnComPortSettings.Create(in_parent); }},
+        {"btnScanComPorts", &btnScanComPorts, [this](HWND in_parent) { btnScanComPorts.Create(in_parent); }},
+        {"btnReadHeader", &btnReadHeader, [this](HWND in_parent) { btnReadHeader.Create(in_parent); }},
+        {"btnWriteHeader", &btnWriteHeader, [this](HWND in_parent) { btnWriteHeader.Create(in_parent); }},
+        {"btnWriteToEEPROM", &btnWriteToEEPROM, [this](HWND in_parent) { btnWriteToEEPROM.Create(in_parent); }},
+        {"imgLogo", &imgLogo, [this](HWND in_parent) { imgLogo.Create(in_parent, {IDB_LOGO, IDB_LOGO_2X}); }},
+        {"lbLinkHomepage", &lbLinkHomepage, [this](HWND in_parent) { lbLinkHomepage.Create(in_parent); }},
+        {"lbSupportedType", &lbSupportedType,
+         [this](HWND in_parent) { lbSupportedType.Create(in_parent, TWin32Label::alCenter); }},
+        {"panelSettings", &panelSettings, [this](HWND in_parent) { panelSettings.Create(in_parent); }},
+        {"ValueListEditor", &ValueListEditor, [this](HWND in_parent) { ValueListEditor.Create(in_parent); }},
+        {"rgInputMode", &rgInputMode, [this](HWND in_parent) { rgInputMode.Create(in_parent); }},
+        {"cbLVDT", &cbLVDT, [this](HWND in_parent) { cbLVDT.Create(in_parent); }},
+    };
+    struct TRow {
+        const char* name;
+        TWin32Label* label;
+        const char* spin;
+        TWin32SpinEdit* spinEdit;
+        const char* range;
+        TWin32Label* rangeLabel;
+    };
+    const TRow rows[] = {
+        {"lbIMax", &lbIMax, "seIMax", &seIMax, "lbIMax_MinMax", &lbIMax_MinMax},
+        {"lbOffset", &lbOffset, "seOffset", &seOffset, "lbOffset_MinMax", &lbOffset_MinMax},
+        {"lbGain", &lbGain, "seGain", &seGain, "lbGain_MinMax", &lbGain_MinMax},
+        {"lbDitherAmp", &lbDitherAmp, "seDitherAmp", &seDitherAmp, "lbDitherAmp_MinMax", &lbDitherAmp_MinMax},
+        {"lbDitherFreq", &lbDitherFreq, "seDitherFreq", &seDitherFreq, "lbDitherFreq_MinMax", &lbDitherFreq_MinMax},
+        {"lbLVDTOffset", &lbLVDTOffset, "seLVDTOffset", &seLVDTOffset, "lbLVDTOffset_MinMax", &lbLVDTOffset_MinMax},
+        {"lbP", &lbP, "seP", &seP, "lbP_MinMax", &lbP_MinMax},
+        {"lbI", &lbI, "seI", &seI, "lbI_MinMax", &lbI_MinMax},
+        {"lbD", &lbD, "seD", &seD, "lbD_MinMax", &lbD_MinMax},
+    };
+    for (const TRow& row : rows) {
+        TWin32Label* label = row.label;
+        TWin32SpinEdit* spinEdit = row.spinEdit;
+        TWin32Label* range = row.rangeLabel;
+        placed.push_back({row.name, label, [label](HWND in_parent) { label->Create(in_parent, TWin32Label::alRight); }});
+        placed.push_back({row.spin, spinEdit, [spinEdit](HWND in_parent) { spinEdit->Create(in_parent); }});
+        placed.push_back({row.range, range, [range](HWND in_parent) { range->Create(in_parent, TWin32Label::alLeft); }});
+    }
+    return placed;
+}
+
+TWin32Control* TWin32MainWindow::ControlNamed(const std::string& in_name)
+{
+    for (const TPlacedControl& placed : m_placed)
+        if (in_name == placed.name) return placed.control;
+    return nullptr;
+}
+
+void TWin32MainWindow::CreateControls()
+{
+    m_placed = PlacedControls();
+    // Parents before their children; within one parent, the Tab stops in the design's Tab
+    // order first (Win32 walks them in creation order), then the rest in design order.
+    std::vector<const TControlDesign*> order;
+    for (const TControlDesign& control : MainWindowDesign()) order.push_back(&control);
+    std::stable_sort(order.begin(), order.end(), [](const TControlDesign* in_a, const TControlDesign* in_b) {
+        const bool aTop = in_a->Parent[0] == '\0', bTop = in_b->Parent[0] == '\0';
+        if (aTop != bTop) return aTop;
+        const int aTab = in_a->TabOrder < 0 ? INT_MAX : in_a->TabOrder;
+        const int bTab = in_b->TabOrder < 0 ? INT_MAX : in_b->TabOrder;
+        return aTab < bTab;
+    });
+    for (const TControlDesign* design : order) {
+        const auto found = std::find_if(m_placed.begin(), m_placed.end(),
+                                        [&](const TPlacedControl& in_placed) { return design->Name == std::string(in_placed.name); });
+        if (found == m_placed.end()) continue;
+        const HWND parent = design->Parent[0] == '\0' ? m_window : ControlNamed(design->Parent)->Handle();
+        found->create(parent);
+        found->control->SetFont(design->FontPoints >= 10 ? m_largeFont : m_font);
+    }
+    lbLinkHomepage.SetFont(m_linkFont);
+    sbStatusBar.Create(m_window);
+    sbStatusBar.SetFont(m_font);
+}
+
+void TWin32MainWindow::CreateMenus()
+{
+    auto command = [](HMENU in_menu, TMenuCommand in_command) {
+        ::AppendMenuW(in_menu, MF_STRING, MenuId(in_command), L"");
+    };
+    m_menuHeader = ::CreatePopupMenu();
+    command(m_menuHeader, TMenuCommand::Load);
+    command(m_menuHeader, TMenuCommand::SaveAs);
+    m_menuLanguage = ::CreatePopupMenu();
+    command(m_menuLanguage, TMenuCommand::LanguageGerman);
+    command(m_menuLanguage, TMenuCommand::LanguageEnglish);
+    m_menuExtras = ::CreatePopupMenu();
+    command(m_menuExtras, TMenuCommand::CompareDevice);
+    command(m_menuExtras, TMenuCommand::CompareFile);
+    ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
+    command(m_menuExtras, TMenuCommand::SheetPdf);
+    ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(m_menuExtras, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuLanguage), L"");
+    menuMain = ::CreateMenu();
+    ::AppendMenuW(menuMain, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuHeader), L"");
+    ::AppendMenuW(menuMain, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuExtras), L"");
+}
+
+void TWin32MainWindow::ApplyTexts()
+{
+    ::SetWindowTextW(m_window, Utf16FromUtf8(FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION})).c_str());
+    const std::pair<TWin32Button*, TText> buttons[] = {
+        {&btnComPortSettings, TText::BtnComPortSettings}, {&btnScanComPorts, TText::BtnScanComPorts},
+        {&btnReadHeader, TText::BtnReadHeader},           {&btnWriteHeader, TText::BtnWriteHeader},
+        {&btnWriteToEEPROM, TText::BtnWriteToEEPROM},
+    };
+    for (const auto& [button, text] : buttons) button->SetText(Text(text));
+    const std::pair<TWin32Label*, TText> labels[] = {
+        {&lbSupportedType, TText::SupportedTypes}, {&lbIMax, TText::IMax}, {&lbOffset, TText::Offset},
+        {&lbGain, TText::Gain}, {&lbDitherAmp, TText::DitherAmp}, {&lbDitherFreq, TText::DitherFreq},
+        {&lbLVDTOffset, TText::LVDTOffset}, {&lbP, TText::P}, {&lbI, TText::I}, {&lbD, TText::D},
+    };
+    for (const auto& [label, text] : labels) label->SetText(Text(text));
+    lbLinkHomepage.SetText(SETTINGSTOOL_HOMEPAGE);
+    rgInputMode.SetTexts(Text(TText::InputMode),
+                         {Text(TText::InputMode10V), Text(TText::InputMode10mA), Text(TText::InputMode4To20mA)});
+    ::SetWindowTextW(cbLVDT.Handle(), Utf16FromUtf8(Text(TText::LVDT)).c_str());
+    ValueListEditor.SetColumns(Text(TText::TableKeyTitle), ScaledPixels(DesignKeyColumnWidth, m_scale),
+                               Text(TText::TableValueTitle), ScaledPixels(DesignValueColumnWidth, m_scale));
+    // A range label that no value edit control has written yet shows its design text.
+    for (TWin32Label* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
+                               &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
+        if (range->Text().empty()) range->SetText(Text(TText::RangeUnset));
+
+    SetMenuText(menuMain, 0, true, TText::MenuHeader);
+    SetMenuText(menuMain, 1, true, TText::MenuExtras);
+    SetMenuText(m_menuExtras, 5, true, TText::MenuLanguage);
+    const std::pair<TMenuCommand, TText> commands[] = {
+        {TMenuCommand::Load, TText::MenuLoad},
+        {TMenuCommand::SaveAs, TText::MenuSaveAs},
+        {TMenuCommand::CompareDevice, TText::MenuCompareDevice},
+        {TMenuCommand::CompareFile, TText::MenuCompareFile},
+        {TMenuCommand::SheetPdf, TText::MenuSheetPdf},
+        {TMenuCommand::LanguageGerman, TText::LanguageGerman},
+        {TMenuCommand::LanguageEnglish, TText::LanguageEnglish},
+    };
+    for (const auto& [command, text] : commands) SetMenuText(menuMain, MenuId(command), false, text);
+    const TMenuCommand chosen =
+        Language() == TLanguage::English ? TMenuCommand::LanguageEnglish : TMenuCommand::LanguageGerman;
+    ::CheckMenuRadioItem(m_menuLanguage, MenuId(TMenuCommand::LanguageGerman), MenuId(TMenuCommand::LanguageEnglish),
+                         MenuId(chosen), MF_BYCOMMAND);
+    ::DrawMenuBar(m_window);
+}
+
+void TWin32MainWindow::MakeFonts()
+{
+    for (HFONT font : {m_font, m_largeFont, m_linkFont})
+        if (font) ::DeleteObject(font);
+    m_font = MakeFont(DesignFontPoints, m_dotsPerInch, false);
+    m_largeFont = MakeFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, false);
+    m_linkFont = MakeFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, true);
+}
+
+SIZE TWin32MainWindow::DesignClientSize() const
+{
+    return {ScaledPixels(DesignClientWidth, m_scale), ScaledPixels(DesignClientHeight, m_scale) + sbStatusBar.Height()};
+}
+
+void TWin32MainWindow::Layout()
+{
+    RECT client;
+    ::GetClientRect(m_window, &client);
+    sbStatusBar.Resized();
+    const int width = client.right, height = std::max(0L, client.bottom - sbStatusBar.Height());
+    for (const TPlacedControl& placed : m_placed) {
+        const TControlDesign& design = DesignOf(placed.name);
+        const bool anchoredFar = (design.Anchors & (akRight | akBottom)) != 0;
+        if (anchoredFar)
+            placed.control->Place(ToRect(AnchoredRect(design, width, height, DesignClientWidth, DesignClientHeight, m_scale)));
+        else
+            placed.control->Place({ScaledPixels(design.Rect.Left, m_scale), ScaledPixels(design.Rect.Top, m_scale),
+                                   ScaledPixels(design.Rect.Left + design.Rect.Width, m_scale),
+                                   ScaledPixels(design.Rect.Top + design.Rect.Height, m_scale)});
+    }
+}
+
+bool TWin32MainWindow::IsDialogMessage(MSG& ref_message) const
+{
+    return ::IsDialogMessageW(m_window, &ref_message) != FALSE;
+}
+
+LRESULT CALLBACK TWin32MainWindow::WindowProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
+{
+    if (in_message == WM_NCCREATE) {
+        auto* self = static_cast<TWin32MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(in_l)->lpCreateParams);
+        self->m_window = in_window;
+        ::SetWindowLongPtrW(in_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TWin32MainWindow*>(::GetWindowLongPtrW(in_window, GWLP_USERDATA));
+    if (!self) return ::DefWindowProcW(in_window, in_message, in_w, in_l);
+    return self->Message(in_window, in_message, in_w, in_l);
+}
+
+LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
+{
+    LRESULT result = 0;
+    if (TWin32Control::Reflect(in_message, in_w, in_l, result)) return result;
+    switch (in_message) {
+    case WM_COMMAND:
+        // A menu's command; IDOK and IDCANCEL (Enter and Escape) mean nothing here.
+        if (in_l == 0 && HIWORD(in_w) == 0 && LOWORD(in_w) >= FirstMenuId && OnMenuCommand) {
+            const auto command = static_cast<TMenuCommand>(LOWORD(in_w) - FirstMenuId);
+            RunGuarded([&] { OnMenuCommand(command); });
+        }
+        return 0;
+    case WM_SIZE:
+        if (!m_placed.empty()) Layout();
+        return 0;
+    case WM_DPICHANGED: {
+        m_dotsPerInch = HIWORD(in_w);
+        m_scale = DesignScale(m_dotsPerInch);
+        MakeFonts();
+        for (const TPlacedControl& placed : m_placed)
+            placed.control->SetFont(DesignOf(placed.name).FontPoints >= 10 ? m_largeFont : m_font);
+        lbLinkHomepage.SetFont(m_linkFont);
+        sbStatusBar.SetFont(m_font);
+        ApplyTexts();
+        const RECT* suggested = reinterpret_cast<const RECT*>(in_l);
+        ::SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        return 0;
+    }
+    case WM_ACTIVATE:
+        // Another window took the keyboard: the control with the focus gets it back later.
+        if (LOWORD(in_w) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (focus && ::IsChild(m_window, focus)) m_lastFocus = focus;
+            return 0;
+        }
+        if (m_lastFocus && ::IsWindow(m_lastFocus)) {
+            ::SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
+    case WM_DESTROY:
+        m_window = nullptr;
+        if (OnDestroyed) OnDestroyed();
+        return 0;
+    default: break;
+    }
+    return ::DefWindowProcW(in_window, in_message, in_w, in_l);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The main window as native Win32 controls: every control of the window's design at its
+// scaled rectangle, created in the design's Tab order (Win32's Tab order is the creation
+// order), the menus and every text from the texts table. A view: the fields show their models
+// and report to them; the buttons, the link and the menu commands run what is assigned.
+
+#include "Win32.h"
+#include "controls/TWin32Button.h"
+#include "controls/TWin32CheckBox.h"
+#include "controls/TWin32Label.h"
+#include "controls/TWin32LinkLabel.h"
+#include "controls/TWin32Panel.h"
+#include "controls/TWin32Picture.h"
+#include "controls/TWin32RadioGroup.h"
+#include "controls/TWin32SpinEdit.h"
+#include "controls/TWin32StatusBar.h"
+#include "controls/TWin32ValueList.h"
+
+#include "presenter/FieldModels.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The states of the window's controls (the layer's field models), in the design's order.
+struct TMainWindowModels {
+    TRadioGroupModel rgInputMode{3};
+    TCheckBoxModel cbLVDT;
+    TSpinEditModel seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD;
+    TTextModel lbIMax_MinMax, lbOffset_MinMax, lbGain_MinMax, lbDitherAmp_MinMax, lbDitherFreq_MinMax,
+        lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
+    TValueListModel ValueListEditor;
+    TTextModel sbStatusBar;
+};
+
+enum class TMenuCommand {
+    Load,
+    SaveAs,
+    CompareDevice,
+    CompareFile,
+    SheetPdf,
+    LanguageGerman,
+    LanguageEnglish,
+};
+
+class TWin32MainWindow {
+public:
+    // Creates the window, not yet shown, with every control showing ref_models.
+    explicit TWin32MainWindow(TMainWindowModels& ref_models);
+    ~TWin32MainWindow();
+    TWin32MainWindow(const TWin32MainWindow&) = delete;
+    TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
+
+    HWND Handle() const { return m_window; }
+    // Every text of the window, its controls and menus in the current language.
+    void ApplyTexts();
+    // The factor from design pixels to this window's screen.
+    double Scale() const { return m_scale; }
+    // For the message loop: the window's keyboard handling (Tab, Enter, access keys).
+    bool IsDialogMessage(MSG& ref_message) const;
+    // Runs when the window has been destroyed (the program ends its message loop there).
+    std::function<void()> OnDestroyed;
+    // A menu command, behind the handler guard.
+    std::function<void(TMenuCommand)> OnMenuCommand;
+
+    // The controls, named as in the window's design.
+    TWin32Button btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM;
+    TWin32Picture imgLogo;
+    TWin32LinkLabel lbLinkHomepage;
+    TWin32Label lbSupportedType;
+    TWin32Panel panelSettings;
+    TWin32RadioGroup rgInputMode;
+    TWin32CheckBox cbLVDT;
+    TWin32Label lbIMax, lbOffset, lbGain, lbDitherAmp, lbDitherFreq, lbLVDTOffset, lbP, lbI, lbD;
+    TWin32SpinEdit seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD;
+    TWin32Label lbIMax_MinMax, lbOffset_MinMax, lbGain_MinMax, lbDitherAmp_MinMax, lbDitherFreq_MinMax,
+        lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
+    TWin32ValueList ValueListEditor;
+    TWin32StatusBar sbStatusBar;
+    HMENU menuMain = nullptr;
+
+    // The control of that design name; nullptr for a name the window does not have.
+    TWin32Control* ControlNamed(const std::string& in_name);
+
+private:
+    struct TPlacedControl {
+        const char* name;
+        TWin32Control* control;
+        std::function<void(HWND in_parent)> create;
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Message(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
+    std::vector<TPlacedControl> PlacedControls();
+    void CreateControls();
+    void CreateMenus();
+    void MakeFonts();
+    void Layout();
+    // The window's client size for the design at the current scale.
+    SIZE DesignClientSize() const;
+
+    HWND m_window = nullptr;
+    double m_scale = 1.0;
+    int m_dotsPerInch = 96;
+    std::vector<TPlacedControl> m_placed;
+    HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
+    HMENU m_menuHeader = nullptr, m_menuExtras = nullptr, m_menuLanguage = nullptr;
+    HWND m_lastFocus = nullptr; // the control that had the focus when the window was deactivated
+};

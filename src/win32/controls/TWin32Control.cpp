@@ -1,0 +1,100 @@
+#include "TWin32Control.h"
+
+#include "Utf16.h"
+
+#include "presenter/ControlEvents.h"
+
+namespace {
+
+constexpr wchar_t ControlProperty[] = L"SettingsTool.Control";
+
+TWin32Control* ControlOf(HWND in_window)
+{
+    return in_window ? static_cast<TWin32Control*>(::GetPropW(in_window, ControlProperty)) : nullptr;
+}
+
+HWND SenderOf(UINT in_message, LPARAM in_l)
+{
+    switch (in_message) {
+    case WM_COMMAND: return reinterpret_cast<HWND>(in_l);
+    case WM_NOTIFY: return reinterpret_cast<const NMHDR*>(in_l)->hwndFrom;
+    case WM_DRAWITEM: return reinterpret_cast<const DRAWITEMSTRUCT*>(in_l)->hwndItem;
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: return reinterpret_cast<HWND>(in_l);
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void TWin32Control::Place(const RECT& in_place)
+{
+    ::MoveWindow(m_handle, in_place.left, in_place.top, in_place.right - in_place.left, in_place.bottom - in_place.top,
+                 TRUE);
+}
+
+void TWin32Control::SetFont(HFONT in_font) { ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), TRUE); }
+
+void TWin32Control::SetEnabled(bool in_enabled) { ::EnableWindow(m_handle, in_enabled); }
+
+bool TWin32Control::Enabled() const { return ::IsWindowEnabled(m_handle) != FALSE; }
+
+void TWin32Control::SetVisible(bool in_visible) { ::ShowWindow(m_handle, in_visible ? SW_SHOW : SW_HIDE); }
+
+bool TWin32Control::Visible() const { return (::GetWindowLongW(m_handle, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+bool TWin32Control::Reflect(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result)
+{
+    const HWND sender = SenderOf(in_message, in_l);
+    if (!sender) return false;
+    if (TWin32Control* control = ControlOf(sender))
+        if (control->Notified(in_message, in_w, in_l, out_result)) return true;
+    if (in_message == WM_CTLCOLORSTATIC || in_message == WM_CTLCOLORBTN) {
+        // Labels, check boxes and radio items on the window's own colour.
+        const HDC context = reinterpret_cast<HDC>(in_w);
+        ::SetBkColor(context, ::GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(context, ::GetSysColor(COLOR_WINDOWTEXT));
+        out_result = reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+        return true;
+    }
+    return false;
+}
+
+HWND TWin32Control::CreateChild(HWND in_parent, const wchar_t* in_class, const std::wstring& in_text, DWORD in_style,
+                                DWORD in_exStyle)
+{
+    m_handle = ::CreateWindowExW(in_exStyle, in_class, in_text.c_str(), WS_CHILD | WS_VISIBLE | in_style, 0, 0, 0, 0,
+                                 in_parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    Tie(m_handle);
+    return m_handle;
+}
+
+void TWin32Control::Tie(HWND in_window) { ::SetPropW(in_window, ControlProperty, this); }
+
+bool TWin32Control::Notified(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+std::string WindowTextUtf8(HWND in_window)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(in_window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(in_window, text.data(), static_cast<int>(text.size()))));
+    return Utf8FromUtf16(text);
+}
+
+void MoveFocusAsTab(HWND in_from, bool in_backward)
+{
+    const HWND next = ::GetNextDlgTabItem(::GetAncestor(in_from, GA_ROOT), in_from, in_backward);
+    if (!next || next == in_from) return;
+    if (::SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageW(next, EM_SETSEL, 0, -1);
+    ::SetFocus(next);
+}
+
+unsigned ShiftStateNow()
+{
+    TShiftState shift = 0;
+    if (::GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (::GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (::GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    return shift;
+}

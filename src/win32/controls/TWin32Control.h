@@ -1,0 +1,49 @@
+#pragma once
+// What every native control of the window shares: its handle, and the notifications that
+// Win32 sends to a control's parent handed back to the control's own object (the parent
+// only passes them on), so each control kind keeps its whole behaviour in its own file.
+
+#include "Win32.h"
+
+#include <string>
+
+class TWin32Control {
+public:
+    TWin32Control() = default;
+    TWin32Control(const TWin32Control&) = delete;
+    TWin32Control& operator=(const TWin32Control&) = delete;
+    virtual ~TWin32Control() = default;
+
+    HWND Handle() const { return m_handle; }
+    // Places the control at in_place (its parent's client coordinates, screen pixels).
+    virtual void Place(const RECT& in_place);
+    virtual void SetFont(HFONT in_font);
+    void SetEnabled(bool in_enabled);
+    bool Enabled() const;
+    void SetVisible(bool in_visible);
+    bool Visible() const;
+
+    // For a parent window's procedure: passes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and the
+    // WM_CTLCOLOR* messages on to the object of the control they come from. Colours of
+    // controls that choose none are the window's. Returns false for other messages.
+    static bool Reflect(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result);
+
+protected:
+    // Creates the control as a child of in_parent and ties it to this object.
+    HWND CreateChild(HWND in_parent, const wchar_t* in_class, const std::wstring& in_text, DWORD in_style,
+                     DWORD in_exStyle = 0);
+    // Ties a further window (a part of this control) to this object.
+    void Tie(HWND in_window);
+    // A notification of one of this control's windows; true when handled.
+    virtual bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result);
+
+    HWND m_handle = nullptr;
+};
+
+// The text of a window, as UTF-8.
+std::string WindowTextUtf8(HWND in_window);
+// Moves the focus on from in_from as the Tab key does (in_backward: Shift+Tab): to the
+// next Tab stop of its top-level window, its text highlighted as the dialog manager does.
+void MoveFocusAsTab(HWND in_from, bool in_backward);
+// The modifier keys held now, as the layer counts them.
+unsigned ShiftStateNow();

@@ -1,0 +1,111 @@
+#include "TWin32RadioGroup.h"
+
+#include "Utf16.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+TWin32RadioGroup::TWin32RadioGroup(TRadioGroupModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
+
+TWin32RadioGroup::~TWin32RadioGroup() { m_model.SetView(nullptr); }
+
+void TWin32RadioGroup::Create(HWND in_parent)
+{
+    // The box lies under its items and never draws over them.
+    CreateChild(in_parent, L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS);
+    for (int index = 0; index < m_model.Count(); ++index) {
+        const DWORD style = BS_RADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        HWND item = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, in_parent, nullptr,
+                                      ::GetModuleHandleW(nullptr), nullptr);
+        ::SetWindowSubclass(item, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
+        Tie(item);
+        m_items.push_back(item);
+    }
+    ::SetWindowPos(m_handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowItemIndex(m_model.ItemIndex());
+}
+
+void TWin32RadioGroup::Place(const RECT& in_place)
+{
+    TWin32Control::Place(in_place);
+    // Below the caption's line, a little in from the frame, the items share the height.
+    const int height = in_place.bottom - in_place.top;
+    const int top = in_place.top + height * 16 / 75, bottom = in_place.bottom - height * 3 / 75;
+    const int left = in_place.left + (in_place.right - in_place.left) * 8 / 89;
+    const int count = std::max(1, static_cast<int>(m_items.size()));
+    for (int index = 0; index < count && index < static_cast<int>(m_items.size()); ++index) {
+        const int itemTop = top + (bottom - top) * index / count, itemBottom = top + (bottom - top) * (index + 1) / count;
+        ::MoveWindow(m_items[static_cast<std::size_t>(index)], left, itemTop, in_place.right - 2 - left,
+                     itemBottom - itemTop, TRUE);
+    }
+}
+
+void TWin32RadioGroup::SetFont(HFONT in_font)
+{
+    TWin32Control::SetFont(in_font);
+    for (HWND item : m_items) ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), TRUE);
+}
+
+void TWin32RadioGroup::SetTexts(const std::string& in_caption, const std::vector<std::string>& in_items)
+{
+    ::SetWindowTextW(m_handle, Utf16FromUtf8(in_caption).c_str());
+    for (std::size_t index = 0; index < m_items.size() && index < in_items.size(); ++index)
+        ::SetWindowTextW(m_items[index], Utf16FromUtf8(in_items[index]).c_str());
+}
+
+HWND TWin32RadioGroup::Item(int in_index) const
+{
+    return in_index >= 0 && in_index < static_cast<int>(m_items.size()) ? m_items[static_cast<std::size_t>(in_index)]
+                                                                          : nullptr;
+}
+
+void TWin32RadioGroup::ShowItemIndex(int in_index)
+{
+    for (int index = 0; index < static_cast<int>(m_items.size()); ++index)
+        ::SendMessageW(Item(index), BM_SETCHECK, index == in_index ? BST_CHECKED : BST_UNCHECKED, 0);
+    // Checking makes an item the group's Tab stop and unchecking takes that away; with no
+    // item on, the first one is the stop.
+    if (in_index < 0 && !m_items.empty())
+        ::SetWindowLongW(m_items.front(), GWL_STYLE, ::GetWindowLongW(m_items.front(), GWL_STYLE) | WS_TABSTOP);
+}
+
+int TWin32RadioGroup::IndexOf(HWND in_item) const
+{
+    const auto found = std::find(m_items.begin(), m_items.end(), in_item);
+    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
+}
+
+bool TWin32RadioGroup::Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result)
+{
+    if (in_message != WM_COMMAND || HIWORD(in_w) != BN_CLICKED) return false;
+    out_result = 0;
+    // Win32 may report a click of an unchecked item that takes the focus; the item's own
+    // focus handling decides about that.
+    if (!m_takingFocus) Choose(reinterpret_cast<HWND>(in_l));
+    return true;
+}
+
+void TWin32RadioGroup::Choose(HWND in_item)
+{
+    const int index = IndexOf(in_item);
+    if (index < 0 || !::IsWindowEnabled(in_item)) return;
+    ShowItemIndex(index);
+    m_model.ItemClicked(index);
+}
+
+LRESULT CALLBACK TWin32RadioGroup::ItemProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
+                                            DWORD_PTR in_self)
+{
+    if (in_message == WM_NCDESTROY) ::RemoveWindowSubclass(in_window, ItemProc, 0);
+    if (in_message != WM_SETFOCUS) return ::DefSubclassProc(in_window, in_message, in_w, in_l);
+    auto* self = reinterpret_cast<TWin32RadioGroup*>(in_self);
+    self->m_takingFocus = true;
+    const LRESULT result = ::DefSubclassProc(in_window, in_message, in_w, in_l);
+    self->m_takingFocus = false;
+    // An arrow key moving within the group chooses the item it reaches; the Tab key arriving
+    // from elsewhere and a click (which reports itself) do not.
+    const HWND from = reinterpret_cast<HWND>(in_w);
+    if (from != in_window && self->IndexOf(from) >= 0 && ::GetCapture() != in_window) self->Choose(in_window);
+    return result;
+}

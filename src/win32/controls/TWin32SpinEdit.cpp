@@ -1,0 +1,177 @@
+#include "TWin32SpinEdit.h"
+
+#include "Utf16.h"
+
+#include <commctrl.h>
+
+namespace {
+
+// The locale's decimal separator, which typing lets in.
+std::string DecimalSeparator()
+{
+    wchar_t separator[8] = {};
+    if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0) return ".";
+    return Utf8FromUtf16(separator);
+}
+
+// Whether in_window is in_root or lies inside it.
+bool IsWithin(HWND in_window, HWND in_root)
+{
+    return in_window && (in_window == in_root || ::IsChild(in_root, in_window));
+}
+
+} // namespace
+
+TWin32SpinEdit::TWin32SpinEdit(TSpinEditModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
+
+TWin32SpinEdit::~TWin32SpinEdit() { m_model.SetView(nullptr); }
+
+void TWin32SpinEdit::Create(HWND in_parent)
+{
+    CreateChild(in_parent, L"EDIT", Utf16FromUtf8(m_model.Text()), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                WS_EX_CLIENTEDGE);
+    ::SendMessageW(m_handle, EM_LIMITTEXT, TSpinEditModel::MaxTextLength, 0);
+    ::SetWindowSubclass(m_handle, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    // No buddy (which the up-down would move, focus and write into): placed beside the
+    // edit. Its position stays in the middle of its range, so both arrows always report.
+    m_upDown = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, in_parent, nullptr,
+                                 ::GetModuleHandleW(nullptr), nullptr);
+    ::SendMessageW(m_upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
+    ::SendMessageW(m_upDown, UDM_SETPOS32, 0, 0);
+    Tie(m_upDown);
+}
+
+void TWin32SpinEdit::Place(const RECT& in_place)
+{
+    const int height = in_place.bottom - in_place.top;
+    const int arrows = std::min<int>(::MulDiv(::GetSystemMetrics(SM_CXVSCROLL), height, 26), in_place.right - in_place.left);
+    ::MoveWindow(m_handle, in_place.left, in_place.top, in_place.right - in_place.left - arrows, height, TRUE);
+    ::MoveWindow(m_upDown, in_place.right - arrows, in_place.top, arrows, height, TRUE);
+}
+
+void TWin32SpinEdit::ShowText(const std::string& in_text)
+{
+    m_showing = true;
+    ::SetWindowTextW(m_handle, Utf16FromUtf8(in_text).c_str());
+    m_showing = false;
+    // Typing goes on after the text, as before it was replaced.
+    if (::GetFocus() == m_handle) {
+        const LRESULT end = ::GetWindowTextLengthW(m_handle);
+        ::SendMessageW(m_handle, EM_SETSEL, static_cast<WPARAM>(end), end);
+    }
+}
+
+void TWin32SpinEdit::MoveFocus(bool in_backward) { MoveFocusAsTab(m_handle, in_backward); }
+
+bool TWin32SpinEdit::Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result)
+{
+    if (in_message == WM_COMMAND && HIWORD(in_w) == EN_CHANGE) {
+        // Win32 reports also a key that changed nothing (a sixth digit).
+        const std::string text = WindowTextUtf8(m_handle);
+        if (!m_showing && text != m_model.Text()) m_model.TextEdited(text);
+        out_result = 0;
+        return true;
+    }
+    if (in_message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(in_l)->code == UDN_DELTAPOS) {
+        // An arrow of a field without the focus gives it the focus first, as a click does.
+        if (::GetFocus() != m_handle) {
+            m_mouseFocus = true;
+            ::SetFocus(m_handle);
+            m_mouseFocus = false;
+        }
+        m_model.StepBy(reinterpret_cast<const NMUPDOWN*>(in_l)->iDelta > 0 ? 1 : -1);
+        out_result = 1; // the up-down keeps no position of its own
+        return true;
+    }
+    return false;
+}
+
+bool TWin32SpinEdit::Accepts(wchar_t in_unit)
+{
+    std::wstring typed(1, in_unit);
+    if (in_unit >= 0xD800 && in_unit < 0xDC00) {
+        m_highSurrogate = in_unit;
+        return false; // judged with its second half
+    }
+    if (in_unit >= 0xDC00 && in_unit < 0xE000) {
+        if (!m_highSurrogate) return false;
+        typed = {m_highSurrogate, in_unit};
+    }
+    m_highSurrogate = 0;
+    return TSpinEditModel::IsAcceptedTypedText(Utf8FromUtf16(typed), DecimalSeparator());
+}
+
+LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
+{
+    switch (in_message) {
+    case WM_GETDLGCODE: {
+        LRESULT code = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const auto* message = reinterpret_cast<const MSG*>(in_l);
+        if (message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_CHAR:
+        if (Accepts(static_cast<wchar_t>(in_w))) break;
+        if (!m_highSurrogate) ::MessageBeep(MB_OK);
+        return 0;
+    case WM_SYSCHAR:
+        if (in_w != VK_RETURN) break;
+        ::MessageBeep(MB_OK); // Alt+Enter: refused like Enter, and no menu
+        return 0;
+    case WM_KEYDOWN:
+        if (in_w == VK_UP || in_w == VK_DOWN) {
+            m_model.StepBy(in_w == VK_UP ? 1 : -1);
+            return 0;
+        }
+        break;
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        m_model.KeyUp(static_cast<uint16_t>(in_w), ShiftStateNow());
+        return result;
+    }
+    case WM_LBUTTONDOWN: {
+        m_mouseFocus = true;
+        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        m_mouseFocus = false;
+        return result;
+    }
+    case WM_LBUTTONUP: {
+        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        RECT client;
+        ::GetClientRect(m_handle, &client);
+        const POINT at = {static_cast<short>(LOWORD(in_l)), static_cast<short>(HIWORD(in_l))};
+        if (::PtInRect(&client, at)) m_model.Click();
+        return result;
+    }
+    case WM_SETFOCUS: {
+        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        // Back from another window (a box, another program): the field was never left.
+        if (m_leftWithoutExit) {
+            m_leftWithoutExit = false;
+            return result;
+        }
+        if (!m_mouseFocus) ::SendMessageW(m_handle, EM_SETSEL, 0, -1);
+        m_model.Enter();
+        return result;
+    }
+    case WM_KILLFOCUS: {
+        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        if (!IsWithin(reinterpret_cast<HWND>(in_w), ::GetAncestor(m_handle, GA_ROOT))) {
+            m_leftWithoutExit = true;
+            return result;
+        }
+        m_model.Exit();
+        return result;
+    }
+    default: break;
+    }
+    return ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+}
+
+LRESULT CALLBACK TWin32SpinEdit::EditProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
+                                          DWORD_PTR in_self)
+{
+    if (in_message == WM_NCDESTROY) ::RemoveWindowSubclass(in_window, EditProc, 0);
+    return reinterpret_cast<TWin32SpinEdit*>(in_self)->EditMessage(in_message, in_w, in_l);
+}

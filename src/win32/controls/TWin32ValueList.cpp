@@ -1,0 +1,159 @@
+#include "TWin32ValueList.h"
+
+#include "Utf16.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+
+namespace {
+
+void SetColumn(HWND in_list, int in_index, const std::wstring& in_title, int in_width, bool in_insert)
+{
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = in_width;
+    column.pszText = const_cast<wchar_t*>(in_title.c_str());
+    ::SendMessageW(in_list, in_insert ? LVM_INSERTCOLUMNW : LVM_SETCOLUMNW, in_index, reinterpret_cast<LPARAM>(&column));
+}
+
+} // namespace
+
+TWin32ValueList::TWin32ValueList(TValueListModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
+
+TWin32ValueList::~TWin32ValueList()
+{
+    m_model.SetView(nullptr);
+    if (m_boldFont) ::DeleteObject(m_boldFont);
+    if (m_marks) ::ImageList_Destroy(m_marks);
+}
+
+void TWin32ValueList::Create(HWND in_parent)
+{
+    CreateChild(in_parent, WC_LISTVIEWW, L"",
+                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
+    ::SendMessageW(m_handle, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+                   LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
+    SetColumn(m_handle, 0, L"", 0, true);
+    SetColumn(m_handle, 1, L"", 0, true);
+    RowsCleared();
+    for (int row = 0; row < m_model.RowCount(); ++row) {
+        RowAppended(m_model.Row(row).Key, m_model.Row(row).Value);
+        RowMarkChanged(row, m_model.Row(row).Marked, m_model.Row(row).ToolTip);
+    }
+}
+
+void TWin32ValueList::SetFont(HFONT in_font)
+{
+    TWin32Control::SetFont(in_font);
+    LOGFONTW description{};
+    ::GetObjectW(in_font, sizeof description, &description);
+    description.lfWeight = FW_BOLD;
+    if (m_boldFont) ::DeleteObject(m_boldFont);
+    m_boldFont = ::CreateFontIndirectW(&description);
+    MakeMarkImage();
+}
+
+void TWin32ValueList::MakeMarkImage()
+{
+    // A diamond as high as the font's letters, in the text colour.
+    LOGFONTW description{};
+    ::GetObjectW(m_boldFont, sizeof description, &description);
+    const int size = std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2);
+    if (m_marks) ::ImageList_Destroy(m_marks);
+    m_marks = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
+    const HDC screen = ::GetDC(nullptr);
+    const HDC context = ::CreateCompatibleDC(screen);
+    const HBITMAP image = ::CreateCompatibleBitmap(screen, size, size);
+    const HGDIOBJ oldImage = ::SelectObject(context, image);
+    const RECT all = {0, 0, size, size};
+    ::FillRect(context, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    const HBRUSH ink = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT));
+    const HGDIOBJ oldBrush = ::SelectObject(context, ink);
+    const HGDIOBJ oldPen = ::SelectObject(context, ::GetStockObject(NULL_PEN));
+    const POINT diamond[] = {{size / 2, 0}, {size, size / 2}, {size / 2, size}, {0, size / 2}};
+    ::Polygon(context, diamond, 4);
+    ::SelectObject(context, oldPen);
+    ::SelectObject(context, oldBrush);
+    ::SelectObject(context, oldImage);
+    ::DeleteObject(ink);
+    ::DeleteDC(context);
+    ::ReleaseDC(nullptr, screen);
+    ::ImageList_AddMasked(m_marks, image, RGB(255, 255, 255));
+    ::DeleteObject(image);
+    ::SendMessageW(m_handle, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_marks));
+}
+
+void TWin32ValueList::SetColumns(const std::string& in_keyTitle, int in_keyWidth, const std::string& in_valueTitle,
+                                 int in_valueWidth)
+{
+    SetColumn(m_handle, 0, Utf16FromUtf8(in_keyTitle), in_keyWidth, false);
+    SetColumn(m_handle, 1, Utf16FromUtf8(in_valueTitle), in_valueWidth, false);
+}
+
+std::string TWin32ValueList::CellText(int in_row, int in_column) const
+{
+    wchar_t text[128] = {};
+    LVITEMW item{};
+    item.iSubItem = in_column;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    ::SendMessageW(m_handle, LVM_GETITEMTEXTW, in_row, reinterpret_cast<LPARAM>(&item));
+    return Utf8FromUtf16(text);
+}
+
+void TWin32ValueList::RowsCleared() { ::SendMessageW(m_handle, LVM_DELETEALLITEMS, 0, 0); }
+
+void TWin32ValueList::RowAppended(const std::string& in_key, const std::string& in_value)
+{
+    const std::wstring key = Utf16FromUtf8(in_key), value = Utf16FromUtf8(in_value);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = static_cast<int>(::SendMessageW(m_handle, LVM_GETITEMCOUNT, 0, 0));
+    item.iImage = I_IMAGENONE;
+    item.pszText = const_cast<wchar_t*>(key.c_str());
+    const int row = static_cast<int>(::SendMessageW(m_handle, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    LVITEMW cell{};
+    cell.iSubItem = 1;
+    cell.pszText = const_cast<wchar_t*>(value.c_str());
+    ::SendMessageW(m_handle, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
+}
+
+void TWin32ValueList::RowMarkChanged(int in_row, bool in_marked, const std::string&)
+{
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = in_row;
+    item.iImage = in_marked ? 0 : I_IMAGENONE;
+    ::SendMessageW(m_handle, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    ::SendMessageW(m_handle, LVM_REDRAWITEMS, in_row, in_row);
+}
+
+bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& out_result)
+{
+    if (in_message != WM_NOTIFY) return false;
+    const auto* header = reinterpret_cast<const NMHDR*>(in_l);
+    if (header->code == NM_CUSTOMDRAW) {
+        auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(in_l);
+        out_result = CDRF_DODEFAULT;
+        if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) out_result = CDRF_NOTIFYITEMDRAW;
+        if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT && m_model.Row(static_cast<int>(draw->nmcd.dwItemSpec)).Marked) {
+            ::SelectObject(draw->nmcd.hdc, m_boldFont);
+            out_result = CDRF_NEWFONT;
+        }
+        return true;
+    }
+    if (header->code == LVN_GETINFOTIPW) {
+        auto* tip = reinterpret_cast<NMLVGETINFOTIPW*>(in_l);
+        const std::wstring text = Utf16FromUtf8(m_model.Row(tip->iItem).ToolTip);
+        if (tip->pszText && tip->cchTextMax > 0) {
+            // The tip replaces the cell's text that the list view offers.
+            std::wcsncpy(tip->pszText, text.c_str(), static_cast<std::size_t>(tip->cchTextMax) - 1);
+            tip->pszText[tip->cchTextMax - 1] = L'\0';
+        }
+        out_result = 0;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,528 @@
+// The window's native front end driven in-process under Wine's null graphics driver: where
+// each control is, the Tab walk, what typing, Enter, the arrows, clicks and focus moves report
+// to the field models, and what the program's changes show. The window's behaviour itself is
+// the layer's; here a value edit control or a small handler stands in for it where a case
+// needs one.
+#include "TWin32MainWindow.h"
+#include "WineDriver.h"
+
+#include "presenter/DesignLayout.h"
+#include "presenter/TValueEditControl.h"
+#include "presenter/Texts.h"
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wine_driver;
+using Lines = std::vector<std::string>;
+
+class MainWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        INITCOMMONCONTROLSEX classes{};
+        classes.dwSize = sizeof classes;
+        classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES;
+        ::InitCommonControlsEx(&classes);
+    }
+
+    void SetUp() override
+    {
+        SetLanguage(TLanguage::German);
+        window = std::make_unique<TWin32MainWindow>(models);
+        ::ShowWindow(Window(), SW_SHOWNORMAL);
+        ::UpdateWindow(Window());
+        Pump(Window());
+        TSpinEditModel* fields[] = {&models.seIMax, &models.seOffset, &models.seGain, &models.seDitherAmp,
+                                    &models.seDitherFreq, &models.seLVDTOffset, &models.seP, &models.seI, &models.seD};
+        const char* names[] = {"seIMax", "seOffset", "seGain", "seDitherAmp", "seDitherFreq",
+                               "seLVDTOffset", "seP", "seI", "seD"};
+        for (std::size_t index = 0; index < 9; ++index) {
+            const std::string name = names[index];
+            fields[index]->OnChange = [this, name](TObject*) { journal.push_back(name + " change"); };
+            fields[index]->OnEnter = [this, name](TObject*) { journal.push_back(name + " enter"); };
+            fields[index]->OnExit = [this, name](TObject*) { journal.push_back(name + " exit"); };
+            fields[index]->OnClick = [this, name](TObject*) { journal.push_back(name + " click"); };
+        }
+        models.rgInputMode.OnClick = [this](TObject*) {
+            journal.push_back("rgInputMode click " + std::to_string(models.rgInputMode.ItemIndex()));
+        };
+        models.cbLVDT.OnClick = [this](TObject*) {
+            journal.push_back(std::string("cbLVDT click ") + (models.cbLVDT.Checked() ? "on" : "off"));
+        };
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Pump(nullptr);
+        ReleaseModifiers();
+    }
+
+    HWND Window() const { return window->Handle(); }
+    void Enter(TWin32Control& in_control)
+    {
+        ::SetFocus(in_control.Handle());
+        Pump(Window());
+        journal.clear();
+    }
+    void Press(WPARAM in_key) { wine_driver::Press(Window(), in_key); }
+    void Type(const std::wstring& in_text) { wine_driver::Type(Window(), in_text); }
+    // The value edit control of every field, as the window's start-up attaches them.
+    void AttachValueEditControls(uint16_t in_min, uint16_t in_max)
+    {
+        const std::pair<TSpinEditModel*, TTextModel*> rows[] = {
+            {&models.seIMax, &models.lbIMax_MinMax},           {&models.seOffset, &models.lbOffset_MinMax},
+            {&models.seGain, &models.lbGain_MinMax},           {&models.seDitherAmp, &models.lbDitherAmp_MinMax},
+            {&models.seDitherFreq, &models.lbDitherFreq_MinMax}, {&models.seLVDTOffset, &models.lbLVDTOffset_MinMax},
+            {&models.seP, &models.lbP_MinMax},                 {&models.seI, &models.lbI_MinMax},
+            {&models.seD, &models.lbD_MinMax},
+        };
+        for (const auto& [field, range] : rows) {
+            controls.push_back(std::make_unique<TValueEditControl>(*field, *range));
+            controls.back()->SetMinValue(in_min);
+            controls.back()->SetMaxValue(in_max);
+            controls.back()->SetIncrement(1);
+            controls.back()->Update();
+        }
+        journal.clear();
+    }
+
+    TMainWindowModels models;
+    std::unique_ptr<TWin32MainWindow> window;
+    std::vector<std::unique_ptr<TValueEditControl>> controls;
+    Lines journal;
+};
+
+RECT Expected(const TDesignRect& in_rect, double in_scale)
+{
+    return {ScaledPixels(in_rect.Left, in_scale), ScaledPixels(in_rect.Top, in_scale),
+            ScaledPixels(in_rect.Left + in_rect.Width, in_scale), ScaledPixels(in_rect.Top + in_rect.Height, in_scale)};
+}
+
+std::string Describe(const RECT& in_rect)
+{
+    return std::to_string(in_rect.left) + "," + std::to_string(in_rect.top) + " - " + std::to_string(in_rect.right) +
+           "," + std::to_string(in_rect.bottom);
+}
+
+TEST_F(MainWindow, EveryControlLiesAtItsDesignRectangleAndTheStatusBarAlongTheBottom)
+{
+    const double scale = window->Scale();
+    for (const TControlDesign& design : MainWindowDesign()) {
+        SCOPED_TRACE(design.Name);
+        TWin32Control* control = window->ControlNamed(design.Name);
+        ASSERT_NE(control, nullptr);
+        RECT place = Place(control->Handle());
+        if (control == &window->seIMax || dynamic_cast<TWin32SpinEdit*>(control)) {
+            // The edit and its arrows fill the rectangle together.
+            const RECT arrows = Place(static_cast<TWin32SpinEdit*>(control)->UpDown());
+            EXPECT_EQ(place.right, arrows.left);
+            EXPECT_EQ(arrows.top, place.top);
+            EXPECT_EQ(arrows.bottom, place.bottom);
+            place.right = arrows.right;
+        }
+        EXPECT_EQ(Describe(place), Describe(Expected(design.Rect, scale)));
+        const HWND parent = design.Parent[0] ? window->ControlNamed(design.Parent)->Handle() : Window();
+        EXPECT_EQ(::GetParent(control->Handle()), parent);
+    }
+    RECT client;
+    ::GetClientRect(Window(), &client);
+    EXPECT_EQ(client.right, ScaledPixels(DesignClientWidth, scale));
+    const RECT bar = Place(window->sbStatusBar.Handle());
+    EXPECT_EQ(Describe(bar), Describe({0, ScaledPixels(DesignClientHeight, scale), client.right, client.bottom}));
+    RecordProperty("status bar height", std::to_string(bar.bottom - bar.top));
+
+    // The word table keeps its distances to all four edges.
+    ::SetWindowPos(Window(), nullptr, 0, 0, 900, 600, SWP_NOMOVE | SWP_NOZORDER);
+    ::GetClientRect(Window(), &client);
+    const RECT table = Place(window->ValueListEditor.Handle());
+    const TDesignRect& design = DesignOf("ValueListEditor").Rect;
+    EXPECT_EQ(table.left, ScaledPixels(design.Left, scale));
+    EXPECT_EQ(client.right - table.right, ScaledPixels(DesignClientWidth - design.Left - design.Width, scale));
+    EXPECT_EQ(Place(window->sbStatusBar.Handle()).top - table.bottom,
+              ScaledPixels(DesignClientHeight - design.Top - design.Height, scale));
+}
+
+TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
+{
+    const std::vector<HWND> order = {
+        window->btnComPortSettings.Handle(), window->btnScanComPorts.Handle(), window->btnReadHeader.Handle(),
+        window->btnWriteHeader.Handle(),     window->btnWriteToEEPROM.Handle(), window->rgInputMode.Item(0),
+        window->cbLVDT.Handle(),             window->seIMax.Handle(),          window->seOffset.Handle(),
+        window->seGain.Handle(),             window->seDitherAmp.Handle(),     window->seDitherFreq.Handle(),
+        window->seLVDTOffset.Handle(),       window->seP.Handle(),             window->seI.Handle(),
+        window->seD.Handle(),
+    };
+    Enter(window->btnComPortSettings);
+    for (std::size_t step = 1; step <= order.size(); ++step) {
+        Press(VK_TAB);
+        EXPECT_EQ(::GetFocus(), order[step % order.size()]) << "after Tab " << step;
+    }
+    HoldKey(VK_SHIFT, true);
+    for (std::size_t step = order.size(); step-- > 0;) {
+        Press(VK_TAB);
+        EXPECT_EQ(::GetFocus(), order[step]) << "Shift+Tab to " << step;
+    }
+    HoldKey(VK_SHIFT, false);
+    // Tabbing into the radio group chose nothing; a chosen item is the group's stop.
+    EXPECT_EQ(models.rgInputMode.ItemIndex(), -1);
+    models.rgInputMode.SetItemIndex(2);
+    Enter(window->btnWriteToEEPROM);
+    Press(VK_TAB);
+    EXPECT_EQ(::GetFocus(), window->rgInputMode.Item(2));
+    EXPECT_EQ(journal, Lines{});
+}
+
+TEST_F(MainWindow, TypedCharactersGoInOnlyWhenTheFieldAcceptsThemEachWithOneChange)
+{
+    wchar_t separator[8] = {};
+    ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
+    const std::wstring otherSeparator = separator == std::wstring(L",") ? L"." : L",";
+    struct TCase {
+        std::wstring typed;
+        std::wstring text;
+        int changes;
+    };
+    const TCase cases[] = {
+        {L"250", L"250", 3},
+        {L"+5", L"+5", 2},
+        {L"-", L"-", 1},
+        {separator, separator, 1},
+        {L"1" + otherSeparator + L"5", L"15", 2},
+        {L"a 7", L"7", 1},
+        {L"\x00E4" L"5\x20AC", L"5", 1},     // an umlaut and the euro sign refused
+        {L"\xD835\xDFD3" L"4", L"4", 1},     // a mathematical digit (beyond 16 bits) is no digit
+        {L"\x0663", L"0", 0},                 // nor an Arabic-Indic one (the highlighted text stays)
+        {L"123456", L"12345", 5},             // at most five characters
+        {L"12\b", L"1", 3},                   // editing keys pass
+        {L"\r\n", L"0", 0},                   // Enter and Ctrl+Enter type nothing
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Utf8FromUtf16(c.typed));
+        models.seP.SetValue(0);
+        // Entered from the keyboard: the text highlighted, typed over.
+        Enter(window->seLVDTOffset);
+        Press(VK_TAB);
+        journal.clear();
+        Type(c.typed);
+        EXPECT_EQ(Text(window->seP.Handle()), c.text);
+        EXPECT_EQ(Utf16FromUtf8(models.seP.Text()), c.text);
+        EXPECT_EQ(journal, Lines(static_cast<std::size_t>(c.changes), "seP change"));
+    }
+}
+
+TEST_F(MainWindow, AFieldRewrittenWhileTypingTakesTheNextCharacterAfterItsText)
+{
+    // As the window's rebuild does: each edit writes the value back, "05" becomes "5".
+    models.seIMax.OnChange = [this](TObject*) { models.seIMax.SetValue(models.seIMax.Value()); };
+    Enter(window->seIMax);
+    Type(L"05");
+    EXPECT_EQ(Text(window->seIMax.Handle()), L"5");
+    Type(L"3");
+    EXPECT_EQ(Text(window->seIMax.Handle()), L"53");
+    EXPECT_EQ(models.seIMax.Text(), "53");
+}
+
+TEST_F(MainWindow, EnterMovesOnLikeTabWhenReleasedUnlessCtrlOrAltIsHeld)
+{
+    AttachValueEditControls(10, 3000);
+    struct TCase {
+        const char* name;
+        int modifier; // 0: none
+        TWin32Control* focusAfter;
+        Lines journal;
+    };
+    const TCase cases[] = {
+        // The value edit controls took over the fields' enter and exit: the changes are
+        // their clamps on leaving one field and entering the next.
+        {"Enter", 0, &window->seGain, {"seOffset change", "seGain change"}},
+        {"Shift+Enter", VK_SHIFT, &window->seIMax, {"seOffset change", "seIMax change"}},
+        {"Ctrl+Enter", VK_CONTROL, &window->seOffset, {"seOffset change"}},
+        {"Alt+Enter", VK_MENU, &window->seOffset, {"seOffset change"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Enter(window->seOffset);
+        // Below the limits until the control pulls them in.
+        models.seOffset.TextEdited("5");
+        models.seGain.TextEdited("5");
+        models.seIMax.TextEdited("5");
+        journal.clear();
+        if (c.modifier) HoldKey(c.modifier, true);
+        Press(VK_RETURN);
+        ReleaseModifiers();
+        EXPECT_EQ(::GetFocus(), c.focusAfter->Handle());
+        EXPECT_EQ(journal, c.journal);
+        EXPECT_EQ(models.seOffset.Text(), "10") << "clamped on the release of Enter";
+    }
+}
+
+TEST_F(MainWindow, ArrowsAndArrowKeysStepThroughTheModelAndTheUpDownKeepsNothing)
+{
+    models.seIMax.SetIncrement(50);
+    models.seIMax.SetValue(3000);
+    Enter(window->seOffset);
+    // The upper arrow of a field without the focus: the focus first (as a click: nothing
+    // highlighted), then the step.
+    RECT arrows;
+    ::GetClientRect(window->seIMax.UpDown(), &arrows);
+    Click(window->seIMax.UpDown(), arrows.right / 2, arrows.bottom / 4);
+    Pump(Window());
+    EXPECT_EQ(::GetFocus(), window->seIMax.Handle());
+    EXPECT_EQ(Text(window->seIMax.Handle()), L"3050");
+    DWORD start = 0, end = 0;
+    ::SendMessageW(window->seIMax.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    Click(window->seIMax.UpDown(), arrows.right / 2, arrows.bottom * 3 / 4);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    Press(VK_UP);
+    EXPECT_EQ(models.seIMax.Text(), "2950");
+    EXPECT_EQ(journal, (Lines{"seOffset exit", "seIMax enter", "seIMax change", "seIMax change", "seIMax change",
+                              "seIMax change", "seIMax change"}));
+    EXPECT_EQ(::SendMessageW(window->seIMax.UpDown(), UDM_GETPOS32, 0, 0), 0);
+}
+
+TEST_F(MainWindow, FocusMovesReportExitBeforeEnterAndAnotherWindowTakingTheFocusIsNeither)
+{
+    Enter(window->seGain);
+    models.seGain.TextEdited("-5");
+    journal.clear();
+    // By the keyboard the whole text is highlighted; a click leaves the caret where it is.
+    Press(VK_TAB);
+    DWORD start = 1, end = 0;
+    ::SendMessageW(window->seDitherAmp.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 1u);
+    Click(window->seGain.Handle(), 3, 3);
+    ::SendMessageW(window->seGain.Handle(), EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, end);
+    EXPECT_EQ(journal, (Lines{"seGain exit", "seGain change", "seDitherAmp enter", "seDitherAmp exit", "seGain enter",
+                              "seGain click"}));
+    EXPECT_EQ(models.seGain.Text(), "0") << "left outside 0..65535";
+
+    // A message box takes the keyboard and gives it back: the field was never left.
+    journal.clear();
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR in_timer, DWORD) {
+        if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+            ::KillTimer(nullptr, in_timer);
+            ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    ::MessageBoxW(Window(), L"Test", L"SettingsTool", MB_OK);
+    ::KillTimer(nullptr, timer);
+    Pump(Window());
+    EXPECT_EQ(::GetFocus(), window->seGain.Handle());
+    EXPECT_EQ(journal, Lines{});
+}
+
+TEST_F(MainWindow, RadioItemsAndTheCheckBoxToggleOnlyThroughTheirModels)
+{
+    auto checked = [&] {
+        std::string marks;
+        for (int index = 0; index < 3; ++index)
+            marks += ::SendMessageW(window->rgInputMode.Item(index), BM_GETCHECK, 0, 0) == BST_CHECKED ? '1' : '0';
+        return marks + (window->cbLVDT.ShownChecked() ? " on" : " off");
+    };
+    struct TStep {
+        const char* name;
+        std::function<void()> action;
+        std::string shown;
+        Lines journal;
+    };
+    const TStep steps[] = {
+        {"click item 1", [&] { Click(window->rgInputMode.Item(1), 5, 5); }, "010 off", {"rgInputMode click 1"}},
+        {"click item 1 again", [&] { Click(window->rgInputMode.Item(1), 5, 5); }, "010 off", {}},
+        {"Down key to item 2", [&] { Press(VK_DOWN); }, "001 off", {"rgInputMode click 2"}},
+        {"program sets item 0", [&] { models.rgInputMode.SetItemIndex(0); }, "100 off", {"rgInputMode click 0"}},
+        {"program sets none", [&] { models.rgInputMode.SetItemIndex(-1); }, "000 off", {}},
+        {"click the box", [&] { Click(window->cbLVDT.Handle(), 5, 5); }, "000 on", {"cbLVDT click on"}},
+        {"Space on the box", [&] { Press(VK_SPACE); }, "000 off", {"cbLVDT click off"}},
+        {"disabled box not clicked", [&] {
+             window->cbLVDT.SetEnabled(false);
+             ::SendMessageW(window->cbLVDT.Handle(), BM_CLICK, 0, 0);
+         }, "000 off", {}},
+        {"disabled box follows the program", [&] { models.cbLVDT.SetChecked(true); }, "000 on", {"cbLVDT click on"}},
+        {"disabled item not clicked", [&] {
+             ::EnableWindow(window->rgInputMode.Item(2), FALSE);
+             ::SendMessageW(window->rgInputMode.Item(2), BM_CLICK, 0, 0);
+         }, "000 on", {}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        journal.clear();
+        step.action();
+        Pump(Window());
+        EXPECT_EQ(checked(), step.shown);
+        EXPECT_EQ(journal, step.journal);
+    }
+}
+
+TEST_F(MainWindow, WordTableShowsItsRowsWithChangeMarksAndTheReferenceAsTooltip)
+{
+    TValueListModel& table = models.ValueListEditor;
+    for (int row = 1; row <= 16; ++row) table.AppendRow("Word " + std::to_string(row), "0x0000 (0)");
+    table.SetRowMarked(6, true, "Referenzwert: 0x0005 (5)");
+    HWND list = window->ValueListEditor.Handle();
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 16);
+    EXPECT_EQ(window->ValueListEditor.CellText(15, 0), "Word 16");
+    EXPECT_EQ(window->ValueListEditor.CellText(6, 1), "0x0000 (0)");
+    auto image = [&](int in_row) {
+        LVITEMW item{};
+        item.mask = LVIF_IMAGE;
+        item.iItem = in_row;
+        ::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        return item.iImage;
+    };
+    EXPECT_EQ(image(6), 0) << "the diamond";
+    EXPECT_EQ(image(5), I_IMAGENONE);
+    // The tooltip the list view asks its parent for.
+    auto tip = [&](int in_row) {
+        wchar_t text[80] = L"Word";
+        NMLVGETINFOTIPW request{};
+        request.hdr = {list, 0, LVN_GETINFOTIPW};
+        request.pszText = text;
+        request.cchTextMax = 80;
+        request.iItem = in_row;
+        ::SendMessageW(::GetParent(list), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+        return Utf8FromUtf16(text);
+    };
+    EXPECT_EQ(tip(6), "Referenzwert: 0x0005 (5)");
+    EXPECT_EQ(tip(5), "");
+    table.SetRowMarked(6, false);
+    EXPECT_EQ(image(6), I_IMAGENONE);
+    table.Clear();
+    EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+TEST_F(MainWindow, TextsMenusAndLanguageComeFromTheTextsTable)
+{
+    auto menuText = [&](HMENU in_menu, UINT in_item, UINT in_flag) {
+        wchar_t text[80] = {};
+        ::GetMenuStringW(in_menu, in_item, text, 80, in_flag);
+        return Utf8FromUtf16(text);
+    };
+    auto menuTexts = [&] {
+        Lines texts;
+        for (int top = 0; top < ::GetMenuItemCount(window->menuMain); ++top) {
+            texts.push_back(menuText(window->menuMain, static_cast<UINT>(top), MF_BYPOSITION));
+            HMENU popup = ::GetSubMenu(window->menuMain, top);
+            for (int item = 0; item < ::GetMenuItemCount(popup); ++item) {
+                const std::string text = menuText(popup, static_cast<UINT>(item), MF_BYPOSITION);
+                if (!text.empty()) texts.push_back("  " + text);
+            }
+        }
+        return texts;
+    };
+    const Lines german = {"&Daten", "  &Laden ...", "  &Speichern als ...", "E&xtras", "  Mit &Gerät vergleichen",
+                          "  Mit Da&tei vergleichen ...", "  Datenblatt als &PDF ...", "  Sprache / Language"};
+    EXPECT_EQ(menuTexts(), german);
+    EXPECT_EQ(Utf8Text(Window()), "Mivan K-Serie - Settingstool | v" SETTINGSTOOL_VERSION);
+    const std::pair<HWND, std::string> controls[] = {
+        {window->btnComPortSettings.Handle(), "Com&Port Settings..."},
+        {window->btnReadHeader.Handle(), "&Auslesen"},
+        {window->btnWriteToEEPROM.Handle(), "im &EEPROM Speichern"},
+        {window->rgInputMode.Handle(), "Eingang"},
+        {window->rgInputMode.Item(2), " 4.. 20 mA"},
+        {window->cbLVDT.Handle(), "  LVDT"},
+        {window->lbDitherFreq.Handle(), "Dither Frequency [Hz]"},
+        {window->lbP.Handle(), "P-Anteil"},
+        {window->lbD_MinMax.Handle(), "(MIN .. MAX)"},
+        {window->lbLinkHomepage.Handle(), SETTINGSTOOL_HOMEPAGE},
+    };
+    for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
+
+    SetLanguage(TLanguage::English);
+    window->ApplyTexts();
+    EXPECT_EQ(Utf8Text(window->btnReadHeader.Handle()), "&Read");
+    EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
+    EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
+    HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 5);
+    EXPECT_EQ(::GetMenuState(language, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+    SetLanguage(TLanguage::German);
+    window->ApplyTexts();
+    EXPECT_EQ(menuTexts(), german);
+    for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
+    EXPECT_EQ(::GetMenuState(language, 0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+}
+
+TEST_F(MainWindow, ButtonsLinkAndMenuCommandsRunWhatIsAssignedByMouseAndKeyboard)
+{
+    Lines ran;
+    window->btnReadHeader.OnClick = [&] { ran.push_back("read"); };
+    window->btnWriteHeader.OnClick = [&] { ran.push_back("write"); };
+    window->btnScanComPorts.OnClick = [&] { ran.push_back("scan"); };
+    window->lbLinkHomepage.OnClick = [&] { ran.push_back("link"); };
+    window->OnMenuCommand = [&](TMenuCommand in_command) {
+        ran.push_back("menu " + std::to_string(static_cast<int>(in_command)));
+    };
+    Enter(window->seIMax);
+    // Alt+A, the access key of "&Auslesen", from a field.
+    HoldKey(VK_MENU, true);
+    Key(Window(), WM_SYSCHAR, L'a', 1 << 29);
+    ReleaseModifiers();
+    Click(window->btnWriteHeader.Handle(), 5, 5);
+    window->btnScanComPorts.SetEnabled(false);
+    ::SendMessageW(window->btnScanComPorts.Handle(), BM_CLICK, 0, 0);
+    Click(window->lbLinkHomepage.Handle(), 5, 5);
+    // Alt+X opens "E&xtras"; "g" (typed while its loop runs) is "Mit &Gerät vergleichen".
+    static int ticks;
+    ticks = 0;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++ticks == 1) ::PostMessageW(::GetFocus(), WM_CHAR, L'g', 1);
+        if (ticks > 10) ::EndMenu();
+    });
+    ::SendMessageW(Window(), WM_SYSCOMMAND, SC_KEYMENU, L'x');
+    ::KillTimer(nullptr, timer);
+    Pump(Window());
+    EXPECT_EQ(ran, (Lines{"read", "write", "link", "menu " + std::to_string(static_cast<int>(TMenuCommand::CompareDevice))}));
+
+    // The hand over the link.
+    POINT inside = {5, 5};
+    ::ClientToScreen(window->lbLinkHomepage.Handle(), &inside);
+    ::SendMessageW(window->lbLinkHomepage.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->lbLinkHomepage.Handle()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
+}
+
+TEST_F(MainWindow, StatusBarShowsItsModelsTextAndTheLogoIsPainted)
+{
+    models.sbStatusBar.SetText("Bereit.");
+    wchar_t text[64] = {};
+    ::SendMessageW(window->sbStatusBar.Handle(), SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Bereit.");
+
+    // The owner-drawn logo into a bitmap of its size: not the background alone.
+    const RECT box = Place(window->imgLogo.Handle());
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    const HDC screen = ::GetDC(nullptr);
+    const HDC context = ::CreateCompatibleDC(screen);
+    const HBITMAP canvas = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ old = ::SelectObject(context, canvas);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_STATIC;
+    item.hwndItem = window->imgLogo.Handle();
+    item.hDC = context;
+    item.rcItem = {0, 0, width, height};
+    ::SendMessageW(Window(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item));
+    int inked = 0;
+    for (int x = 0; x < width; x += 3)
+        for (int y = 0; y < height; y += 3)
+            if (::GetPixel(context, x, y) != ::GetSysColor(COLOR_WINDOW)) ++inked;
+    ::SelectObject(context, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(context);
+    ::ReleaseDC(nullptr, screen);
+    EXPECT_GT(inked, 100);
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#pragma once
+// Drives native windows in-process as a user's input arrives (messages posted to the focus
+// and delivered through the dialog manager, modifiers held in the keyboard state) and reads
+// them back. For tests under Wine's null graphics driver.
+
+#include "Utf16.h"
+#include "Win32.h"
+
+#include <string>
+
+namespace wine_driver {
+
+// Delivers what is queued as the window's message loop will: through IsDialogMessage.
+inline void Pump(HWND in_window)
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (in_window && ::IsDialogMessageW(in_window, &message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+inline std::wstring Text(HWND in_control)
+{
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(in_control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(in_control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+inline std::string Utf8Text(HWND in_control) { return Utf8FromUtf16(Text(in_control)); }
+
+// A control's rectangle in its parent's client coordinates.
+inline RECT Place(HWND in_control)
+{
+    RECT place;
+    ::GetWindowRect(in_control, &place);
+    ::MapWindowPoints(nullptr, ::GetParent(in_control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+inline void Click(HWND in_control, int in_x, int in_y)
+{
+    ::SendMessageW(in_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in_x, in_y));
+    ::SendMessageW(in_control, WM_LBUTTONUP, 0, MAKELPARAM(in_x, in_y));
+}
+
+// Holds a modifier key down for the keys that follow, as GetKeyState sees it.
+inline void HoldKey(int in_key, bool in_down)
+{
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[in_key] = in_down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+inline void ReleaseModifiers()
+{
+    for (int key : {VK_SHIFT, VK_CONTROL, VK_MENU}) HoldKey(key, false);
+}
+
+// Posts a key message as the keyboard would, to the control with the focus, and delivers it.
+inline void Key(HWND in_window, UINT in_message, WPARAM in_key, LPARAM in_flags = 0)
+{
+    ::PostMessageW(::GetFocus(), in_message, in_key, 1 | in_flags);
+    Pump(in_window);
+}
+
+// A key pressed and released; with Alt held it comes as a system key.
+inline void Press(HWND in_window, WPARAM in_key)
+{
+    const bool alt = ::GetKeyState(VK_MENU) < 0;
+    Key(in_window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, in_key, alt ? 1 << 29 : 0);
+    Key(in_window, alt ? WM_SYSKEYUP : WM_KEYUP, in_key, 0xC0000000 | (alt ? 1 << 29 : 0));
+}
+
+// Characters as typed (WM_CHAR, UTF-16 units).
+inline void Type(HWND in_window, const std::wstring& in_text)
+{
+    for (const wchar_t character : in_text) Key(in_window, WM_CHAR, character);
+}
+
+} // namespace wine_driver
