@@ -22,27 +22,6 @@ constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
 constexpr UINT FirstMenuId = 1001;
 UINT MenuId(TMenuCommand in_command) { return FirstMenuId + static_cast<UINT>(in_command); }
 
-int DotsPerInchOf(HWND in_window)
-{
-    // Windows 10's per-monitor value where there is one, else the system's.
-    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
-    if (getDpiForWindow && in_window)
-        if (const UINT dpi = getDpiForWindow(in_window)) return static_cast<int>(dpi);
-    const HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
-    ::ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-HFONT MakeFont(int in_points, int in_dotsPerInch, bool in_underline)
-{
-    return ::CreateFontW(-::MulDiv(in_points, in_dotsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, in_underline, FALSE,
-                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
-                         DEFAULT_PITCH | FF_SWISS, L"Tahoma");
-}
-
 void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, TText in_text)
 {
     const std::wstring text = Utf16FromUtf8(Text(in_text));
@@ -265,9 +244,9 @@ void TWin32MainWindow::MakeFonts()
 {
     for (HFONT font : {m_font, m_largeFont, m_linkFont})
         if (font) ::DeleteObject(font);
-    m_font = MakeFont(DesignFontPoints, m_dotsPerInch, false);
-    m_largeFont = MakeFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, false);
-    m_linkFont = MakeFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, true);
+    m_font = MakeWindowFont(DesignFontPoints, m_dotsPerInch, false);
+    m_largeFont = MakeWindowFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, false);
+    m_linkFont = MakeWindowFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, true);
 }
 
 SIZE TWin32MainWindow::DesignClientSize() const

@@ -98,3 +98,23 @@ unsigned ShiftStateNow()
     if (::GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
     return shift;
 }
+
+int DotsPerInchOf(HWND in_window)
+{
+    using TGetDpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<TGetDpiForWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && in_window)
+        if (const UINT dpi = getDpiForWindow(in_window)) return static_cast<int>(dpi);
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : 96;
+}
+
+HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline)
+{
+    return ::CreateFontW(-::MulDiv(in_points, in_dotsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, in_underline, FALSE,
+                         DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                         DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}

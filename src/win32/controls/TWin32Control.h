@@ -47,3 +47,8 @@ std::string WindowTextUtf8(HWND in_window);
 void MoveFocusAsTab(HWND in_from, bool in_backward);
 // The modifier keys held now, as the layer counts them.
 unsigned ShiftStateNow();
+// The dots per inch of in_window's screen (Windows 10's per-monitor value where there is one,
+// else the system's).
+int DotsPerInchOf(HWND in_window);
+// The window's font face (Tahoma) at in_points for a screen of in_dotsPerInch.
+HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline = false);

@@ -1,0 +1,27 @@
+#pragma once
+// The port settings dialog: six drop-down lists (port, baud rate, data bits, stop bits,
+// parity, flow control) whose choices are applied to the port only on OK.
+
+#include "TWin32ModalDialog.h"
+
+#include "presenter/ComSetupChoices.h"
+
+class TWin32ComSetupDialog : public TWin32ModalDialog {
+public:
+    enum TControlId : int { IdPort = 101, IdBaudRate, IdDataBits, IdStopBits, IdParity, IdFlowControl };
+
+    explicit TWin32ComSetupDialog(TComPort& ref_comPort);
+
+private:
+    std::wstring Title() const override { return L"Setup"; }
+    SIZE DesignClientSize() const override { return {231, 216}; }
+    void CreateControls() override;
+    bool Confirm() override;
+    HWND AddRow(int in_row, const wchar_t* in_label, int in_id);
+
+    TComPort& m_comPort;
+    TComSetupChoices m_choices;
+};
+
+// Shows the dialog modally over in_owner; the port changes only when the user confirms.
+void ShowComSetupDialog(HWND in_owner, TComPort& ref_comPort);

@@ -1,0 +1,45 @@
+#pragma once
+// A modal dialog of the system's dialog class (#32770: Tab, Enter as the default button,
+// Escape and the close box as Cancel), its controls placed in 96-dpi design pixels through the
+// layout's scaling, in the window's font, centred on the screen.
+
+#include "Win32.h"
+
+#include "presenter/DesignLayout.h"
+
+#include <string>
+
+class TWin32ModalDialog {
+public:
+    TWin32ModalDialog() = default;
+    TWin32ModalDialog(const TWin32ModalDialog&) = delete;
+    TWin32ModalDialog& operator=(const TWin32ModalDialog&) = delete;
+    virtual ~TWin32ModalDialog();
+
+    // Shows the dialog over in_owner until it closes; IDOK when it was confirmed.
+    INT_PTR ShowModal(HWND in_owner);
+    HWND Handle() const { return m_dialog; }
+
+protected:
+    virtual std::wstring Title() const = 0;
+    virtual SIZE DesignClientSize() const = 0;
+    // Creates the controls, in their Tab order.
+    virtual void CreateControls() = 0;
+    // OK was chosen, before the dialog closes; false keeps it open.
+    virtual bool Confirm() { return true; }
+    // A control's notification; true when handled.
+    virtual bool Command(WORD /*in_id*/, WORD /*in_code*/, HWND /*in_control*/) { return false; }
+
+    // A child control at a design rectangle (in the dialog's client area).
+    HWND Child(const wchar_t* in_class, const std::wstring& in_text, DWORD in_style, const TDesignRect& in_place,
+               int in_id = 0, DWORD in_exStyle = 0);
+    int Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
+    void Initialise();
+
+    HWND m_dialog = nullptr;
+    HFONT m_font = nullptr;
+    double m_scale = 1.0;
+};

@@ -1,0 +1,33 @@
+#include "Win32Boxes.h"
+
+#include "Utf16.h"
+
+#include <cctype>
+
+std::string ApplicationTitle(const std::string& in_programFileName)
+{
+    std::string title = in_programFileName.substr(0, in_programFileName.find('.'));
+    for (std::size_t index = 1; index < title.size(); ++index)
+        title[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[index])));
+    return title;
+}
+
+std::string ApplicationTitle()
+{
+    wchar_t path[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name = path;
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    return ApplicationTitle(Utf8FromUtf16(name));
+}
+
+void ShowMessageBox(HWND in_owner, const std::string& in_text, const std::string& in_detail)
+{
+    const std::string text = in_detail.empty() ? in_text : in_text + "\n\n" + in_detail;
+    ::MessageBoxW(in_owner, Utf16FromUtf8(text).c_str(), Utf16FromUtf8(ApplicationTitle()).c_str(), MB_OK);
+}
+
+void ShowErrorBox(HWND in_owner, const std::string& in_title, const std::string& in_text)
+{
+    ::MessageBoxW(in_owner, Utf16FromUtf8(in_text).c_str(), Utf16FromUtf8(in_title).c_str(), MB_OK | MB_ICONERROR);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The system's message boxes as the window uses them.
+
+#include "Win32.h"
+
+#include <string>
+
+// The program file's name up to its first full stop, its first letter as it is and the rest
+// in small letters ("SettingsTool.exe": "Settingstool"), as boxes are titled.
+std::string ApplicationTitle();
+// in_programFileName's title by that rule.
+std::string ApplicationTitle(const std::string& in_programFileName);
+
+// The plain box of the device commands: the text, OK, no icon, the application title; a
+// detail (the system's reason) stands below the text, after an empty line.
+void ShowMessageBox(HWND in_owner, const std::string& in_text, const std::string& in_detail = {});
+// The general error box: the text, an error icon, OK.
+void ShowErrorBox(HWND in_owner, const std::string& in_title, const std::string& in_text);

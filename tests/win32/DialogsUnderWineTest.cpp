@@ -1,0 +1,296 @@
+// The window's dialogs under Wine's null graphics driver: message and error boxes, the file
+// prompts, the port settings dialog. A timer of the thread answers each modal dialog from
+// inside its loop, after reading what it shows.
+#include "WineDriver.h"
+#include "dialogs/TWin32ComSetupDialog.h"
+#include "dialogs/Win32Boxes.h"
+#include "dialogs/Win32FilePrompt.h"
+
+#include "ComPortSettingsTexts.h"
+#include "TComPort.h"
+
+#include <gtest/gtest.h>
+
+#include <cwchar>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+using namespace wine_driver;
+
+// The steps that answer the modal dialogs to come, one per dialog, in order: each gets the
+// dialog that is open and taking input.
+std::deque<std::function<void(HWND)>> g_answers;
+
+BOOL CALLBACK FindOpenDialog(HWND in_window, LPARAM out_found)
+{
+    wchar_t className[16] = {};
+    ::GetClassNameW(in_window, className, 16);
+    if (std::wstring(className) == L"#32770" && ::IsWindowVisible(in_window) && ::IsWindowEnabled(in_window)) {
+        *reinterpret_cast<HWND*>(out_found) = in_window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CALLBACK OnAnswerTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || g_answers.empty()) return;
+    static HWND answered = nullptr; // a dialog is answered once, even while it takes to close
+    if (dialog == answered && ::IsWindow(dialog)) return;
+    answered = dialog;
+    const auto answer = std::move(g_answers.front());
+    g_answers.pop_front();
+    answer(dialog);
+}
+
+// Runs in_modal (which shows modal dialogs) with in_answers answering them.
+void WithAnswers(std::deque<std::function<void(HWND)>> in_answers, const std::function<void()>& in_modal)
+{
+    g_answers = std::move(in_answers);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, OnAnswerTimer);
+    in_modal();
+    ::KillTimer(nullptr, timer);
+    EXPECT_TRUE(g_answers.empty()) << "a dialog that was to come did not";
+    g_answers.clear();
+}
+
+void Press(HWND in_dialog, int in_button) { ::PostMessageW(in_dialog, WM_COMMAND, static_cast<WPARAM>(in_button), 0); }
+
+struct TBox {
+    std::string title, text;
+    bool icon = false;
+};
+
+TBox ReadBox(HWND in_box)
+{
+    TBox box{Utf8Text(in_box), Utf8Text(::GetDlgItem(in_box, 0xFFFF)), false};
+    // The box's icon is a static of id 20 (Wine: 1088) that holds one.
+    for (int id : {20, 1088})
+        if (const HWND icon = ::GetDlgItem(in_box, id))
+            box.icon = box.icon || (::IsWindowVisible(icon) && ::SendMessageW(icon, STM_GETICON, 0, 0) != 0);
+    return box;
+}
+
+TEST(Boxes, TitledByTheProgramFilesNameTheMessageBoxHasNoIconAndItsDetailBelowTheText)
+{
+    const std::pair<const char*, const char*> titles[] = {
+        {"SettingsTool.exe", "Settingstool"}, {"settingstool.exe", "settingstool"}, {"SETTINGS.TOOL.EXE", "Settings"},
+        {"Win32_tests.exe", "Win32_tests"},   {"x", "x"},                           {".exe", ""},
+    };
+    for (const auto& [file, title] : titles) EXPECT_EQ(ApplicationTitle(file), title) << file;
+
+    TBox message, plain, error;
+    WithAnswers({[&](HWND box) { message = ReadBox(box); Press(box, IDOK); },
+                 [&](HWND box) { plain = ReadBox(box); Press(box, IDOK); },
+                 [&](HWND box) { error = ReadBox(box); Press(box, IDOK); }},
+                [] {
+                    ShowMessageBox(nullptr, "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
+                                   "Port COM99: Unable to open com port (Error: 2)");
+                    ShowMessageBox(nullptr, "Fehler: Gerät nicht gefunden!");
+                    ShowErrorBox(nullptr, "Settingstool", "''abc'' ist kein gültiger Integer-Wert.");
+                });
+    EXPECT_EQ(message.title, ApplicationTitle());
+    EXPECT_EQ(message.text, "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!\n\n"
+                            "Port COM99: Unable to open com port (Error: 2)");
+    EXPECT_FALSE(message.icon);
+    EXPECT_EQ(plain.text, "Fehler: Gerät nicht gefunden!");
+    EXPECT_EQ(error.title, "Settingstool");
+    EXPECT_EQ(error.text, "''abc'' ist kein gültiger Integer-Wert.");
+    EXPECT_TRUE(error.icon);
+}
+
+// The explorer-style prompt's file name field and its file type list.
+constexpr int FileNameField = 0x47C, FileTypeList = 0x470;
+
+std::function<void(HWND)> TypeFileName(const std::wstring& in_name, std::string* out_title = nullptr,
+                                       std::string* out_type = nullptr)
+{
+    return [=](HWND prompt) {
+        if (out_title) *out_title = Utf8Text(prompt);
+        if (out_type) *out_type = Utf8Text(::GetDlgItem(prompt, FileTypeList));
+        // The field is an edit inside a combo box inside an extended combo box.
+        HWND field = ::GetDlgItem(prompt, FileNameField);
+        while (HWND inner = ::FindWindowExW(field, nullptr, nullptr, nullptr)) field = inner;
+        ::SetWindowTextW(field, in_name.c_str());
+        ::SendMessageW(::GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
+    };
+}
+
+class FilePrompts : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        wchar_t temporary[MAX_PATH] = {};
+        ::GetTempPathW(MAX_PATH, temporary);
+        folder = std::filesystem::path(temporary) /
+                 ("prompts-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    std::wstring In(const std::wstring& in_name) const { return (folder / in_name).wstring(); }
+    std::optional<std::string> Prompt(TWin32PromptKind in_kind, const char* in_title = "Datei auswählen ...")
+    {
+        return PromptFileName(nullptr, in_kind, in_title, "Daten (*.hdr)|*.hdr", ".hdr");
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(FilePrompts, OpenTakesTheTitleFilterAndANameThatNeedNotExistOrNothingWhenCancelled)
+{
+    std::optional<std::string> chosen, cancelled = std::string("not asked");
+    std::string title, type;
+    WithAnswers({TypeFileName(In(L"fehlt.hdr"), &title, &type), [](HWND prompt) { Press(prompt, IDCANCEL); }}, [&] {
+        chosen = Prompt(TWin32PromptKind::Open, "Dateinamen wählen ...");
+        cancelled = Prompt(TWin32PromptKind::Open);
+    });
+    EXPECT_EQ(title, "Dateinamen wählen ...");
+    EXPECT_EQ(type, "Daten (*.hdr)");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(Utf16FromUtf8(*chosen), In(L"fehlt.hdr"));
+    EXPECT_FALSE(cancelled.has_value());
+}
+
+TEST_F(FilePrompts, SaveAddsTheDefaultExtensionAndAsksBeforeItReplacesAFile)
+{
+    std::ofstream(folder / L"gerät.hdr") << "x";
+    ASSERT_TRUE(std::filesystem::exists(In(L"gerät.hdr")));
+    std::optional<std::string> added, kept, replaced;
+    std::string question;
+    WithAnswers(
+        {
+            TypeFileName(In(L"unit17")),
+            // Replacing: "No" goes back to the prompt, which is cancelled then.
+            TypeFileName(In(L"gerät.hdr")),
+            [&](HWND box) { question = Utf8Text(::GetDlgItem(box, 0xFFFF)); Press(box, IDNO); },
+            [](HWND prompt) { Press(prompt, IDCANCEL); },
+            TypeFileName(In(L"gerät.hdr")),
+            [](HWND box) { Press(box, IDYES); },
+        },
+        [&] {
+            added = Prompt(TWin32PromptKind::Save);
+            kept = Prompt(TWin32PromptKind::Save);
+            replaced = Prompt(TWin32PromptKind::Save);
+        });
+    ASSERT_TRUE(added.has_value());
+    EXPECT_EQ(Utf16FromUtf8(*added), In(L"unit17.hdr"));
+    EXPECT_FALSE(question.empty()) << "the system's question (Wine's does not name the file)";
+    EXPECT_FALSE(kept.has_value());
+    ASSERT_TRUE(replaced.has_value());
+    EXPECT_EQ(Utf16FromUtf8(*replaced), In(L"gerät.hdr"));
+}
+
+class SetupDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetComPortInfoLister([] {
+            return std::vector<TComPortInfo>{{"COM3", "USB Serial Port", {}, {}, {}, {}, {}, {}},
+                                             {"COM5", "", {}, {}, {}, {}, {}, {}}};
+        });
+        port.SetPort("COM10");
+        port.SetBaudRate(br38400);
+        port.SetDataBits(dbEight);
+        port.SetStopBits(sbOneStopBit);
+        ApplyFlowControlSummary(fcHardware, port.FlowControl);
+    }
+    void TearDown() override { SetComPortInfoLister(nullptr); }
+
+    TComPort port{"theComPort"};
+};
+
+std::vector<std::string> ListEntries(HWND in_list)
+{
+    std::vector<std::string> entries;
+    const int count = static_cast<int>(::SendMessageW(in_list, CB_GETCOUNT, 0, 0));
+    for (int index = 0; index < count; ++index) {
+        wchar_t text[128] = {};
+        ::SendMessageW(in_list, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        entries.push_back(Utf8FromUtf16(text));
+    }
+    return entries;
+}
+
+std::string Chosen(HWND in_dialog, int in_id)
+{
+    const HWND list = ::GetDlgItem(in_dialog, in_id);
+    const int index = static_cast<int>(::SendMessageW(list, CB_GETCURSEL, 0, 0));
+    return index < 0 ? "(none)" : ListEntries(list)[static_cast<std::size_t>(index)];
+}
+
+void Choose(HWND in_dialog, int in_id, const wchar_t* in_entry)
+{
+    ::SendDlgItemMessageW(in_dialog, in_id, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(in_entry));
+}
+
+TEST_F(SetupDialog, ShowsTheSystemsPortsAndTheCurrentSettingsAndAppliesTheChoicesOnlyOnOK)
+{
+    using D = TWin32ComSetupDialog;
+    std::string title;
+    std::vector<std::string> ports, shown;
+    std::vector<int> tabWalk;
+    RECT ok{};
+    auto choose = [](HWND dialog) {
+        Choose(dialog, D::IdPort, L"COM5");
+        Choose(dialog, D::IdBaudRate, L"57600");
+        Choose(dialog, D::IdParity, L"Even");
+        Choose(dialog, D::IdFlowControl, L"Software");
+    };
+    WithAnswers(
+        {
+            [&](HWND dialog) {
+                title = Utf8Text(dialog);
+                ports = ListEntries(::GetDlgItem(dialog, D::IdPort));
+                for (int id = D::IdPort; id <= D::IdFlowControl; ++id) shown.push_back(Chosen(dialog, id));
+                ok = Place(::GetDlgItem(dialog, IDOK));
+                // The focus starts on the first Tab stop; the dialog moves it on as Tab does.
+                for (int step = 0; step < 9; ++step) {
+                    tabWalk.push_back(::GetDlgCtrlID(::GetFocus()));
+                    ::SendMessageW(dialog, WM_NEXTDLGCTL, 0, FALSE);
+                }
+                choose(dialog);
+                Press(dialog, IDCANCEL);
+            },
+            [&](HWND dialog) {
+                choose(dialog);
+                ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+            },
+            [&](HWND dialog) {
+                choose(dialog);
+                ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            },
+        },
+        [&] {
+            ShowComSetupDialog(nullptr, port);
+            EXPECT_EQ(port.Port(), "COM10") << "Cancel";
+            ShowComSetupDialog(nullptr, port);
+            EXPECT_EQ(port.Port(), "COM10") << "closed";
+            EXPECT_EQ(port.BaudRate(), br38400);
+            ShowComSetupDialog(nullptr, port);
+        });
+    EXPECT_EQ(title, "Setup");
+    // The current port stays in the list although the system does not list it.
+    EXPECT_EQ(ports, (std::vector<std::string>{"COM3 \xE2\x80\x94 USB Serial Port", "COM5", "COM10"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"COM10", "38400", "8", "1", "None", "Hardware"}));
+    EXPECT_EQ(ok.right - ok.left, 75);
+    EXPECT_EQ(ok.top, 184);
+    EXPECT_EQ(tabWalk, (std::vector<int>{D::IdPort, D::IdBaudRate, D::IdDataBits, D::IdStopBits, D::IdParity,
+                                         D::IdFlowControl, IDOK, IDCANCEL, D::IdPort}));
+
+    EXPECT_EQ(port.Port(), "COM5");
+    EXPECT_EQ(port.BaudRate(), br57600);
+    EXPECT_EQ(port.Parity.Bits, prEven);
+    EXPECT_FALSE(port.FlowControl.OutCTSFlow);
+    EXPECT_TRUE(port.FlowControl.XonXoffIn);
+    EXPECT_TRUE(port.FlowControl.XonXoffOut);
+}
+
+} // namespace
