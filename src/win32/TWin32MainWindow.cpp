@@ -6,12 +6,12 @@
 
 #include "presenter/DesignLayout.h"
 #include "presenter/HandlerGuard.h"
-#include "presenter/Texts.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <climits>
+#include <tuple>
 
 namespace {
 
@@ -22,9 +22,22 @@ constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
 constexpr UINT FirstMenuId = 1001;
 UINT MenuId(TMenuCommand in_command) { return FirstMenuId + static_cast<UINT>(in_command); }
 
-void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, TText in_text)
+constexpr struct {
+    const char* name;
+    TMenuCommand command;
+} MenuCommands[] = {
+    {"menuLoad", TMenuCommand::Load},
+    {"menuSaveAs", TMenuCommand::SaveAs},
+    {"menuCompareDevice", TMenuCommand::CompareDevice},
+    {"menuCompareFile", TMenuCommand::CompareFile},
+    {"menuSheetPdf", TMenuCommand::SheetPdf},
+    {"menuLanguageGerman", TMenuCommand::LanguageGerman},
+    {"menuLanguageEnglish", TMenuCommand::LanguageEnglish},
+};
+
+void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, const std::string& in_text)
 {
-    const std::wstring text = Utf16FromUtf8(Text(in_text));
+    const std::wstring text = Utf16FromUtf8(in_text);
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STRING;
@@ -73,7 +86,6 @@ TWin32MainWindow::TWin32MainWindow(TMainWindowModels& ref_models)
     m_scale = DesignScale(m_dotsPerInch);
     MakeFonts();
     CreateControls();
-    ApplyTexts();
     // The window sizes itself to its controls.
     const SIZE client = DesignClientSize();
     RECT frame = {0, 0, client.cx, client.cy};
@@ -164,10 +176,18 @@ void TWin32MainWindow::CreateControls()
         if (found == m_placed.end()) continue;
         const HWND parent = design->Parent[0] == '\0' ? m_window : ControlNamed(design->Parent)->Handle();
         found->create(parent);
-        found->control->SetFont(design->FontPoints >= 10 ? m_largeFont : m_font);
     }
-    lbLinkHomepage.SetFont(m_linkFont);
     sbStatusBar.Create(m_window);
+    ApplyFonts();
+    // The link shows the address it opens.
+    lbLinkHomepage.SetText(SETTINGSTOOL_HOMEPAGE);
+}
+
+void TWin32MainWindow::ApplyFonts()
+{
+    for (const TPlacedControl& placed : m_placed)
+        placed.control->SetFont(DesignOf(placed.name).FontPoints >= 10 ? m_largeFont : m_font);
+    lbLinkHomepage.SetFont(m_linkFont);
     sbStatusBar.SetFont(m_font);
 }
 
@@ -194,50 +214,94 @@ void TWin32MainWindow::CreateMenus()
     ::AppendMenuW(menuMain, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuExtras), L"");
 }
 
-void TWin32MainWindow::ApplyTexts()
+void TWin32MainWindow::ShowCaption(const std::string& in_caption)
 {
-    ::SetWindowTextW(m_window, Utf16FromUtf8(FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION})).c_str());
-    const std::pair<TWin32Button*, TText> buttons[] = {
-        {&btnComPortSettings, TText::BtnComPortSettings}, {&btnScanComPorts, TText::BtnScanComPorts},
-        {&btnReadHeader, TText::BtnReadHeader},           {&btnWriteHeader, TText::BtnWriteHeader},
-        {&btnWriteToEEPROM, TText::BtnWriteToEEPROM},
-    };
-    for (const auto& [button, text] : buttons) button->SetText(Text(text));
-    const std::pair<TWin32Label*, TText> labels[] = {
-        {&lbSupportedType, TText::SupportedTypes}, {&lbIMax, TText::IMax}, {&lbOffset, TText::Offset},
-        {&lbGain, TText::Gain}, {&lbDitherAmp, TText::DitherAmp}, {&lbDitherFreq, TText::DitherFreq},
-        {&lbLVDTOffset, TText::LVDTOffset}, {&lbP, TText::P}, {&lbI, TText::I}, {&lbD, TText::D},
-    };
-    for (const auto& [label, text] : labels) label->SetText(Text(text));
-    lbLinkHomepage.SetText(SETTINGSTOOL_HOMEPAGE);
-    rgInputMode.SetTexts(Text(TText::InputMode),
-                         {Text(TText::InputMode10V), Text(TText::InputMode10mA), Text(TText::InputMode4To20mA)});
-    ::SetWindowTextW(cbLVDT.Handle(), Utf16FromUtf8(Text(TText::LVDT)).c_str());
-    ValueListEditor.SetColumns(Text(TText::TableKeyTitle), ScaledPixels(DesignKeyColumnWidth, m_scale),
-                               Text(TText::TableValueTitle), ScaledPixels(DesignValueColumnWidth, m_scale));
-    // A range label that no value edit control has written yet shows its design text.
-    for (TWin32Label* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
-                               &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
-        if (range->Text().empty()) range->SetText(Text(TText::RangeUnset));
+    ::SetWindowTextW(m_window, Utf16FromUtf8(in_caption).c_str());
+}
 
-    SetMenuText(menuMain, 0, true, TText::MenuHeader);
-    SetMenuText(menuMain, 1, true, TText::MenuExtras);
-    SetMenuText(m_menuExtras, 5, true, TText::MenuLanguage);
-    const std::pair<TMenuCommand, TText> commands[] = {
-        {TMenuCommand::Load, TText::MenuLoad},
-        {TMenuCommand::SaveAs, TText::MenuSaveAs},
-        {TMenuCommand::CompareDevice, TText::MenuCompareDevice},
-        {TMenuCommand::CompareFile, TText::MenuCompareFile},
-        {TMenuCommand::SheetPdf, TText::MenuSheetPdf},
-        {TMenuCommand::LanguageGerman, TText::LanguageGerman},
-        {TMenuCommand::LanguageEnglish, TText::LanguageEnglish},
-    };
-    for (const auto& [command, text] : commands) SetMenuText(menuMain, MenuId(command), false, text);
-    const TMenuCommand chosen =
-        Language() == TLanguage::English ? TMenuCommand::LanguageEnglish : TMenuCommand::LanguageGerman;
-    ::CheckMenuRadioItem(m_menuLanguage, MenuId(TMenuCommand::LanguageGerman), MenuId(TMenuCommand::LanguageEnglish),
-                         MenuId(chosen), MF_BYCOMMAND);
-    ::DrawMenuBar(m_window);
+bool TWin32MainWindow::MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item,
+                                     bool& out_byPosition) const
+{
+    const std::pair<const char*, std::pair<HMENU, UINT>> popups[] = {
+        {"menuHeader", {menuMain, 0}}, {"menuExtras", {menuMain, 1}}, {"menuLanguage", {m_menuExtras, 5}}};
+    for (const auto& [name, place] : popups)
+        if (in_name == name) {
+            std::tie(out_menu, out_item) = place;
+            out_byPosition = true;
+            return true;
+        }
+    for (const auto& command : MenuCommands)
+        if (in_name == command.name) {
+            out_menu = menuMain;
+            out_item = MenuId(command.command);
+            out_byPosition = false;
+            return true;
+        }
+    return false;
+}
+
+void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_item, const std::string& in_text)
+{
+    HMENU menu = nullptr;
+    UINT item = 0;
+    bool byPosition = false;
+    if (MenuItemNamed(in_control, menu, item, byPosition)) {
+        SetMenuText(menu, item, byPosition, in_text);
+        ::DrawMenuBar(m_window);
+        return;
+    }
+    if (in_control == "rgInputMode") {
+        rgInputMode.SetText(in_item, in_text);
+        return;
+    }
+    if (in_control == "ValueListEditor") {
+        if (in_item < 0 || in_item > 1) return;
+        m_columnTitles[static_cast<std::size_t>(in_item)] = in_text;
+        ValueListEditor.SetColumns(m_columnTitles[0], ScaledPixels(DesignKeyColumnWidth, m_scale), m_columnTitles[1],
+                                   ScaledPixels(DesignValueColumnWidth, m_scale));
+        return;
+    }
+    if (TWin32Control* control = ControlNamed(in_control))
+        ::SetWindowTextW(control->Handle(), Utf16FromUtf8(in_text).c_str());
+}
+
+void TWin32MainWindow::ShowChecked(const std::string& in_control, bool in_checked)
+{
+    HMENU menu = nullptr;
+    UINT item = 0;
+    bool byPosition = false;
+    if (!MenuItemNamed(in_control, menu, item, byPosition)) return;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_STATE;
+    ::GetMenuItemInfoW(menu, item, byPosition, &info);
+    info.fType |= MFT_RADIOCHECK;
+    info.fState = (info.fState & ~static_cast<UINT>(MFS_CHECKED)) | (in_checked ? MFS_CHECKED : 0u);
+    ::SetMenuItemInfoW(menu, item, byPosition, &info);
+}
+
+void TWin32MainWindow::ShowEnabled(const std::string& in_control, bool in_enabled)
+{
+    HMENU menu = nullptr;
+    UINT item = 0;
+    bool byPosition = false;
+    if (MenuItemNamed(in_control, menu, item, byPosition))
+        ::EnableMenuItem(menu, item, (byPosition ? MF_BYPOSITION : MF_BYCOMMAND) | (in_enabled ? MF_ENABLED : MF_GRAYED));
+    else if (TWin32Control* control = ControlNamed(in_control))
+        control->SetEnabled(in_enabled);
+}
+
+void TWin32MainWindow::ShowVisible(const std::string& in_control, bool in_visible)
+{
+    if (TWin32Control* control = ControlNamed(in_control)) control->SetVisible(in_visible);
+}
+
+void TWin32MainWindow::ShowBusy(bool in_busy)
+{
+    m_busy = in_busy;
+    ::SetCursor(::LoadCursorW(nullptr, in_busy ? IDC_WAIT : IDC_ARROW));
+    // The status line as it stands, before the command blocks.
+    if (in_busy) ::UpdateWindow(sbStatusBar.Handle());
 }
 
 void TWin32MainWindow::MakeFonts()
@@ -308,17 +372,21 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
         m_dotsPerInch = HIWORD(in_w);
         m_scale = DesignScale(m_dotsPerInch);
         MakeFonts();
-        for (const TPlacedControl& placed : m_placed)
-            placed.control->SetFont(DesignOf(placed.name).FontPoints >= 10 ? m_largeFont : m_font);
-        lbLinkHomepage.SetFont(m_linkFont);
-        sbStatusBar.SetFont(m_font);
-        ApplyTexts();
+        ApplyFonts();
+        ValueListEditor.SetColumns(m_columnTitles[0], ScaledPixels(DesignKeyColumnWidth, m_scale), m_columnTitles[1],
+                                   ScaledPixels(DesignValueColumnWidth, m_scale));
         const RECT* suggested = reinterpret_cast<const RECT*>(in_l);
         ::SetWindowPos(m_window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                        suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         Layout();
         return 0;
     }
+    case WM_SETCURSOR:
+        if (m_busy) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
     case WM_ACTIVATE:
         // Another window took the keyboard: the control with the focus gets it back later.
         if (LOWORD(in_w) == WA_INACTIVE) {

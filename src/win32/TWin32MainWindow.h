@@ -1,8 +1,9 @@
 #pragma once
 // The main window as native Win32 controls: every control of the window's design at its
 // scaled rectangle, created in the design's Tab order (Win32's Tab order is the creation
-// order), the menus and every text from the texts table. A view: the fields show their models
-// and report to them; the buttons, the link and the menu commands run what is assigned.
+// order), and the menus. A view: the fields show their models and report to them, the rest
+// shows what the layer sends (TMainView); the buttons, the link and the menu commands run
+// what is assigned.
 
 #include "Win32.h"
 #include "controls/TWin32Button.h"
@@ -17,6 +18,7 @@
 #include "controls/TWin32ValueList.h"
 
 #include "presenter/FieldModels.h"
+#include "presenter/MainView.h"
 
 #include <array>
 #include <functional>
@@ -45,17 +47,22 @@ enum class TMenuCommand {
     LanguageEnglish,
 };
 
-class TWin32MainWindow {
+class TWin32MainWindow : public TMainView {
 public:
     // Creates the window, not yet shown, with every control showing ref_models.
     explicit TWin32MainWindow(TMainWindowModels& ref_models);
-    ~TWin32MainWindow();
+    ~TWin32MainWindow() override;
     TWin32MainWindow(const TWin32MainWindow&) = delete;
     TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
 
     HWND Handle() const { return m_window; }
-    // Every text of the window, its controls and menus in the current language.
-    void ApplyTexts();
+
+    void ShowCaption(const std::string& in_caption) override;
+    void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override;
+    void ShowChecked(const std::string& in_control, bool in_checked) override;
+    void ShowEnabled(const std::string& in_control, bool in_enabled) override;
+    void ShowVisible(const std::string& in_control, bool in_visible) override;
+    void ShowBusy(bool in_busy) override;
     // The factor from design pixels to this window's screen.
     double Scale() const { return m_scale; }
     // For the message loop: the window's keyboard handling (Tab, Enter, access keys).
@@ -97,6 +104,9 @@ private:
     void CreateControls();
     void CreateMenus();
     void MakeFonts();
+    void ApplyFonts();
+    // The menu item of that name as (menu, item, by position); false for another name.
+    bool MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item, bool& out_byPosition) const;
     void Layout();
     // The window's client size for the design at the current scale.
     SIZE DesignClientSize() const;
@@ -108,4 +118,6 @@ private:
     HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
     HMENU m_menuHeader = nullptr, m_menuExtras = nullptr, m_menuLanguage = nullptr;
     HWND m_lastFocus = nullptr; // the control that had the focus when the window was deactivated
+    bool m_busy = false;
+    std::array<std::string, 2> m_columnTitles;
 };

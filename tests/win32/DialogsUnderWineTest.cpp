@@ -1,13 +1,18 @@
 // The window's dialogs under Wine's null graphics driver: message and error boxes, the file
-// prompts, the port settings dialog. A timer of the thread answers each modal dialog from
+// prompts, the port settings dialog, the comparison and the sheet's notes. A timer of the thread answers each modal dialog from
 // inside its loop, after reading what it shows.
 #include "WineDriver.h"
 #include "dialogs/TWin32ComSetupDialog.h"
+#include "dialogs/TWin32CompareDialog.h"
+#include "dialogs/TWin32Dialogs.h"
+#include "dialogs/TWin32SheetDialog.h"
 #include "dialogs/Win32Boxes.h"
 #include "dialogs/Win32FilePrompt.h"
 
 #include "ComPortSettingsTexts.h"
 #include "TComPort.h"
+#include "presenter/HeaderWordTexts.h"
+#include "presenter/SheetContent.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +296,125 @@ TEST_F(SetupDialog, ShowsTheSystemsPortsAndTheCurrentSettingsAndAppliesTheChoice
     EXPECT_FALSE(port.FlowControl.OutCTSFlow);
     EXPECT_TRUE(port.FlowControl.XonXoffIn);
     EXPECT_TRUE(port.FlowControl.XonXoffOut);
+}
+
+} // namespace
+
+namespace {
+
+TSettingsHeader HeaderWith(std::initializer_list<std::pair<int32_t, uint16_t>> in_words)
+{
+    TSettingsHeader header;
+    for (const auto& [index, value] : in_words) header.setHeaderWord(index, value);
+    return header;
+}
+
+std::string Cell(HWND in_list, int in_row, int in_column)
+{
+    wchar_t text[128] = {};
+    LVITEMW item{};
+    item.iSubItem = in_column;
+    item.pszText = text;
+    item.cchTextMax = 128;
+    ::SendMessageW(in_list, LVM_GETITEMTEXTW, static_cast<WPARAM>(in_row), reinterpret_cast<LPARAM>(&item));
+    return Utf8FromUtf16(text);
+}
+
+TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice)
+{
+    TWin32Dialogs dialogs;
+    const TSettingsHeader window = HeaderWith({{2, 1500}, {7, 1}});
+    const TSettingsHeader other = HeaderWith({{2, 3000}, {7, 0}});
+    struct TSeen {
+        std::string title, summary, otherColumn, word2Other, word3Key;
+        bool takeEnabled = false, closeFocused = false;
+        std::vector<int> marked;
+    } seen, equal;
+    auto read = [](TSeen& out_seen) {
+        return [&out_seen](HWND dialog) {
+            out_seen.title = Utf8Text(dialog);
+            out_seen.summary = Utf8Text(::GetDlgItem(dialog, TWin32CompareDialog::IdSummary));
+            HWND words = ::GetDlgItem(dialog, TWin32CompareDialog::IdWords);
+            wchar_t title[64] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = title;
+            column.cchTextMax = 64;
+            ::SendMessageW(words, LVM_GETCOLUMNW, 3, reinterpret_cast<LPARAM>(&column));
+            out_seen.otherColumn = Utf8FromUtf16(title);
+            out_seen.word2Other = Cell(words, 1, 3);
+            out_seen.word3Key = Cell(words, 2, 0);
+            for (int row = 0; row < 16; ++row) {
+                LVITEMW item{};
+                item.mask = LVIF_PARAM;
+                item.iItem = row;
+                ::SendMessageW(words, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+                if (item.lParam) out_seen.marked.push_back(row + 1);
+            }
+            out_seen.takeEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK));
+            out_seen.closeFocused = ::GetFocus() == ::GetDlgItem(dialog, IDCANCEL);
+        };
+    };
+    bool taken = false, closed = true, equalTaken = true;
+    WithAnswers(
+        {
+            [&](HWND dialog) {
+                read(seen)(dialog);
+                ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            },
+            // Enter: the default button closes.
+            [&](HWND dialog) { ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1); },
+            [&](HWND dialog) {
+                read(equal)(dialog);
+                Press(dialog, IDCANCEL);
+            },
+        },
+        [&] {
+            taken = dialogs.ShowComparison("Vergleich mit Datei", "Datei", window, other, "C:\\ref.hdr");
+            closed = dialogs.ShowComparison("Vergleich mit Datei", "Datei", window, other);
+            equalTaken = dialogs.ShowComparison("Vergleich mit dem Gerät", "Gerät", window, window);
+        });
+    EXPECT_TRUE(taken);
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(equalTaken);
+    EXPECT_EQ(seen.title, "Vergleich mit Datei");
+    EXPECT_EQ(seen.summary, "C:\\ref.hdr: 2 Wörter unterscheiden sich.");
+    EXPECT_EQ(seen.otherColumn, "Datei");
+    EXPECT_EQ(seen.word2Other, HeaderWordWithField(other, 2));
+    EXPECT_EQ(seen.word3Key, "Word 3");
+    EXPECT_EQ(seen.marked, (std::vector<int>{2, 7}));
+    EXPECT_TRUE(seen.takeEnabled);
+    EXPECT_TRUE(seen.closeFocused);
+    EXPECT_EQ(equal.summary, "Alle Werte gleich.");
+    EXPECT_FALSE(equal.takeEnabled) << "nothing to take";
+}
+
+TEST(SheetDialog, OffersTheLastNotesAndTakesWhatWasEnteredOnlyOnOK)
+{
+    TWin32Dialogs dialogs;
+    TSheetNotes notes{"KR-T52N 4711", "Halle 3", "M. Muster", ""};
+    std::vector<std::string> offered;
+    WithAnswers(
+        {
+            [&](HWND dialog) {
+                for (int id = TWin32SheetDialog::IdDevice; id <= TWin32SheetDialog::IdRemark; ++id)
+                    offered.push_back(Utf8Text(::GetDlgItem(dialog, id)));
+                ::SetDlgItemTextW(dialog, TWin32SheetDialog::IdRemark, L"Ventil getauscht");
+                Press(dialog, IDCANCEL);
+            },
+            [&](HWND dialog) {
+                ::SetDlgItemTextW(dialog, TWin32SheetDialog::IdPlace, L"Prüfstand Süd");
+                ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+            },
+        },
+        [&] {
+            EXPECT_FALSE(dialogs.ShowSheetDialog(notes));
+            EXPECT_EQ(notes.Remark, "");
+            EXPECT_TRUE(dialogs.ShowSheetDialog(notes));
+        });
+    EXPECT_EQ(offered, (std::vector<std::string>{"KR-T52N 4711", "Halle 3", "M. Muster", ""}));
+    EXPECT_EQ(notes.Place, "Prüfstand Süd");
+    EXPECT_EQ(notes.Device, "KR-T52N 4711");
 }
 
 } // namespace

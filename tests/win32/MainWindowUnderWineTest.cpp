@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ protected:
     {
         SetLanguage(TLanguage::German);
         window = std::make_unique<TWin32MainWindow>(models);
+        ShowMainWindowTexts(*window);
         ::ShowWindow(Window(), SW_SHOWNORMAL);
         ::UpdateWindow(Window());
         Pump(Window());
@@ -404,7 +406,7 @@ TEST_F(MainWindow, WordTableShowsItsRowsWithChangeMarksAndTheReferenceAsTooltip)
     EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
-TEST_F(MainWindow, TextsMenusAndLanguageComeFromTheTextsTable)
+TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
 {
     auto menuText = [&](HMENU in_menu, UINT in_item, UINT in_flag) {
         wchar_t text[80] = {};
@@ -426,7 +428,6 @@ TEST_F(MainWindow, TextsMenusAndLanguageComeFromTheTextsTable)
     const Lines german = {"&Daten", "  &Laden ...", "  &Speichern als ...", "E&xtras", "  Mit &Gerät vergleichen",
                           "  Mit Da&tei vergleichen ...", "  Datenblatt als &PDF ...", "  Sprache / Language"};
     EXPECT_EQ(menuTexts(), german);
-    EXPECT_EQ(Utf8Text(Window()), "Mivan K-Serie - Settingstool | v" SETTINGSTOOL_VERSION);
     const std::pair<HWND, std::string> controls[] = {
         {window->btnComPortSettings.Handle(), "Com&Port Settings..."},
         {window->btnReadHeader.Handle(), "&Auslesen"},
@@ -436,23 +437,65 @@ TEST_F(MainWindow, TextsMenusAndLanguageComeFromTheTextsTable)
         {window->cbLVDT.Handle(), "  LVDT"},
         {window->lbDitherFreq.Handle(), "Dither Frequency [Hz]"},
         {window->lbP.Handle(), "P-Anteil"},
-        {window->lbD_MinMax.Handle(), "(MIN .. MAX)"},
         {window->lbLinkHomepage.Handle(), SETTINGSTOOL_HOMEPAGE},
     };
     for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
 
     SetLanguage(TLanguage::English);
-    window->ApplyTexts();
+    ShowMainWindowTexts(*window);
     EXPECT_EQ(Utf8Text(window->btnReadHeader.Handle()), "&Read");
     EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
     EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
     HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 5);
     EXPECT_EQ(::GetMenuState(language, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     SetLanguage(TLanguage::German);
-    window->ApplyTexts();
+    ShowMainWindowTexts(*window);
     EXPECT_EQ(menuTexts(), german);
     for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
     EXPECT_EQ(::GetMenuState(language, 0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+}
+
+TEST_F(MainWindow, KnowsEveryControlAndMenuTheLayerNamesAndShowsItsStates)
+{
+    // Every name gets a text of its own, and each text turns up in a control or a menu.
+    std::vector<std::string> shown;
+    for (const std::string& name : MainWindowControlNames()) {
+        window->ShowControlText(name, name == "rgInputMode" || name == "ValueListEditor" ? 0 : -1, "<" + name + ">");
+    }
+    for (const TControlDesign& design : MainWindowDesign())
+        shown.push_back(Utf8Text(window->ControlNamed(design.Name)->Handle()));
+    shown.push_back(Utf8Text(window->rgInputMode.Item(0)));
+    LVCOLUMNW column{};
+    wchar_t title[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 64;
+    ::SendMessageW(window->ValueListEditor.Handle(), LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    shown.push_back(Utf8FromUtf16(title));
+    std::function<void(HMENU)> collect = [&](HMENU in_menu) {
+        for (int item = 0; item < ::GetMenuItemCount(in_menu); ++item) {
+            wchar_t text[80] = {};
+            ::GetMenuStringW(in_menu, static_cast<UINT>(item), text, 80, MF_BYPOSITION);
+            shown.push_back(Utf8FromUtf16(text));
+            if (HMENU popup = ::GetSubMenu(in_menu, item)) collect(popup);
+        }
+    };
+    collect(window->menuMain);
+    for (const std::string& name : MainWindowControlNames())
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "<" + name + ">"), shown.end()) << name;
+
+    window->ShowEnabled("cbLVDT", false);
+    window->ShowVisible("ValueListEditor", false);
+    window->ShowEnabled("menuCompareDevice", false);
+    EXPECT_FALSE(::IsWindowEnabled(window->cbLVDT.Handle()));
+    EXPECT_FALSE(::IsWindowVisible(window->ValueListEditor.Handle()));
+    HMENU extras = ::GetSubMenu(window->menuMain, 1);
+    EXPECT_EQ(::GetMenuState(extras, 0, MF_BYPOSITION) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+    window->ShowBusy(true);
+    ::SendMessageW(Window(), WM_SETCURSOR, reinterpret_cast<WPARAM>(Window()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+    window->ShowBusy(false);
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
 }
 
 TEST_F(MainWindow, ButtonsLinkAndMenuCommandsRunWhatIsAssignedByMouseAndKeyboard)

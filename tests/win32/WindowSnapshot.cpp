@@ -70,6 +70,12 @@ int wmain(int argc, wchar_t** argv)
     ::InitCommonControlsEx(&classes);
     TMainWindowModels models;
     TWin32MainWindow window(models);
+    ShowMainWindowTexts(window);
+    window.ShowCaption(FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}));
+    for (TTextModel* range : {&models.lbIMax_MinMax, &models.lbOffset_MinMax, &models.lbGain_MinMax,
+                              &models.lbDitherAmp_MinMax, &models.lbDitherFreq_MinMax, &models.lbLVDTOffset_MinMax,
+                              &models.lbP_MinMax, &models.lbI_MinMax, &models.lbD_MinMax})
+        range->SetText(Text(TText::RangeUnset));
     ::SetWindowPos(window.Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
     ::SetForegroundWindow(window.Handle());

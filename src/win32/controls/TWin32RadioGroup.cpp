@@ -47,11 +47,10 @@ void TWin32RadioGroup::SetFont(HFONT in_font)
     for (HWND item : m_items) ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), TRUE);
 }
 
-void TWin32RadioGroup::SetTexts(const std::string& in_caption, const std::vector<std::string>& in_items)
+void TWin32RadioGroup::SetText(int in_item, const std::string& in_text)
 {
-    ::SetWindowTextW(m_handle, Utf16FromUtf8(in_caption).c_str());
-    for (std::size_t index = 0; index < m_items.size() && index < in_items.size(); ++index)
-        ::SetWindowTextW(m_items[index], Utf16FromUtf8(in_items[index]).c_str());
+    if (HWND window = in_item < 0 ? m_handle : Item(in_item))
+        ::SetWindowTextW(window, Utf16FromUtf8(in_text).c_str());
 }
 
 HWND TWin32RadioGroup::Item(int in_index) const

@@ -21,7 +21,8 @@ public:
     // The box fills in_place; the items share its inside below the caption.
     void Place(const RECT& in_place) override;
     void SetFont(HFONT in_font) override;
-    void SetTexts(const std::string& in_caption, const std::vector<std::string>& in_items);
+    // The caption (in_item -1) or an item's text.
+    void SetText(int in_item, const std::string& in_text);
     HWND Item(int in_index) const;
     TRadioGroupModel& Model() { return m_model; }
 

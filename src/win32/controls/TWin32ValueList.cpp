@@ -20,6 +20,32 @@ void SetColumn(HWND in_list, int in_index, const std::wstring& in_title, int in_
 
 } // namespace
 
+HIMAGELIST MakeChangeMarkImages(int in_size, COLORREF in_color)
+{
+    const int size = in_size;
+    HIMAGELIST images = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
+    const HDC screen = ::GetDC(nullptr);
+    const HDC context = ::CreateCompatibleDC(screen);
+    const HBITMAP image = ::CreateCompatibleBitmap(screen, size, size);
+    const HGDIOBJ oldImage = ::SelectObject(context, image);
+    const RECT all = {0, 0, size, size};
+    ::FillRect(context, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    const HBRUSH ink = ::CreateSolidBrush(in_color);
+    const HGDIOBJ oldBrush = ::SelectObject(context, ink);
+    const HGDIOBJ oldPen = ::SelectObject(context, ::GetStockObject(NULL_PEN));
+    const POINT diamond[] = {{size / 2, 0}, {size, size / 2}, {size / 2, size}, {0, size / 2}};
+    ::Polygon(context, diamond, 4);
+    ::SelectObject(context, oldPen);
+    ::SelectObject(context, oldBrush);
+    ::SelectObject(context, oldImage);
+    ::DeleteObject(ink);
+    ::DeleteDC(context);
+    ::ReleaseDC(nullptr, screen);
+    ::ImageList_AddMasked(images, image, RGB(255, 255, 255));
+    ::DeleteObject(image);
+    return images;
+}
+
 TWin32ValueList::TWin32ValueList(TValueListModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
 
 TWin32ValueList::~TWin32ValueList()
@@ -60,28 +86,9 @@ void TWin32ValueList::MakeMarkImage()
     // A diamond as high as the font's letters, in the text colour.
     LOGFONTW description{};
     ::GetObjectW(m_boldFont, sizeof description, &description);
-    const int size = std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2);
     if (m_marks) ::ImageList_Destroy(m_marks);
-    m_marks = ::ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 1, 0);
-    const HDC screen = ::GetDC(nullptr);
-    const HDC context = ::CreateCompatibleDC(screen);
-    const HBITMAP image = ::CreateCompatibleBitmap(screen, size, size);
-    const HGDIOBJ oldImage = ::SelectObject(context, image);
-    const RECT all = {0, 0, size, size};
-    ::FillRect(context, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    const HBRUSH ink = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT));
-    const HGDIOBJ oldBrush = ::SelectObject(context, ink);
-    const HGDIOBJ oldPen = ::SelectObject(context, ::GetStockObject(NULL_PEN));
-    const POINT diamond[] = {{size / 2, 0}, {size, size / 2}, {size / 2, size}, {0, size / 2}};
-    ::Polygon(context, diamond, 4);
-    ::SelectObject(context, oldPen);
-    ::SelectObject(context, oldBrush);
-    ::SelectObject(context, oldImage);
-    ::DeleteObject(ink);
-    ::DeleteDC(context);
-    ::ReleaseDC(nullptr, screen);
-    ::ImageList_AddMasked(m_marks, image, RGB(255, 255, 255));
-    ::DeleteObject(image);
+    m_marks = MakeChangeMarkImages(std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2),
+                                   ::GetSysColor(COLOR_WINDOWTEXT));
     ::SendMessageW(m_handle, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_marks));
 }
 

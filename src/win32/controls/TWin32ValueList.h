@@ -11,6 +11,9 @@
 
 #include <string>
 
+// One image: the change mark, a diamond of in_size pixels in in_color.
+HIMAGELIST MakeChangeMarkImages(int in_size, COLORREF in_color);
+
 class TWin32ValueList : public TWin32Control, private TValueListView {
 public:
     explicit TWin32ValueList(TValueListModel& ref_model);

@@ -61,9 +61,17 @@ INT_PTR CALLBACK TWin32ModalDialog::DialogProc(HWND in_dialog, UINT in_message, 
         ::SetWindowLongPtrW(in_dialog, DWLP_USER, in_l);
         self->m_dialog = in_dialog;
         self->Initialise();
-        return TRUE; // the focus to the first Tab stop
+        // The focus to the first Tab stop, unless the dialog put it elsewhere.
+        const HWND focus = ::GetFocus();
+        return focus && ::IsChild(in_dialog, focus) ? FALSE : TRUE;
     }
     auto* self = reinterpret_cast<TWin32ModalDialog*>(::GetWindowLongPtrW(in_dialog, DWLP_USER));
+    if (self && in_message == WM_NOTIFY) {
+        LRESULT result = 0;
+        if (!self->Notify(*reinterpret_cast<const NMHDR*>(in_l), result)) return FALSE;
+        ::SetWindowLongPtrW(in_dialog, DWLP_MSGRESULT, result);
+        return TRUE;
+    }
     if (!self || in_message != WM_COMMAND) return FALSE;
     const WORD id = LOWORD(in_w);
     if (id == IDOK && self->Confirm()) ::EndDialog(in_dialog, IDOK);

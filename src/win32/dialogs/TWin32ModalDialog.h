@@ -29,6 +29,8 @@ protected:
     virtual bool Confirm() { return true; }
     // A control's notification; true when handled.
     virtual bool Command(WORD /*in_id*/, WORD /*in_code*/, HWND /*in_control*/) { return false; }
+    // A control's WM_NOTIFY; true when handled, with its result in out_result.
+    virtual bool Notify(const NMHDR& /*in_header*/, LRESULT& /*out_result*/) { return false; }
 
     // A child control at a design rectangle (in the dialog's client area).
     HWND Child(const wchar_t* in_class, const std::wstring& in_text, DWORD in_style, const TDesignRect& in_place,

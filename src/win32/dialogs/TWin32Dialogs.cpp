@@ -1,0 +1,54 @@
+#include "TWin32Dialogs.h"
+
+#include "TWin32ComSetupDialog.h"
+#include "TWin32CompareDialog.h"
+#include "TWin32SheetDialog.h"
+#include "Utf16.h"
+#include "Win32Boxes.h"
+#include "Win32FilePrompt.h"
+
+#include <shellapi.h>
+
+void TWin32Dialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
+{
+    ShowMessageBox(m_owner, in_text, in_detail);
+}
+
+void TWin32Dialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
+{
+    ::ShowErrorBox(m_owner, in_title, in_text);
+}
+
+std::optional<std::string> TWin32Dialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                                         const std::string& in_filter,
+                                                         const std::string& in_defaultExtension,
+                                                         const std::string& in_suggestedName)
+{
+    return ::PromptFileName(m_owner, in_kind == TFilePromptKind::Save ? TWin32PromptKind::Save : TWin32PromptKind::Open,
+                            in_title, in_filter, in_defaultExtension, in_suggestedName);
+}
+
+void TWin32Dialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
+
+bool TWin32Dialogs::OpenUrl(const std::string& in_url)
+{
+    const auto result = reinterpret_cast<INT_PTR>(
+        ::ShellExecuteW(m_owner, L"open", Utf16FromUtf8(in_url).c_str(), nullptr, nullptr, SW_SHOW));
+    return result > 32;
+}
+
+bool TWin32Dialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                                   const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                   const std::string& in_otherSource)
+{
+    TWin32CompareDialog dialog(in_title, in_otherName, in_window, in_other, in_otherSource);
+    return dialog.ShowModal(m_owner) == IDOK;
+}
+
+bool TWin32Dialogs::ShowSheetDialog(TSheetNotes& ref_notes)
+{
+    TWin32SheetDialog dialog(ref_notes);
+    if (dialog.ShowModal(m_owner) != IDOK) return false;
+    ref_notes = dialog.Notes();
+    return true;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The free text of a commissioning sheet: device, place, name and a remark, offered with
+// what was entered for the last sheet.
+
+#include "TWin32ModalDialog.h"
+
+#include "presenter/SheetContent.h"
+
+class TWin32SheetDialog : public TWin32ModalDialog {
+public:
+    enum TControlId : int { IdDevice = 101, IdPlace, IdName, IdRemark };
+
+    explicit TWin32SheetDialog(const TSheetNotes& in_notes) : m_notes(in_notes) {}
+    // What was entered (after OK).
+    const TSheetNotes& Notes() const { return m_notes; }
+
+private:
+    std::wstring Title() const override;
+    SIZE DesignClientSize() const override { return {400, 204}; }
+    void CreateControls() override;
+    bool Confirm() override;
+
+    TSheetNotes m_notes;
+};
