@@ -363,7 +363,7 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
                 ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
             },
             // Enter: the default button closes.
-            [&](HWND dialog) { ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1); },
+            [&](HWND) { ::PostMessageW(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1); },
             [&](HWND dialog) {
                 read(equal)(dialog);
                 Press(dialog, IDCANCEL);
