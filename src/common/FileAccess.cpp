@@ -426,7 +426,7 @@ std::error_code make_error_code(TFileProblem in_problem)
 
 #ifdef _WIN32
 
-void SaveFile(const fs::path& in_path, const std::string& in_bytes)
+void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers)
 {
     const fs::path& target = in_path;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -448,7 +448,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes)
         }
     }
 
-    RemoveLeftTemporaryFiles(target.parent_path());
+    if (in_leftovers == TLeftoverSearch::Always) RemoveLeftTemporaryFiles(target.parent_path());
     fs::path temporary;
     HANDLE handle = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_FILE_EXISTS;
@@ -483,7 +483,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes)
 
 #else
 
-void SaveFile(const fs::path& in_path, const std::string& in_bytes)
+void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers)
 {
     const fs::path target = FinalLinkTarget(in_path);
     struct stat status {};
@@ -502,7 +502,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes)
         }
     }
 
-    RemoveLeftTemporaryFiles(target.parent_path());
+    if (in_leftovers == TLeftoverSearch::Always) RemoveLeftTemporaryFiles(target.parent_path());
     fs::path temporary;
     int fd = -1;
     int error = EEXIST;

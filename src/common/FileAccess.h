@@ -63,7 +63,11 @@ private:
 // - temporary files that a killed save left in the folder (.save-PID-....tmp) are removed
 //   once their process is gone.
 // Throws std::system_error carrying the system's error; leaves no temporary file behind.
-void SaveFile(const std::filesystem::path& in_path, const std::string& in_bytes);
+// Looking for left temporary files reads every name in the folder: a caller that adds many
+// files to one big folder may skip it and look now and then.
+enum class TLeftoverSearch { Always, Skip };
+void SaveFile(const std::filesystem::path& in_path, const std::string& in_bytes,
+              TLeftoverSearch in_leftovers = TLeftoverSearch::Always);
 
 // Reads at most in_maxBytes from the start of an existing file, so an endless or huge file
 // costs nothing beyond them. Other programs may read the file meanwhile but not write it

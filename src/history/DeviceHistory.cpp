@@ -5,7 +5,9 @@
 #include "IntegerText.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -142,6 +144,75 @@ std::vector<std::string> EntryNames(const fs::path& in_folder)
     return names;
 }
 
+// Beside the entries, Add keeps how many there are and the newest one's name, so that an entry
+// added to a full history does not read ten thousand names: reading a folder's names costs
+// a command milliseconds per thousand. It is only a hint, written without fsync or rename:
+// when it is missing or cannot be read the folder is read instead, and every hundredth entry
+// reads it anyway, which corrects a count that went wrong (two programs adding at once, a
+// user's own deletions) and removes temporary files that a killed save left.
+constexpr const char* SummaryName = ".summary";
+constexpr std::size_t FolderReadEvery = 100;
+// Over the limit, the oldest hundredth of it goes at once, so that the next entries do not
+// each read the whole folder to remove one.
+constexpr std::size_t PruneShare = 100;
+
+struct TSummary {
+    std::size_t count = 0;
+    std::string newest; // the newest entry's name; empty when there is none
+};
+
+std::optional<TSummary> ReadSummary(const fs::path& in_folder)
+{
+    std::string text;
+    try {
+        text = ReadFileHead(in_folder / SummaryName, 256);
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    // "COUNT\nNEWEST\n": a torn write lacks the last line break.
+    const std::size_t countEnd = text.find('\n');
+    if (countEnd == std::string::npos || text.empty() || text.back() != '\n') return std::nullopt;
+    const std::string countText = text.substr(0, countEnd);
+    if (countText.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    const std::optional<int32_t> count = TryStrToInt(countText);
+    TSummary summary;
+    summary.newest = text.substr(countEnd + 1, text.size() - countEnd - 2);
+    if (!count || *count < 1 || summary.newest.empty()) return std::nullopt;
+    // An entry removed by hand would otherwise still hold new entries back after its time.
+    std::error_code unknown;
+    if (!summary.newest.empty() &&
+        (!ParseEntryName(summary.newest) || !fs::exists(in_folder / PathFromUtf8(summary.newest), unknown)))
+        return std::nullopt;
+    summary.count = static_cast<std::size_t>(*count);
+    return summary;
+}
+
+// A failed write removes the hint, so the next entry reads the folder.
+void WriteSummary(const fs::path& in_folder, const TSummary& in_summary)
+{
+    {
+        std::ofstream file(in_folder / SummaryName, std::ios::binary | std::ios::trunc);
+        file << in_summary.count << '\n' << in_summary.newest << '\n';
+        file.close();
+        if (file) return;
+    }
+    std::error_code ignored;
+    fs::remove(in_folder / SummaryName, ignored);
+}
+
+// Reads every entry name: the count and the newest, after removing the oldest beyond in_keep.
+TSummary ReadFolder(const fs::path& in_folder, std::size_t in_keep)
+{
+    const std::vector<std::string> names = EntryNames(in_folder);
+    TSummary summary;
+    summary.count = names.size();
+    if (!names.empty()) summary.newest = names.front();
+    std::error_code failed;
+    for (std::size_t index = in_keep; index < names.size(); ++index)
+        if (fs::remove(in_folder / PathFromUtf8(names[index]), failed)) --summary.count;
+    return summary;
+}
+
 std::string FailureText(const fs::path& in_path, const std::error_code& in_code)
 {
     return AbsolutePathText(in_path) + ": " + SystemErrorText(in_code);
@@ -212,21 +283,25 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     // Entries sort by their names' time, so a new one must come after the newest: two in one
     // millisecond (a write and its store, of any port) or a clock set back would otherwise
     // sort by port and kind, and "@1" would not be the last thing done.
-    const std::vector<std::string> names = EntryNames(m_folder);
+    std::optional<TSummary> summary = ReadSummary(m_folder);
+    const bool readFolder = !summary || summary->count % FolderReadEvery == 0;
+    if (readFolder) summary = ReadFolder(m_folder, std::numeric_limits<std::size_t>::max());
     Clock::time_point time = in_time;
-    if (!names.empty()) {
-        const Clock::time_point newest = ParseEntryName(names.front())->time;
+    if (!summary->newest.empty()) {
+        const Clock::time_point newest = ParseEntryName(summary->newest)->time;
         if (std::chrono::floor<std::chrono::milliseconds>(time) <= newest) time = newest + std::chrono::milliseconds(1);
     }
-    const fs::path file =
-        m_folder / PathFromUtf8(StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension);
+    const std::string name = StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension;
+    const fs::path file = m_folder / PathFromUtf8(name);
     try {
-        SaveFile(file, in_header.ToBytes());
+        SaveFile(file, in_header.ToBytes(), readFolder ? TLeftoverSearch::Always : TLeftoverSearch::Skip);
     } catch (const std::system_error& error) {
         return FailureText(file, error.code());
     }
-    std::error_code ignored;
-    for (std::size_t index = m_limit - 1; index < names.size(); ++index) fs::remove(m_folder / PathFromUtf8(names[index]), ignored);
+    ++summary->count;
+    summary->newest = name;
+    if (summary->count > m_limit) summary = ReadFolder(m_folder, m_limit - m_limit / PruneShare);
+    WriteSummary(m_folder, *summary);
     return {};
 }
 

@@ -1091,10 +1091,11 @@ TEST_F(Settingsctl, WithoutAFolderGivenTheHistoryLiesBesideTheProgramOfABuildFol
     const TRun newest = RunSettingsctl({"show", "@1", "--json"});
     ASSERT_EQ(newest.Code, 0) << newest;
     EXPECT_EQ(json::parse(newest.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
-    // The build folder's history keeps nothing of the test.
+    // The build folder's history keeps nothing of the test (one entry, and the history's
+    // summary of its entries when the folder was new).
     std::size_t added = 0;
     for (const std::filesystem::path& file : files())
-        if (before.count(file) == 0) added += std::filesystem::remove(file) ? 1 : 0;
+        if (before.count(file) == 0 && std::filesystem::remove(file)) added += file.extension() == ".hdr" ? 1 : 0;
     EXPECT_EQ(added, 1u);
 }
 

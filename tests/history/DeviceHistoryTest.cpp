@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -123,6 +124,53 @@ TEST(DeviceHistory, TheLimitRemovesTheOldestAndZeroKeepsNothing)
     const TDeviceHistory none(folder.Path() / "b", 0);
     EXPECT_EQ(none.Add(THistoryKind::Read, "COM5", TSettingsHeader()), "");
     EXPECT_FALSE(fs::exists(folder.Path() / "b"));
+}
+
+TEST(DeviceHistory, AFullHistoryDropsItsOldestHundredthAtOnce)
+{
+    // Two hundred entries left by an earlier version, which kept no summary of them.
+    TTemporaryFolder folder;
+    char name[64];
+    for (int index = 0; index < 200; ++index) {
+        std::snprintf(name, sizeof name, "2026-01-01T00-%02d-%02d.000Z_COM5_read.hdr", index / 60, index % 60);
+        WriteTextFile(folder.Path() / name, std::string(32, '\0'));
+    }
+    const TDeviceHistory history(folder.Path(), 200);
+    ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", HeaderWithFirstWord(7), Utc(2026, 1, 2, 0, 0, 0, 0)), "");
+    const std::vector<THistoryEntry> entries = history.List();
+    ASSERT_EQ(entries.size(), 198u);
+    EXPECT_EQ(TDeviceHistory::Read(entries.front()).getHeaderWord(1), 7);
+    EXPECT_EQ(entries.back().file.filename().u8string(), "2026-01-01T00-00-03.000Z_COM5_read.hdr"); // 201 less 198
+    // Below the limit again, the next entries remove nothing.
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", TSettingsHeader(), Utc(2026, 1, 3, 0, 0, 0, 0)), "");
+    EXPECT_EQ(history.List().size(), 199u);
+}
+
+TEST(DeviceHistory, ASummaryThatIsWrongNeverPutsANewEntryBeforeAnOlderOne)
+{
+    // The newest entry lies an hour ahead of the next one's time (a clock set back); the
+    // summary beside the entries is damaged in ways a crash or a user may leave it.
+    const std::string newest = "2026-01-01T01-00-00.000Z_COM5_written.hdr";
+    const std::string summaries[] = {
+        "",
+        "2\n",                                           // torn after the count
+        "2\n" + newest,                                  // torn before the last line break
+        "x\n" + newest + "\n",
+        "0\n\n",                                         // no history can be empty after an entry
+        "2\nnotes.txt\n",
+    };
+    for (const std::string& summary : summaries) {
+        TTemporaryFolder folder;
+        const TDeviceHistory history(folder.Path());
+        ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(1), Utc(2026, 1, 1, 0, 0, 0, 0)), "");
+        ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", HeaderWithFirstWord(2), Utc(2026, 1, 1, 1, 0, 0, 0)), "");
+        WriteTextFile(folder.Path() / ".summary", summary);
+        ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(3), Utc(2026, 1, 1, 0, 30, 0, 0)), "");
+        const std::vector<THistoryEntry> entries = history.List();
+        ASSERT_EQ(entries.size(), 3u) << summary;
+        EXPECT_EQ(TDeviceHistory::Read(entries.front()).getHeaderWord(1), 3) << summary;
+        EXPECT_EQ(entries[1].file.filename().u8string(), newest) << summary;
+    }
 }
 
 TEST(DeviceHistory, OtherFilesInTheFolderAreNoEntriesAndStayUntouched)
