@@ -2,11 +2,14 @@
 // pseudo-terminals:
 //   1. "settingsctl read --json" beside a minimal pyserial script doing the same open, "I",
 //      32 bytes, close; interleaved, one run of each per round, medians compared.
+//      The read also without the device history, and with a full history (10,000 entries).
 //   2. "settingsctl find" over eight ports (no device; the device on the last port) beside
 //      the same search port after port ("settingsctl read --port P" for each port in turn
 //      until one answers), and beside one read time-out.
-// A plain timing program, not a test: cli_bench [rounds for the read] [rounds for the search]
-// [time-out constant in ms for the search, default 1000].
+// A plain timing program, not a test: cli_bench [--baseline PROGRAM] [rounds for the read]
+// [rounds for the search] [time-out constant in ms for the search, default 1000].
+// --baseline runs another settingsctl (an earlier build) in the same rounds of the read, so
+// that a change is measured against what it changed in one run on the same machine.
 
 #include "DeviceSimulator.h"
 
@@ -79,24 +82,72 @@ std::unique_ptr<devsim::TDeviceSimulator> Device(bool in_silent, const std::stri
     return std::make_unique<devsim::TDeviceSimulator>(options);
 }
 
-void CompareRead(int in_rounds, const std::string& in_folder)
+// A history of in_count entries, as a long use leaves it (a minute apart, long ago).
+void FillHistory(const std::string& in_folder, int in_count)
+{
+    std::filesystem::create_directories(in_folder);
+    const std::string header(32, '\0');
+    for (int index = 0; index < in_count; ++index) {
+        char name[64];
+        std::snprintf(name, sizeof name, "2020-01-%02dT%02d-%02d-00.000Z_bench_read.hdr", 1 + index / 1440,
+                      index / 60 % 24, index % 60);
+        std::FILE* file = std::fopen((in_folder + "/" + name).c_str(), "wb");
+        if (!file || std::fwrite(header.data(), 1, header.size(), file) != header.size() || std::fclose(file) != 0) {
+            std::fprintf(stderr, "cannot fill the history %s\n", in_folder.c_str());
+            std::exit(1);
+        }
+    }
+}
+
+// One way of reading: a command, timed in every round.
+struct TReadCase {
+    std::string name;
+    std::vector<std::string> command;
+    std::vector<double> seconds;
+};
+
+void CompareRead(int in_rounds, const std::string& in_folder, const std::string& in_baseline)
 {
     auto device = Device(false);
     const std::string port = device->SlavePath();
-    // Each read adds to the device history: a fresh one, so that runs stay comparable and the
-    // build folder's history is left alone.
-    const std::string history = in_folder + "/history";
-    std::vector<double> settingsctl, python;
-    for (int round = 0; round < in_rounds; ++round) {
-        settingsctl.push_back(Checked(Run({SETTINGSCTL_PROGRAM, "read", "--json", "--port", port, "--history-folder", history}),
-                                      0, "settingsctl read"));
-        python.push_back(Checked(Run({"/usr/bin/python3", READ_HEADER_SCRIPT, port}), 0, "read_header.py"));
+    constexpr int FullHistory = 10000;
+    std::vector<TReadCase> cases;
+    // Each program keeps its own histories: fresh ones, so that runs stay comparable and the
+    // build folder's history is left alone, and full ones. An empty history name: none.
+    auto addPrograms = [&](const std::string& in_label, const std::string& in_history, bool in_full) {
+        for (const auto& [tag, program] : {std::pair<std::string, std::string>{"", SETTINGSCTL_PROGRAM}, {"baseline ", in_baseline}}) {
+            if (program.empty()) continue;
+            std::vector<std::string> command = {program, "read", "--json", "--port", port, "--no-history"};
+            if (!in_history.empty()) {
+                command.back() = "--history-folder";
+                command.push_back(in_folder + "/" + in_history + (tag.empty() ? "" : "-baseline"));
+                if (in_full) FillHistory(command.back(), FullHistory);
+            }
+            cases.push_back({tag + in_label, command, {}});
+        }
+    };
+    addPrograms("settingsctl read --json", "history", false);
+    addPrograms("  --no-history", "", false);
+    addPrograms("  full history (10,000)", "full", true);
+    cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}});
+    for (int round = 0; round < in_rounds; ++round)
+        for (TReadCase& readCase : cases) readCase.seconds.push_back(Checked(Run(readCase.command), 0, readCase.name.c_str()));
+
+    const double python = Median(cases.back().seconds);
+    std::printf("read, whole process (median of %d, interleaved; ratios against pyserial%s):\n", in_rounds,
+                in_baseline.empty() ? "" : " and against the baseline");
+    for (const TReadCase& readCase : cases) {
+        const double ours = Median(readCase.seconds);
+        std::printf("  %-34s %8.2f ms  %6.3f", readCase.name.c_str(), ours * 1e3, ours / python);
+        if (!in_baseline.empty() && readCase.command.front() == SETTINGSCTL_PROGRAM) {
+            const auto baseline = std::find_if(cases.begin(), cases.end(), [&](const TReadCase& in_other) {
+                return in_other.name == "baseline " + readCase.name;
+            });
+            if (baseline != cases.end()) std::printf("  %6.3f of the baseline", ours / Median(baseline->seconds));
+        }
+        std::printf("\n");
     }
-    const double ours = Median(settingsctl), theirs = Median(python);
-    std::printf("read, whole process (median of %d, interleaved):\n", in_rounds);
-    std::printf("  settingsctl read --json   %8.2f ms\n", ours * 1e3);
-    std::printf("  python3 read_header.py    %8.2f ms\n", theirs * 1e3);
-    std::printf("  ratio                     %8.3f  (target <= 0.2)\n", ours / theirs);
+    std::printf("  (target: settingsctl read --json <= 0.2 of pyserial)\n");
 }
 
 void CompareFind(int in_rounds, int in_timeoutMs, const std::string& in_folder)
@@ -135,13 +186,19 @@ void CompareFind(int in_rounds, int in_timeoutMs, const std::string& in_folder)
 
 int main(int argc, char** argv)
 {
+    std::string baseline;
+    if (argc > 2 && std::string(argv[1]) == "--baseline") {
+        baseline = std::filesystem::absolute(argv[2]).string();
+        argc -= 2;
+        argv += 2;
+    }
     const int readRounds = argc > 1 ? std::atoi(argv[1]) : 41;
     const int findRounds = argc > 2 ? std::atoi(argv[2]) : 3;
     const int timeoutMs = argc > 3 ? std::atoi(argv[3]) : 1000;
     char folder[] = "/tmp/cli-bench-XXXXXX";
     if (!::mkdtemp(folder)) return 1;
-    CompareRead(readRounds, folder);
-    CompareFind(findRounds, timeoutMs, folder);
+    CompareRead(readRounds, folder, baseline);
+    if (findRounds > 0) CompareFind(findRounds, timeoutMs, folder);
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -157,11 +157,15 @@ bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty)
     }
     if (inRun > 0 && inRun == status.st_size) return holding.AsUser();
 
+    // Once as many descriptors as the size counts have been listed, a further read of the
+    // folder would only say that it ends.
+    long listed = 0;
     AnyNumberedEntry(folder.Get(), [&](const char* in_fd) {
-        if (std::strtol(in_fd, nullptr, 10) < inRun) return false;
+        const bool last = in_tty.SizeIsCount && ++listed >= status.st_size;
+        if (std::strtol(in_fd, nullptr, 10) < inRun) return last;
         char buffer[512];
         const std::string_view link = LinkText(folder.Get(), in_fd, buffer);
-        return (link.empty() && NotOurs()) || holding.Take(link, in_fd);
+        return (link.empty() && NotOurs()) || holding.Take(link, in_fd) || last;
     });
     return holding.AsUser();
 }
