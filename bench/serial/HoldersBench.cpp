@@ -4,8 +4,9 @@
 // iteration; the medians of the processor time the calls took (almost all of it in the
 // kernel) are the counters *_cpu_us, with their ratio and the cost per sleeping process;
 // the medians of the time that passed (*_us) also count what other programs on a shared
-// machine took meanwhile. A complete read of the header beside the same processes shows
-// what an open costs now.
+// machine took meanwhile. Beside them, the least any check reading the links must do (one
+// link per process: one_link_*). A complete read of the header beside the same processes
+// shows what an open costs now.
 
 #include "ComPortHoldersLinux.h"
 #include "DeviceSimulator.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,27 +95,49 @@ private:
     std::vector<pid_t> m_pids;
 };
 
-// Both checks on in_fd, interleaved: the medians of their processor and passed times.
+// The least that any check reading the links must do: list /proc and read one link per
+// process (a sleeping process holds three). It finds no holder; it shows how much of a
+// check's cost the kernel's lookup of /proc/PID/fd/N alone takes.
+int ReadOneLinkPerProcess()
+{
+    DIR* processes = ::opendir("/proc");
+    if (processes == nullptr) return 0;
+    int read = 0;
+    while (const dirent* entry = ::readdir(processes)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        char path[sizeof entry->d_name + 8], link[512];
+        std::snprintf(path, sizeof path, "%s/fd/0", entry->d_name);
+        read += ::readlinkat(::dirfd(processes), path, link, sizeof link) > 0 ? 1 : 0;
+    }
+    ::closedir(processes);
+    return read;
+}
+
+// Both checks on in_fd, and the least one, interleaved: the medians of their processor and
+// passed times.
 struct TComparison {
-    double BeforeCpu = 0, NowCpu = 0, Before = 0, Now = 0;
+    double BeforeCpu = 0, NowCpu = 0, LeastCpu = 0, Before = 0, Now = 0;
     bool Held = false;
 };
 
 template <typename Loop>
 TComparison CompareChecks(int in_fd, Loop&& in_loop)
 {
-    std::vector<double> before, now, beforeProcessor, nowProcessor;
+    std::vector<double> before, now, beforeProcessor, nowProcessor, leastProcessor;
     TComparison result;
     in_loop([&] {
         const TSample first = SampleOf([&] { result.Held = AnotherProcessHoldsTtyByStat(in_fd) || result.Held; });
         const TSample second = SampleOf([&] { result.Held = AnotherProcessHoldsTty(in_fd) || result.Held; });
+        const TSample least = SampleOf([] { benchmark::DoNotOptimize(ReadOneLinkPerProcess()); });
         before.push_back(first.Passed);
         beforeProcessor.push_back(first.Processor);
         now.push_back(second.Passed);
         nowProcessor.push_back(second.Processor);
+        leastProcessor.push_back(least.Processor);
     });
     result.BeforeCpu = Median(beforeProcessor);
     result.NowCpu = Median(nowProcessor);
+    result.LeastCpu = Median(leastProcessor);
     result.Before = Median(before);
     result.Now = Median(now);
     return result;
@@ -146,6 +170,9 @@ void InUseCheckBesideAThousandProcesses(benchmark::State& state)
     state.counters["before_per_process_us"] = beforePerProcess;
     state.counters["now_per_process_us"] = nowPerProcess;
     state.counters["per_process_ratio"] = beforePerProcess > 0 ? nowPerProcess / beforePerProcess : 0;
+    const double leastPerProcess = (beside.LeastCpu - alone.LeastCpu) / SleepingProcessCount;
+    state.counters["one_link_per_process_us"] = leastPerProcess;
+    state.counters["one_link_ratio"] = beforePerProcess > 0 ? leastPerProcess / beforePerProcess : 0;
     state.counters["before_us"] = beside.Before;
     state.counters["now_us"] = beside.Now;
     state.counters["ratio"] = beside.Before > 0 ? beside.Now / beside.Before : 0;
