@@ -171,7 +171,7 @@ std::optional<TSummary> ReadSummary(const fs::path& in_folder)
     }
     // "COUNT\nNEWEST\n": a torn write lacks the last line break.
     const std::size_t countEnd = text.find('\n');
-    if (countEnd == std::string::npos || text.empty() || text.back() != '\n') return std::nullopt;
+    if (countEnd == std::string::npos || text.back() != '\n') return std::nullopt;
     const std::string countText = text.substr(0, countEnd);
     if (countText.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
     const std::optional<int32_t> count = TryStrToInt(countText);
@@ -180,8 +180,7 @@ std::optional<TSummary> ReadSummary(const fs::path& in_folder)
     if (!count || *count < 1 || summary.newest.empty()) return std::nullopt;
     // An entry removed by hand would otherwise still hold new entries back after its time.
     std::error_code unknown;
-    if (!summary.newest.empty() &&
-        (!ParseEntryName(summary.newest) || !fs::exists(in_folder / PathFromUtf8(summary.newest), unknown)))
+    if (!ParseEntryName(summary.newest) || !fs::exists(in_folder / PathFromUtf8(summary.newest), unknown))
         return std::nullopt;
     summary.count = static_cast<std::size_t>(*count);
     return summary;

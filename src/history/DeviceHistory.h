@@ -29,7 +29,8 @@ struct THistoryEntry {
     THistoryKind kind = THistoryKind::Read;
 };
 
-// How many entries a history keeps unless the user says otherwise; the oldest go first.
+// How many entries a history keeps at most unless the user says otherwise; the oldest go
+// first, a hundredth of the limit at once.
 inline constexpr std::size_t DefaultHistoryLimit = 10000;
 
 class TDeviceHistory {
@@ -38,7 +39,7 @@ public:
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
-    // Adds one entry and then removes the oldest beyond the limit. A history that cannot be
+    // Adds one entry and then, beyond the limit, removes the oldest down to 99 % of it. A history that cannot be
     // written must never stop the command that feeds it, so nothing is thrown: the result is
     // empty on success, else the reason (naming the file or folder) for one warning.
     std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
