@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libsimpleini-dev libcli11-dev nlohmann-json3-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial strace
-  xvfb xauth fonts-dejavu-core fonts-dejavu-extra
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
   poppler-utils
   wine wine64 g++-mingw-w64-x86-64-posix googletest wixl locales
   fonts-wine xdotool x11-xkb-utils

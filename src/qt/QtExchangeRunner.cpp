@@ -34,17 +34,17 @@ TQtExchangeRunner::TQtExchangeRunner(QWidget* in_window, std::function<void()> i
 
 void TQtExchangeRunner::WaitPainting(const std::function<bool()>& in_finished)
 {
-    // Swallowing here catches input that reaches a widget directly too (a posted or
-    // synthesized event), which the loop's flag alone would not hold back.
+    // The filter drops the user's input as it arrives. The loop's own flag for that
+    // (ExcludeUserInputEvents) would not do: it holds input back to act after the wait, and
+    // the window system's close request with it, so a close could not cancel the exchange.
     qApp->installEventFilter(this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Not a nested QEventLoop: an application that is asked to quit meanwhile ends every
     // running loop at once, and this one must last until the work ended.
-    while (!in_finished())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-    // The loop held back the window system's input meanwhile; it reaches the filter now and
-    // goes no further, so nothing the user pressed during the wait acts after it.
-    QCoreApplication::processEvents();
+    while (!in_finished()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    // Input that came in the last moment may still be on its way through the window
+    // system's queues; it is dropped too, not left to act after the command.
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(this);
 }

@@ -6,13 +6,19 @@
 
 #include "DeviceSimulator.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+
+#include <xcb/xcb.h>
 
 using namespace std::chrono_literals;
 
@@ -196,4 +202,82 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
     ClickWithTicks(window->btnReadHeader, [](int) {});
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(Text(window->seIMax), "1234");
+}
+
+// The same with the input as an X server delivers it (xdotool on a virtual display, run by
+// ctest through xvfb-run): the window system queues it while the command waits, and it must
+// be dropped when the wait ends, not carried out then. Offscreen, Qt has no such queue.
+TEST_F(WindowDuringExchangeTest, InputFromTheWindowSystemDuringTheWaitIsDroppedAfterIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator simulator(options);
+    Open();
+    window->theComPort.SetPort(simulator.SlavePath());
+    TfrmMainProbe::UseDeviceTimeouts(*window, {30, 500}); // a silent read waits 1.5 s
+    const QPoint write = window->btnWriteHeader->mapToGlobal(window->btnWriteHeader->rect().center());
+    const QPoint gain = window->seGain->mapToGlobal(window->seGain->rect().center());
+    const std::string gainBefore = Text(window->seGain);
+
+    int xdotool = -1;
+    ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+        if (in_tick != 3) return;
+        // A click on "Schreiben", a click into a field and a digit typed, Alt+S ("&Schreiben"),
+        // and Space for the button that has the focus ("Auslesen" again).
+        const auto at = [](const QPoint& in_point) {
+            return QStringList{QStringLiteral("mousemove"), QString::number(in_point.x()), QString::number(in_point.y()),
+                               QStringLiteral("click"), QStringLiteral("1")};
+        };
+        xdotool = QProcess::execute(QStringLiteral("xdotool"),
+                                    at(write) + at(gain) +
+                                        QStringList{QStringLiteral("type"), QStringLiteral("7"), QStringLiteral("key"),
+                                                    QStringLiteral("alt+s"), QStringLiteral("key"), QStringLiteral("space")});
+    });
+    QTest::qWait(300);
+
+    ASSERT_EQ(xdotool, 0);
+    EXPECT_EQ(simulator.Received(), "I");
+    EXPECT_EQ(Text(window->seGain), gainBefore);
+    EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The close button's request as a window manager hands it on (WM_DELETE_WINDOW). Qt counts
+// it as user input; it must still reach the window during the wait, and cancel.
+TEST_F(WindowDuringExchangeTest, ACloseFromTheWindowSystemCancelsTheExchange)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator simulator(options);
+    Open();
+    window->theComPort.SetPort(simulator.SlavePath());
+
+    const auto took = ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+        if (in_tick != 3) return;
+        xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+        const auto atom = [connection](const char* in_name) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(in_name)), in_name), nullptr);
+            const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+            std::free(reply);
+            return value;
+        };
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = static_cast<xcb_window_t>(window->winId());
+        request.type = atom("WM_PROTOCOLS");
+        request.data.data32[0] = atom("WM_DELETE_WINDOW");
+        request.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, request.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&request));
+        xcb_flush(connection);
+    });
+    QTest::qWait(100);
+
+    EXPECT_LT(took, 2000ms) << "the close did not cancel the exchange";
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_FALSE(window->theComPort.Connected());
 }
