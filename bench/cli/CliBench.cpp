@@ -22,6 +22,7 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -38,8 +39,16 @@ double Median(std::vector<double> in_samples)
     return in_samples.empty() ? 0 : in_samples[in_samples.size() / 2];
 }
 
-// Runs the command with its output thrown away; returns the exit code and the seconds taken.
-std::pair<int, double> Run(std::vector<std::string> in_command)
+// How a command ended: its exit code, the seconds it took and the processor seconds it used
+// (user and system), which other programs on a shared machine disturb far less.
+struct TRun {
+    int code = -1;
+    double seconds = 0;
+    double processorSeconds = 0;
+};
+
+// Runs the command with its output thrown away.
+TRun Run(std::vector<std::string> in_command)
 {
     std::vector<char*> argv;
     for (std::string& word : in_command) argv.push_back(word.data());
@@ -58,17 +67,23 @@ std::pair<int, double> Run(std::vector<std::string> in_command)
         std::exit(1);
     }
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::chrono::duration<double>(Clock::now() - start).count()};
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    TRun run;
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto seconds = [](const timeval& in_time) { return static_cast<double>(in_time.tv_sec) + in_time.tv_usec / 1e6; };
+    run.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return run;
 }
 
-double Checked(std::pair<int, double> in_run, int in_expectedCode, const char* in_what)
+TRun Checked(TRun in_run, int in_expectedCode, const char* in_what)
 {
-    if (in_run.first != in_expectedCode) {
-        std::fprintf(stderr, "%s ended with %d, expected %d\n", in_what, in_run.first, in_expectedCode);
+    if (in_run.code != in_expectedCode) {
+        std::fprintf(stderr, "%s ended with %d, expected %d\n", in_what, in_run.code, in_expectedCode);
         std::exit(1);
     }
-    return in_run.second;
+    return in_run;
 }
 
 // A device on a pseudo-terminal, reached through a link of the given name (port1 ... port8
@@ -103,7 +118,7 @@ void FillHistory(const std::string& in_folder, int in_count)
 struct TReadCase {
     std::string name;
     std::vector<std::string> command;
-    std::vector<double> seconds;
+    std::vector<double> seconds, processorSeconds;
 };
 
 void CompareRead(int in_rounds, const std::string& in_folder, const std::string& in_baseline)
@@ -115,39 +130,49 @@ void CompareRead(int in_rounds, const std::string& in_folder, const std::string&
     // Each program keeps its own histories: fresh ones, so that runs stay comparable and the
     // build folder's history is left alone, and full ones. An empty history name: none.
     auto addPrograms = [&](const std::string& in_label, const std::string& in_history, bool in_full) {
-        for (const auto& [tag, program] : {std::pair<std::string, std::string>{"", SETTINGSCTL_PROGRAM}, {"baseline ", in_baseline}}) {
+        for (const auto& [tag, program] :
+             {std::pair<std::string, std::string>{"settingsctl ", SETTINGSCTL_PROGRAM}, {"baseline    ", in_baseline}}) {
             if (program.empty()) continue;
             std::vector<std::string> command = {program, "read", "--json", "--port", port, "--no-history"};
             if (!in_history.empty()) {
                 command.back() = "--history-folder";
-                command.push_back(in_folder + "/" + in_history + (tag.empty() ? "" : "-baseline"));
+                command.push_back(in_folder + "/" + in_history + (program == in_baseline ? "-baseline" : ""));
                 if (in_full) FillHistory(command.back(), FullHistory);
             }
-            cases.push_back({tag + in_label, command, {}});
+            cases.push_back({tag + in_label, command, {}, {}});
         }
     };
-    addPrograms("settingsctl read --json", "history", false);
-    addPrograms("  --no-history", "", false);
-    addPrograms("  full history (10,000)", "full", true);
-    cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}});
+    addPrograms("read --json", "history", false);
+    addPrograms("read --json --no-history", "", false);
+    addPrograms("read --json, 10,000 in the history", "full", true);
+    cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}, {}});
     for (int round = 0; round < in_rounds; ++round)
-        for (TReadCase& readCase : cases) readCase.seconds.push_back(Checked(Run(readCase.command), 0, readCase.name.c_str()));
+        for (TReadCase& readCase : cases) {
+            const TRun run = Checked(Run(readCase.command), 0, readCase.name.c_str());
+            readCase.seconds.push_back(run.seconds);
+            readCase.processorSeconds.push_back(run.processorSeconds);
+        }
 
-    const double python = Median(cases.back().seconds);
-    std::printf("read, whole process (median of %d, interleaved; ratios against pyserial%s):\n", in_rounds,
-                in_baseline.empty() ? "" : " and against the baseline");
+    // Time passed and processor time, each as a ratio against pyserial's and the baseline's.
+    const TReadCase& python = cases.back();
+    std::printf("read, whole process (median of %d, interleaved), ms and ratio against pyserial%s;\n"
+                "time passed, then processor time:\n",
+                in_rounds, in_baseline.empty() ? "" : " and against the baseline");
     for (const TReadCase& readCase : cases) {
-        const double ours = Median(readCase.seconds);
-        std::printf("  %-34s %8.2f ms  %6.3f", readCase.name.c_str(), ours * 1e3, ours / python);
-        if (!in_baseline.empty() && readCase.command.front() == SETTINGSCTL_PROGRAM) {
-            const auto baseline = std::find_if(cases.begin(), cases.end(), [&](const TReadCase& in_other) {
-                return in_other.name == "baseline " + readCase.name;
-            });
-            if (baseline != cases.end()) std::printf("  %6.3f of the baseline", ours / Median(baseline->seconds));
+        const auto baseline = std::find_if(cases.begin(), cases.end(), [&](const TReadCase& in_other) {
+            return readCase.command.front() == SETTINGSCTL_PROGRAM && in_other.command.front() == in_baseline &&
+                   in_other.name.substr(12) == readCase.name.substr(12);
+        });
+        std::printf("  %-46s", readCase.name.c_str());
+        for (const auto member : {&TReadCase::seconds, &TReadCase::processorSeconds}) {
+            const double ours = Median(readCase.*member);
+            std::printf("  %7.2f %6.3f", ours * 1e3, ours / Median(python.*member));
+            if (baseline != cases.end()) std::printf(" %6.3f", ours / Median((*baseline).*member));
+            else if (!in_baseline.empty()) std::printf("       ");
         }
         std::printf("\n");
     }
-    std::printf("  (target: settingsctl read --json <= 0.2 of pyserial)\n");
+    std::printf("  (target: settingsctl read --json <= 0.2 of pyserial's time)\n");
 }
 
 void CompareFind(int in_rounds, int in_timeoutMs, const std::string& in_folder)
@@ -166,10 +191,10 @@ void CompareFind(int in_rounds, int in_timeoutMs, const std::string& in_folder)
         find.insert(find.end(), ports.begin(), ports.end());
         std::vector<double> atOnce, portAfterPort;
         for (int round = 0; round < in_rounds; ++round) {
-            atOnce.push_back(Checked(Run(find), expected, "settingsctl find"));
+            atOnce.push_back(Checked(Run(find), expected, "settingsctl find").seconds);
             const Clock::time_point start = Clock::now();
             for (const std::string& port : ports)
-                if (Run({SETTINGSCTL_PROGRAM, "read", "--timeout-ms", timeout, "--port", port}).first == 0) break;
+                if (Run({SETTINGSCTL_PROGRAM, "read", "--timeout-ms", timeout, "--port", port}).code == 0) break;
             portAfterPort.push_back(std::chrono::duration<double>(Clock::now() - start).count());
         }
         const double ours = Median(atOnce), theirs = Median(portAfterPort);

@@ -283,7 +283,8 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     // millisecond (a write and its store, of any port) or a clock set back would otherwise
     // sort by port and kind, and "@1" would not be the last thing done.
     std::optional<TSummary> summary = ReadSummary(m_folder);
-    const bool readFolder = !summary || summary->count % FolderReadEvery == 0;
+    // Half-way between a full history's prunes, which read the folder anyway.
+    const bool readFolder = !summary || summary->count % FolderReadEvery == FolderReadEvery / 2;
     if (readFolder) summary = ReadFolder(m_folder, std::numeric_limits<std::size_t>::max());
     Clock::time_point time = in_time;
     if (!summary->newest.empty()) {
