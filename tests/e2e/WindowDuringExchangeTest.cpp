@@ -51,6 +51,17 @@ protected:
 
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
 
+    // Opens the window on the port of a device that never answers.
+    devsim::TDeviceSimulator& OpenOnASilentDevice()
+    {
+        devsim::TOptions options;
+        options.Behaviour.Silent = true;
+        m_silentDevice = std::make_unique<devsim::TDeviceSimulator>(options);
+        Open();
+        window->theComPort.SetPort(m_silentDevice->SlavePath());
+        return *m_silentDevice;
+    }
+
     // Clicks in_button; while its command runs, in_tick is called every 100 ms with the
     // tick's number (from 1). Returns how long the click took.
     std::chrono::milliseconds ClickWithTicks(QPushButton* in_button, const std::function<void(int)>& in_tick)
@@ -83,17 +94,16 @@ protected:
         for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
             QCoreApplication::postEvent(in_field, new QKeyEvent(type, Qt::Key_8, Qt::NoModifier, QStringLiteral("8")));
     }
+
+private:
+    std::unique_ptr<devsim::TDeviceSimulator> m_silentDevice;
 };
 
 } // namespace
 
 TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
 {
-    devsim::TOptions options;
-    options.Behaviour.Silent = true;
-    devsim::TDeviceSimulator simulator(options);
-    Open();
-    window->theComPort.SetPort(simulator.SlavePath());
+    devsim::TDeviceSimulator& simulator = OpenOnASilentDevice();
     const std::string gainBefore = Text(window->seGain);
     QLabel* statusLabel = window->sbStatusBar->findChild<QLabel*>();
     TPaintCounter paints(statusLabel);
@@ -184,11 +194,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
 {
     // A window shown again after its close (nothing in the program does so, but the cancel
     // must not outlive the exchange it ended).
-    devsim::TOptions options;
-    options.Behaviour.Silent = true;
-    devsim::TDeviceSimulator silent(options);
-    Open();
-    window->theComPort.SetPort(silent.SlavePath());
+    OpenOnASilentDevice();
     ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
         if (in_tick == 2) window->close();
     });
@@ -210,11 +216,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
 TEST_F(WindowDuringExchangeTest, InputFromTheWindowSystemDuringTheWaitIsDroppedAfterIt)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
-    devsim::TOptions options;
-    options.Behaviour.Silent = true;
-    devsim::TDeviceSimulator simulator(options);
-    Open();
-    window->theComPort.SetPort(simulator.SlavePath());
+    devsim::TDeviceSimulator& simulator = OpenOnASilentDevice();
     TfrmMainProbe::UseDeviceTimeouts(*window, {30, 500}); // a silent read waits 1.5 s
     const QPoint write = window->btnWriteHeader->mapToGlobal(window->btnWriteHeader->rect().center());
     const QPoint gain = window->seGain->mapToGlobal(window->seGain->rect().center());
@@ -248,11 +250,7 @@ TEST_F(WindowDuringExchangeTest, InputFromTheWindowSystemDuringTheWaitIsDroppedA
 TEST_F(WindowDuringExchangeTest, ACloseFromTheWindowSystemCancelsTheExchange)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
-    devsim::TOptions options;
-    options.Behaviour.Silent = true;
-    devsim::TDeviceSimulator simulator(options);
-    Open();
-    window->theComPort.SetPort(simulator.SlavePath());
+    OpenOnASilentDevice();
 
     const auto took = ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
         if (in_tick != 3) return;
@@ -260,7 +258,7 @@ TEST_F(WindowDuringExchangeTest, ACloseFromTheWindowSystemCancelsTheExchange)
         const auto atom = [connection](const char* in_name) {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
                 connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(in_name)), in_name), nullptr);
-            const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
             std::free(reply);
             return value;
         };
