@@ -1,8 +1,8 @@
 #include "SheetLayout.h"
 
+#include "HeaderWordTexts.h"
 #include "Texts.h"
 #include "Utf8Text.h"
-#include "HeaderWordTexts.h"
 
 #include "SettingsFields.h"
 
@@ -15,6 +15,23 @@ namespace {
 constexpr double Width = TSheetLayout::PageWidth - TSheetLayout::MarginLeft - TSheetLayout::MarginRight;
 constexpr double Bottom = TSheetLayout::PageHeight - TSheetLayout::MarginBottom;
 constexpr double PointMm = 25.4 / 72;
+// What keeps the page one: a row's text takes three lines at most, the remark shrinks to
+// leave room to sign above the signature line.
+constexpr std::size_t MaxRowLines = 3;
+constexpr double RemarkBox = 22;
+constexpr double SigningSpace = 12;
+constexpr double SignatureLine = Bottom - 20;
+
+// ref_text without its last character, all of its bytes.
+void DropLastCharacter(std::string& ref_text)
+{
+    std::size_t start = 0;
+    for (std::size_t pos = 0; pos < ref_text.size();) {
+        start = pos;
+        NextCodePoint(ref_text, pos);
+    }
+    ref_text.erase(start);
+}
 
 // Lays the page out top-down; m_y is where the next row starts.
 class TSheetBuilder {
@@ -68,12 +85,7 @@ private:
             lines.resize(in_maxLines);
             std::string& last = lines.back();
             const std::string ellipsis = "\u2026";
-            while (!last.empty() && m_measurer.TextWidth(m_font, last + ellipsis) > width) {
-                // Drop the last character, with all its bytes.
-                do last.pop_back();
-                while (!last.empty() && (static_cast<unsigned char>(last.back()) & 0xC0u) == 0x80u);
-                if (!last.empty() && static_cast<unsigned char>(last.back()) >= 0xC0u) last.pop_back();
-            }
+            while (!last.empty() && m_measurer.TextWidth(m_font, last + ellipsis) > width) DropLastCharacter(last);
             last += ellipsis;
         }
         double top = in_top;
@@ -90,7 +102,8 @@ private:
     {
         Cell(0, in_textLeft, in_label);
         // The first line sits where a single one would.
-        const double end = Paragraph(in_textLeft, m_y + std::max(0.0, (m_lineMm - LineHeight()) / 2), in_text);
+        const double end =
+            Paragraph(in_textLeft, m_y + std::max(0.0, (m_lineMm - LineHeight()) / 2), in_text, MaxRowLines);
         m_y = std::max(m_y + m_lineMm, end) + in_gap;
     }
 
@@ -186,16 +199,15 @@ private:
         for (const auto& [label, value] : rows) Row(45, Text(label), *value, 1);
         Cell(0, 45, Text(TText::SheetRemark));
         // The remark may run over several lines; it keeps to its box so the page stays one.
-        constexpr double RemarkBox = 22;
-        const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(RemarkBox / LineHeight())));
-        Paragraph(45, m_y + 1, m_content.Notes.Remark, lines);
-        m_y += 1 + RemarkBox;
+        const double box = std::min(RemarkBox, SignatureLine - SigningSpace - (m_y + 1));
+        const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(box / LineHeight())));
+        m_y = std::max(Paragraph(45, m_y + 1, m_content.Notes.Remark, lines), m_y + 1 + box);
     }
 
     void Signature()
     {
         // At the foot of the page: two lines to sign on, with what goes on them below.
-        m_y = std::max(m_y + 18, Bottom - 20);
+        m_y = std::max(m_y + SigningSpace, SignatureLine);
         Rule(0, Width / 2 - 10, 0.5);
         Rule(Width / 2, Width, 0.5);
         m_y += 1;

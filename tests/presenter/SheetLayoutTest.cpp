@@ -6,6 +6,8 @@
 #include "presenter/Texts.h"
 #include "presenter/Utf8Text.h"
 
+#include "SampleSheet.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,21 +48,7 @@ std::string Reading(const TSheetLayout& in_layout)
     return text;
 }
 
-TSheetContent Ordinary()
-{
-    TSheetContent content;
-    content.Caption = "Mivan K-Serie - Settingstool | v0.7.0";
-    content.Created = {2026, 12, 13, 9, 30};
-    content.Port = "/dev/ttyUSB0";
-    content.LineSettings = "38400 Baud, 8 Datenbits, Parität None, 1 Stoppbit(s), Flusssteuerung Hardware";
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, "/dev/ttyUSB0", {2026, 12, 13, 9, 20}});
-    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
-        content.Header.setHeaderWord(index, static_cast<uint16_t>(index * 0x1111));
-    content.Limits.IMax = {0, 3000, 50};
-    content.Limits.EnableLVDT = true;
-    content.Notes = {"KR-T52N, SN 24-0815", "Werk 2, Halle 3, Presse 7", "J. Müller", "Ventil neu justiert."};
-    return content;
-}
+TSheetContent Ordinary() { return SampleSheetContent("/dev/ttyUSB0"); }
 
 // As long as each text can get: a port path and a file name far longer than a line, the
 // dialog's longest notes, one word longer than a line, blanks only.
@@ -83,11 +71,25 @@ TSheetContent Longest()
     return content;
 }
 
+// Names no window offers: a port and a file of a thousand characters, notes longer than the
+// dialog takes.
+TSheetContent Excessive()
+{
+    TSheetContent content = Longest();
+    std::string path;
+    while (path.size() < 1000) path += "/Ordner-mit-langem-Namen";
+    content.Port = path;
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Saved, path + ".hdr", {}});
+    content.Notes.Device = content.Notes.Place = content.Notes.Name = path;
+    content.Notes.Remark += content.Notes.Remark;
+    return content;
+}
+
 TEST(SheetLayout, KeepsEveryTextOnThePageInsideTheMarginsAndNoTwoTextsOverlap)
 {
     TSheetContent empty;
     const std::pair<const char*, TSheetContent> cases[] = {
-        {"ordinary", Ordinary()}, {"longest", Longest()}, {"empty", empty}};
+        {"ordinary", Ordinary()}, {"longest", Longest()}, {"excessive", Excessive()}, {"empty", empty}};
     for (const auto& [what, content] : cases) {
         SCOPED_TRACE(what);
         const TSheetLayout layout = LayOutSheet(content, Measurer);
@@ -117,23 +119,7 @@ TEST(SheetLayout, KeepsEveryTextOnThePageInsideTheMarginsAndNoTwoTextsOverlap)
 
 TEST(SheetLayout, SaysEverythingInReadingOrder)
 {
-    const TSheetContent content = Ordinary();
-    const std::string text = Reading(LayOutSheet(content, Measurer));
-    const std::vector<std::string> expected = {
-        "Inbetriebnahme-Datenblatt", content.Caption, "Erstellt: 13.12.2026 09:30",
-        "Schnittstelle", "Port", "/dev/ttyUSB0", "Leitung", content.LineSettings,
-        "Einstellungen", "Herkunft der Werte", "gelesen vom Gerät an /dev/ttyUSB0 am 13.12.2026 um 09:20",
-        "Feld", "Wert", "Wort", "Grenzen", "Schritt",
-        "Eingang", "IMax [mA]", "0x2222 (8738)", "0 .. 3000 mA", "LVDT", "freigegeben", "D-Anteil",
-        "Header-Wörter (hex und dezimal)", "Word 1 0x1111 (4369)", "Word 8", "Word 9", "Word 16 0x1110 (4368)",
-        "Angaben", "Gerät / Seriennummer KR-T52N, SN 24-0815", "Ort Werk 2, Halle 3, Presse 7", "Name J. Müller",
-        "Bemerkung Ventil neu justiert.", "Ort, Datum", "Unterschrift"};
-    std::size_t from = 0;
-    for (const std::string& part : expected) {
-        const std::size_t at = text.find(part, from);
-        ASSERT_NE(at, std::string::npos) << part << " after offset " << from << " in\n" << text;
-        from = at + part.size();
-    }
+    EXPECT_TRUE(ReadsInOrder(Reading(LayOutSheet(Ordinary(), Measurer)), SampleSheetReading("/dev/ttyUSB0")));
 }
 
 TEST(SheetLayout, WrapsLongNamesWithinTheColumnAndTheRowsBelowMoveDown)
@@ -170,6 +156,17 @@ TEST(SheetLayout, WrapsLongNamesWithinTheColumnAndTheRowsBelowMoveDown)
     });
     ASSERT_NE(first, layout.Texts.end());
     EXPECT_TRUE(first->Text.back() == '-' || first->Text.back() == '/') << first->Text;
+}
+
+TEST(SheetLayout, ATextTooLongForItsPlaceEndsInAnEllipsis)
+{
+    const TSheetLayout layout = LayOutSheet(Excessive(), Measurer);
+    const auto label = std::find_if(layout.Texts.begin(), layout.Texts.end(),
+                                    [](const TSheetText& in_text) { return in_text.Text == "Leitung"; });
+    ASSERT_NE(label, layout.Texts.end());
+    // Port, then three lines of its path, the last one cut short.
+    EXPECT_EQ((label - 4)->Text, "Port");
+    EXPECT_EQ((label - 1)->Text.substr((label - 1)->Text.size() - 3), "\u2026") << (label - 1)->Text;
 }
 
 TEST(SheetLayout, ARemarkTooLongForItsBoxEndsInAnEllipsisAboveTheSignature)
