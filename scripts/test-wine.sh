@@ -103,6 +103,7 @@ run_window_tests() {
   wine_use_null_graphics
   run_test "$WINDOWS_BIN/win32_tests.exe" --gtest_brief=1
   run_test "$WINDOWS_BIN/win32_exchange_tests.exe" --gtest_brief=1
+  run_test "$WINDOWS_BIN/win32_sheet_tests.exe" --gtest_brief=1
 }
 
 # Typing as a user does, on a virtual display: xdotool, a German keyboard, umlauts, Alt+F4.

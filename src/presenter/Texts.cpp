@@ -127,6 +127,7 @@ constexpr TEntry Entries[] = {
     {TText::OriginLoaded, "geladen aus der Datei %1", "loaded from the file %1"},
     {TText::OriginSaved, "gespeichert in der Datei %1", "saved to the file %1"},
     {TText::SheetSaveFailed, "Datenblatt \"%1\" kann nicht gespeichert werden. %2", "Cannot save the commissioning sheet \"%1\". %2"},
+    {TText::SheetPrintFailed, "Datenblatt kann nicht gedruckt werden. %1", "Cannot print the commissioning sheet. %1"},
     {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
 };
 

@@ -128,6 +128,7 @@ enum class TText {
     OriginLoaded,
     OriginSaved,
     SheetSaveFailed, // %1: the file, %2: the system's reason
+    SheetPrintFailed, // %1: the system's reason
     // Errors
     UnknownError,
 
