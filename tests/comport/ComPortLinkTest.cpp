@@ -440,11 +440,13 @@ TEST_F(ComPortLink, ACancelFromAnotherThreadEndsAReadOrAWriteInProgressAtOnce)
         port.Timeouts.SetReadTotalConstant(20000);
         port.Timeouts.SetWriteTotalConstant(20000);
         port.Open();
+        // Timed from before the canceller starts: a busy machine may run the canceller's
+        // sleep before this thread gets on to the transfer.
+        const auto start = Clock::now();
         std::thread canceller([&] {
             std::this_thread::sleep_for(100ms);
             port.CancelTransfers();
         });
-        const auto start = Clock::now();
         const int32_t count = transfer.Run();
         const auto elapsed = Clock::now() - start;
         canceller.join();
