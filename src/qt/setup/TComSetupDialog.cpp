@@ -18,6 +18,19 @@ namespace {
 
 QString FromStd(const std::string& in_text) { return QString::fromStdString(in_text); }
 
+// Beside the bare name as text (Qt::UserRole), each entry keeps the name's bytes: a name that
+// is not UTF-8 (from ComPort.ini or the system) would come back from a QString with its bytes
+// replaced, and the port would no longer open.
+constexpr int PortBytesRole = Qt::UserRole + 1;
+
+QByteArray PortBytes(const std::string& in_port) { return QByteArray(in_port.data(), static_cast<qsizetype>(in_port.size())); }
+
+void AddPort(QComboBox* ref_list, const QString& in_text, const std::string& in_port)
+{
+    ref_list->addItem(in_text, FromStd(in_port));
+    ref_list->setItemData(ref_list->count() - 1, PortBytes(in_port), PortBytesRole);
+}
+
 } // namespace
 
 TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
@@ -79,15 +92,19 @@ void TComSetupDialog::FillPortList()
     for (const TComPortInfo& info : EnumComPortInfos()) {
         const QString name = FromStd(info.Port);
         const QString description = FromStd(info.Description);
-        cbPort->addItem(description.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + description, name);
+        AddPort(cbPort, description.isEmpty() ? name : name + QStringLiteral(" \u2014 ") + description, info.Port);
         if (!description.isEmpty()) cbPort->setItemData(cbPort->count() - 1, description, Qt::ToolTipRole);
     }
-    const QString current = FromStd(m_comPort.Port());
+    const std::string& current = m_comPort.Port();
+    const auto indexOf = [this](const std::string& in_port) {
+        for (int index = 0; index < cbPort->count(); ++index)
+            if (cbPort->itemData(index, PortBytesRole).toByteArray() == PortBytes(in_port)) return index;
+        return -1;
+    };
     // A port that the system does not list (an adapter not plugged in) stays chosen, so
     // that OK does not replace the user's port with an empty name.
-    if (!current.isEmpty() && cbPort->findData(current, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive) < 0)
-        cbPort->addItem(current, current);
-    cbPort->setCurrentIndex(cbPort->findData(current, Qt::UserRole, Qt::MatchFixedString | Qt::MatchCaseSensitive));
+    if (!current.empty() && indexOf(current) < 0) AddPort(cbPort, FromStd(current), current);
+    cbPort->setCurrentIndex(indexOf(current));
     // The list is narrow; its pop-up is as wide as the longest entry.
     int widest = 0;
     for (int index = 0; index < cbPort->count(); ++index)
@@ -100,12 +117,12 @@ void TComSetupDialog::FillPortList()
     showChosen();
 }
 
-// The bare port name of the chosen entry; empty when none is chosen.
-QString TComSetupDialog::ChosenPort() const { return cbPort->currentData(Qt::UserRole).toString(); }
+// The bare port name of the chosen entry, byte for byte; empty when none is chosen.
+std::string TComSetupDialog::ChosenPort() const { return cbPort->currentData(PortBytesRole).toByteArray().toStdString(); }
 
 void TComSetupDialog::ApplyChoices()
 {
-    m_comPort.SetPort(ChosenPort().toStdString());
+    m_comPort.SetPort(ChosenPort());
     m_comPort.SetBaudRate(static_cast<TBaudRate>(cbBaudRate->currentIndex()));
     m_comPort.SetDataBits(static_cast<TDataBits>(cbDataBits->currentIndex()));
     m_comPort.SetStopBits(static_cast<TStopBits>(cbStopBits->currentIndex()));

@@ -18,8 +18,9 @@ public:
 
     // Applies the six choices to the port as one update, in row order. Runs on OK.
     void ApplyChoices();
-    // The bare name of the port chosen in the list (entries show descriptions too).
-    QString ChosenPort() const;
+    // The bare name of the port chosen in the list (entries show descriptions too), with
+    // the bytes it came with.
+    std::string ChosenPort() const;
 
     QComboBox* cbPort;
     QComboBox* cbBaudRate;
