@@ -131,6 +131,25 @@ enum class TText {
     SheetPrintFailed, // %1: the system's reason
     // Errors
     UnknownError,
+    // Earlier states (the device history)
+    MenuEarlierStates,
+    EarlierStatesTitle,
+    EarlierStatesFolder, // %1: the history's folder
+    EarlierStatesEmpty, // %1: the history's folder
+    EarlierStatesColumnTime,
+    EarlierStatesColumnPort,
+    EarlierStatesColumnKind,
+    EarlierStatesColumnDifferences,
+    EarlierStatesCompare,
+    HistoryKindRead,
+    HistoryKindWritten,
+    HistoryKindStored,
+    EarlierStateUnreadable, // %1: the reason
+    CompareEarlierTitle,
+    CompareEarlierSide,
+    CompareEarlierSource, // %1: the time, %2: the port, %3: the kind
+    HistoryNotKept, // %1: the command's outcome, %2: the reason
+    HistoryDeviceWordsUnknown,
 
     Count // not a text: how many there are
 };

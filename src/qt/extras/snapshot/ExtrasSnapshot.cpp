@@ -1,9 +1,10 @@
 // Renders the window's extras for people to look at: ExtrasSnapshot <folder>. Writes
 // window-marks.png (the word table with change marks), compare.png (the comparison with
-// differences), setup-ports.png (the port list with descriptions, through the port-list
-// seam), file-prompt.png (the sheet's save prompt, in German through Qt's translations) and
-// sheet.pdf (a commissioning sheet of values read over a port with a long name). Run under a
-// virtual X display.
+// differences), earlier-states.png ("Frühere Stände" over a history of two adapters),
+// setup-ports.png (the port list with descriptions, through the port-list seam),
+// file-prompt.png (the sheet's save prompt, in German through Qt's translations) and sheet.pdf
+// (a commissioning sheet of values read over a port with a long name). Run under a virtual X
+// display.
 
 #include "TComPort.h"
 #include "presenter/TScriptedDialogs.h"
@@ -11,6 +12,7 @@
 #include "controls/TSpinEdit.h"
 #include "extras/CommissioningSheet.h"
 #include "extras/TCompareDialog.h"
+#include "extras/THistoryDialog.h"
 #include "QtTranslations.h"
 #include "main.h"
 #include "setup/TComSetupDialog.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -85,6 +88,40 @@ int main(int argc, char* argv[])
         dialog.show();
         Wait(300);
         saved = dialog.grab().save(out.filePath(QStringLiteral("compare.png")), "PNG") && saved;
+    }
+
+    // "Frühere Stände" over a morning's work on two adapters; the last read equals the window.
+    {
+        TDeviceHistory history(std::filesystem::path(out.filePath(QStringLiteral("history")).toStdString()));
+        const auto at = [](int in_hour, int in_minute) {
+            return std::chrono::system_clock::from_time_t(1797152400 + (in_hour - 9) * 3600 + in_minute * 60);
+        };
+        TSettingsHeader factory = ExampleHeader();
+        factory.setGain(10);
+        factory.setP(80);
+        const struct {
+            THistoryKind kind;
+            const char* port;
+            TSettingsHeader header;
+            int hour, minute;
+        } entries[] = {
+            {THistoryKind::Read, "/dev/ttyUSB0", factory, 9, 2},
+            {THistoryKind::Written, "/dev/ttyUSB0", ExampleHeader(), 9, 10},
+            {THistoryKind::Stored, "/dev/ttyUSB0", ExampleHeader(), 9, 11},
+            {THistoryKind::Read, "/dev/ttyUSB1", factory, 9, 38},
+            {THistoryKind::Written, "/dev/ttyUSB1", *theSettingsHeader, 9, 41},
+        };
+        for (const auto& entry : entries)
+            saved = history.Add(entry.kind, entry.port, entry.header, at(entry.hour, entry.minute)).empty() && saved;
+        TEarlierStates states(history, *theSettingsHeader, {});
+        THistoryDialog dialog(states, &frmMain);
+        dialog.resize(dialog.sizeHint().width() + 120, dialog.sizeHint().height());
+        dialog.show();
+        dialog.activateWindow();
+        Wait(300);
+        dialog.tblEntries->setCurrentCell(1, 0); // as the user chooses the entry below
+        Wait(200);
+        saved = dialog.grab().save(out.filePath(QStringLiteral("earlier-states.png")), "PNG") && saved;
     }
 
     // The port list with adapter-like names, opened.

@@ -1,0 +1,107 @@
+#include "EarlierStates.h"
+
+#include "FileAccess.h"
+#include "SettingsFields.h"
+#include "Texts.h"
+
+#include <utility>
+
+std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry)
+{
+    std::string text;
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
+        if (in_window.getHeaderWord(index) == in_entry.getHeaderWord(index)) continue;
+        if (!text.empty()) text += ", ";
+        if (const TSettingsField* field = FieldOfWord(index))
+            text += std::string(field->Label) + " " + FieldValueText(*field, in_entry);
+        else
+            text += FormatText(TText::TableKey, {std::to_string(index)}) + " " + std::to_string(in_entry.getHeaderWord(index));
+    }
+    return text.empty() ? Text(TText::CompareAllEqual) : text;
+}
+
+const std::string& HistoryKindText(THistoryKind in_kind)
+{
+    switch (in_kind) {
+    case THistoryKind::Read: return Text(TText::HistoryKindRead);
+    case THistoryKind::Written: return Text(TText::HistoryKindWritten);
+    case THistoryKind::Stored: return Text(TText::HistoryKindStored);
+    }
+    return Text(TText::HistoryKindRead);
+}
+
+TEarlierStates::TEarlierStates(const TDeviceHistory& in_history, const TSettingsHeader& in_windowHeader,
+                               TEarlierStatesWindow in_window)
+    : m_windowHeader(in_windowHeader), m_window(std::move(in_window))
+{
+    for (THistoryEntry& entry : in_history.List()) {
+        TState state{std::move(entry), std::nullopt};
+        TEarlierStateRow row{HistoryTimeText(state.Entry.time), state.Entry.port, HistoryKindText(state.Entry.kind), {}};
+        // An entry that cannot be read is listed with its reason, so a damaged history is
+        // seen, not hidden.
+        try {
+            state.Header = TDeviceHistory::Read(state.Entry);
+            row.Differences = DifferencesText(m_windowHeader, *state.Header);
+        } catch (const std::exception& error) {
+            row.Differences = FormatText(TText::EarlierStateUnreadable, {error.what()});
+        }
+        m_states.push_back(std::move(state));
+        m_rows.push_back(std::move(row));
+    }
+    const std::string folder = AbsolutePathText(in_history.Folder());
+    m_summary = FormatText(m_rows.empty() ? TText::EarlierStatesEmpty : TText::EarlierStatesFolder, {folder});
+    m_chosen = m_rows.empty() ? -1 : 0;
+}
+
+void TEarlierStates::SetView(TEarlierStatesView* in_view)
+{
+    m_view = in_view;
+    if (!m_view) return;
+    m_view->ShowSummary(m_summary);
+    m_view->ShowRows(m_rows);
+    m_view->ShowChosen(m_chosen);
+    ShowCommands();
+}
+
+void TEarlierStates::Choose(int in_row)
+{
+    m_chosen = in_row >= 0 && in_row < static_cast<int>(m_rows.size()) ? in_row : -1;
+    ShowCommands();
+}
+
+const TEarlierStates::TState* TEarlierStates::ChosenState() const
+{
+    if (m_chosen < 0) return nullptr;
+    const TState& state = m_states[static_cast<std::size_t>(m_chosen)];
+    return state.Header ? &state : nullptr;
+}
+
+void TEarlierStates::ShowCommands()
+{
+    if (!m_view) return;
+    const TState* state = ChosenState();
+    // As in the comparison: with nothing to take, taking is not offered.
+    m_view->EnableCommands(state != nullptr, state && state->Header->ToBytes() != m_windowHeader.ToBytes());
+}
+
+void TEarlierStates::CompareClick()
+{
+    const TState* state = ChosenState();
+    if (!state || !m_window.ShowComparison) return;
+    const TEarlierStateRow& row = m_rows[static_cast<std::size_t>(m_chosen)];
+    const std::string source = FormatText(TText::CompareEarlierSource, {row.Time, row.Port, row.Kind});
+    if (m_window.ShowComparison(Text(TText::CompareEarlierTitle), Text(TText::CompareEarlierSide), m_windowHeader,
+                                *state->Header, source))
+        Take(*state);
+}
+
+void TEarlierStates::TakeClick()
+{
+    if (const TState* state = ChosenState()) Take(*state);
+}
+
+void TEarlierStates::Take(const TState& in_state)
+{
+    if (m_window.TakeHeader) m_window.TakeHeader(*in_state.Header, in_state.Entry);
+    if (m_view) m_view->Close();
+}

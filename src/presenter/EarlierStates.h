@@ -1,0 +1,88 @@
+#pragma once
+// "Frühere Stände": the device history's entries, newest first, each with the fields in which
+// it differs from the window's words. The chosen entry can be compared with the window (the
+// comparison dialog) or taken into the window as loading a file does; writing it to the
+// device stays the user's "Schreiben". Nothing here talks to the device.
+
+#include "DeviceHistory.h"
+#include "uSettingsHeader.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One entry as the list shows it.
+struct TEarlierStateRow {
+    std::string Time;        // local time, "2026-12-13 11:42:07"
+    std::string Port;        // as the entry's name carries it
+    std::string Kind;        // "gelesen", "geschrieben", "im EEPROM gespeichert"
+    std::string Differences; // "IMax [mA] 1200 mA, Gain 30", "Alle Werte gleich.", or why it cannot be read
+};
+
+// What the list shows. The view reports the user's choice and the buttons to the model; it
+// does not report a choice that the model made (ShowChosen).
+class TEarlierStatesView {
+public:
+    virtual ~TEarlierStatesView() = default;
+    // The line above the list: where the history lives, or that it is empty.
+    virtual void ShowSummary(const std::string& in_text) = 0;
+    virtual void ShowRows(const std::vector<TEarlierStateRow>& in_rows) = 0;
+    // -1: no row chosen.
+    virtual void ShowChosen(int in_row) = 0;
+    virtual void EnableCommands(bool in_compare, bool in_take) = 0;
+    // The window took an entry: the list has done its work.
+    virtual void Close() = 0;
+};
+
+// The window's side of the list: the comparison dialog (through the dialogs seam; true when
+// the user takes the other side there) and taking a header into the window.
+struct TEarlierStatesWindow {
+    std::function<bool(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
+                       const TSettingsHeader& in_other, const std::string& in_otherSource)>
+        ShowComparison;
+    std::function<void(const TSettingsHeader& in_header, const THistoryEntry& in_entry)> TakeHeader;
+};
+
+class TEarlierStates {
+public:
+    // Reads the history's entries now; in_windowHeader is the window's header, which must
+    // outlive this object. The newest entry starts chosen.
+    TEarlierStates(const TDeviceHistory& in_history, const TSettingsHeader& in_windowHeader,
+                   TEarlierStatesWindow in_window);
+
+    // Shows everything on in_view (nullptr: none).
+    void SetView(TEarlierStatesView* in_view);
+
+    // The user's choice of a row (-1: none) and buttons.
+    void Choose(int in_row);
+    void CompareClick();
+    void TakeClick();
+
+    const std::vector<TEarlierStateRow>& Rows() const { return m_rows; }
+    int Chosen() const { return m_chosen; }
+
+private:
+    struct TState {
+        THistoryEntry Entry;
+        std::optional<TSettingsHeader> Header; // none when the file cannot be read
+    };
+    const TState* ChosenState() const;
+    void ShowCommands();
+    // Takes the chosen entry into the window and closes the list.
+    void Take(const TState& in_state);
+
+    const TSettingsHeader& m_windowHeader;
+    TEarlierStatesWindow m_window;
+    std::string m_summary;
+    std::vector<TState> m_states;
+    std::vector<TEarlierStateRow> m_rows;
+    int m_chosen = -1;
+    TEarlierStatesView* m_view = nullptr;
+};
+
+// The fields (and the words without a field) whose words differ, with the entry's values:
+// "IMax [mA] 1200 mA, Word 12 7"; the comparison's "all equal" text when none does.
+std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry);
+// The kind's word in the list: "gelesen", "geschrieben", "im EEPROM gespeichert".
+const std::string& HistoryKindText(THistoryKind in_kind);

@@ -1,0 +1,307 @@
+// "Frühere Stände" through a fake view over a real history folder, and the window's side of
+// the history: what each command adds, and the one warning when it cannot.
+
+#include "FileAccess.h"
+#include "TemporaryFolder.h"
+#include "presenter/EarlierStates.h"
+#include "presenter/Texts.h"
+#include "presenter/WindowHistory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using TClock = std::chrono::system_clock;
+
+const TClock::time_point Monday = TClock::from_time_t(1'800'000'000);
+
+TSettingsHeader WindowHeader()
+{
+    TSettingsHeader header;
+    header.setInputMode(1);
+    header.setIMax(1500);
+    header.setGain(20);
+    header.setDitherFreq(400);
+    return header;
+}
+
+class TFakeEarlierStatesView : public TEarlierStatesView {
+public:
+    void ShowSummary(const std::string& in_text) override { summary = in_text; }
+    void ShowRows(const std::vector<TEarlierStateRow>& in_rows) override { rows = in_rows; }
+    void ShowChosen(int in_row) override { chosen = in_row; }
+    void EnableCommands(bool in_compare, bool in_take) override
+    {
+        compareEnabled = in_compare;
+        takeEnabled = in_take;
+    }
+    void Close() override { ++closed; }
+
+    std::string summary;
+    std::vector<TEarlierStateRow> rows;
+    int chosen = -2;
+    bool compareEnabled = false;
+    bool takeEnabled = false;
+    int closed = 0;
+};
+
+// The window's side: the comparisons it was asked to show (answered with takeInComparison)
+// and the headers it took.
+struct TFakeWindow {
+    struct TComparison {
+        std::string title, otherName, source;
+        std::string window, other; // header bytes
+    };
+    std::vector<TComparison> comparisons;
+    std::vector<std::pair<std::string, THistoryEntry>> taken; // header bytes, entry
+    bool takeInComparison = false;
+
+    TEarlierStatesWindow Hooks()
+    {
+        return {[this](const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
+                       const TSettingsHeader& in_other, const std::string& in_source) {
+                    comparisons.push_back({in_title, in_otherName, in_source, in_window.ToBytes(), in_other.ToBytes()});
+                    return takeInComparison;
+                },
+                [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
+                    taken.emplace_back(in_header.ToBytes(), in_entry);
+                }};
+    }
+};
+
+class EarlierStatesTest : public ::testing::Test {
+protected:
+    void TearDown() override { SetLanguage(TLanguage::German); }
+
+    // Adds an entry minutes after Monday whose header is the window's with in_change applied.
+    template <typename TChange>
+    void AddEntry(int in_minutes, THistoryKind in_kind, const std::string& in_port, TChange in_change)
+    {
+        TSettingsHeader header = window;
+        in_change(header);
+        ASSERT_EQ(history.Add(in_kind, in_port, header, Monday + std::chrono::minutes(in_minutes)), "");
+    }
+
+    TTemporaryFolder folder;
+    TDeviceHistory history{folder.Path() / "history"};
+    TSettingsHeader window = WindowHeader();
+    TFakeEarlierStatesView view;
+    TFakeWindow fakeWindow;
+};
+
+} // namespace
+
+TEST_F(EarlierStatesTest, ListsEntriesNewestFirstWithWhatDiffersFromTheWindow)
+{
+    AddEntry(1, THistoryKind::Read, "/dev/ttyUSB0", [](TSettingsHeader&) {});
+    AddEntry(2, THistoryKind::Written, "/dev/ttyUSB0", [](TSettingsHeader& h) { h.setIMax(1200); });
+    AddEntry(3, THistoryKind::Stored, "COM5", [](TSettingsHeader& h) {
+        h.setDitherFreq(100);
+        h.setInputMode(3);
+    });
+    AddEntry(4, THistoryKind::Read, "COM5", [](TSettingsHeader& h) {
+        h.setHeaderWord(12, 7);
+        h.setLVDT(true);
+    });
+
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+
+    struct TRow {
+        int minutes;
+        const char* port;
+        const char* kind;
+        const char* differences;
+    };
+    const TRow expected[] = {
+        {4, "COM5", "gelesen", "LVDT on, Word 12 7"},
+        {3, "COM5", "im EEPROM gespeichert", "Eingang 4.. 20 mA, Dither Frequency [Hz] 100 Hz"},
+        {2, "dev-ttyUSB0", "geschrieben", "IMax [mA] 1200 mA"},
+        {1, "dev-ttyUSB0", "gelesen", "Alle Werte gleich."},
+    };
+    ASSERT_EQ(view.rows.size(), std::size(expected));
+    for (std::size_t index = 0; index < view.rows.size(); ++index) {
+        SCOPED_TRACE(index);
+        const TEarlierStateRow& row = view.rows[index];
+        EXPECT_EQ(row.Time, HistoryTimeText(Monday + std::chrono::minutes(expected[index].minutes)));
+        EXPECT_EQ(row.Port, expected[index].port);
+        EXPECT_EQ(row.Kind, expected[index].kind);
+        EXPECT_EQ(row.Differences, expected[index].differences);
+    }
+    EXPECT_EQ(view.summary, "Verlauf in " + AbsolutePathText(history.Folder()));
+    EXPECT_EQ(view.chosen, 0) << "the newest entry starts chosen";
+    EXPECT_TRUE(view.compareEnabled);
+    EXPECT_TRUE(view.takeEnabled);
+
+    states.Choose(3);
+    EXPECT_TRUE(view.compareEnabled);
+    EXPECT_FALSE(view.takeEnabled) << "an entry equal to the window offers nothing to take";
+    states.Choose(-1);
+    EXPECT_FALSE(view.compareEnabled);
+    EXPECT_FALSE(view.takeEnabled);
+    states.TakeClick();
+    states.CompareClick();
+    EXPECT_TRUE(fakeWindow.taken.empty());
+    EXPECT_TRUE(fakeWindow.comparisons.empty());
+}
+
+TEST_F(EarlierStatesTest, AnEmptyOrMissingHistorySaysWhereItIsAndOffersNothing)
+{
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+    EXPECT_TRUE(view.rows.empty());
+    EXPECT_EQ(view.summary, "Noch keine früheren Stände in " + AbsolutePathText(history.Folder()));
+    EXPECT_EQ(view.chosen, -1);
+    EXPECT_FALSE(view.compareEnabled);
+    EXPECT_FALSE(view.takeEnabled);
+    states.Choose(0);
+    EXPECT_EQ(states.Chosen(), -1);
+}
+
+TEST_F(EarlierStatesTest, AnUnreadableEntryIsListedWithItsReasonAndCannotBeUsed)
+{
+    AddEntry(1, THistoryKind::Read, "COM5", [](TSettingsHeader& h) { h.setGain(30); });
+    const std::filesystem::path damaged = history.Folder() / "2030-01-01T00-00-00.000Z_COM5_written.hdr";
+    WriteTextFile(damaged, "short");
+
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].Kind, "geschrieben");
+    EXPECT_EQ(view.rows[0].Differences.rfind("nicht lesbar: ", 0), 0u) << view.rows[0].Differences;
+    EXPECT_NE(view.rows[0].Differences.find(damaged.filename().string()), std::string::npos) << view.rows[0].Differences;
+    EXPECT_FALSE(view.compareEnabled);
+    EXPECT_FALSE(view.takeEnabled);
+    states.CompareClick();
+    states.TakeClick();
+    EXPECT_TRUE(fakeWindow.comparisons.empty());
+    EXPECT_TRUE(fakeWindow.taken.empty());
+    EXPECT_EQ(view.closed, 0);
+
+    states.Choose(1);
+    EXPECT_EQ(view.rows[1].Differences, "Gain 30");
+    EXPECT_TRUE(view.takeEnabled);
+}
+
+TEST_F(EarlierStatesTest, CompareShowsTheComparisonAndTakesOnlyWhatTheUserTookThere)
+{
+    AddEntry(1, THistoryKind::Written, "COM5", [](TSettingsHeader& h) { h.setIMax(900); });
+    AddEntry(2, THistoryKind::Read, "COM5", [](TSettingsHeader& h) { h.setIMax(800); });
+    TSettingsHeader older = window;
+    older.setIMax(900);
+
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+    states.Choose(1);
+    states.CompareClick();
+    ASSERT_EQ(fakeWindow.comparisons.size(), 1u);
+    const TFakeWindow::TComparison& shown = fakeWindow.comparisons[0];
+    EXPECT_EQ(shown.title, "Vergleich mit früherem Stand");
+    EXPECT_EQ(shown.otherName, "Früherer Stand");
+    EXPECT_EQ(shown.source, "Stand vom " + view.rows[1].Time + " (COM5, geschrieben)");
+    EXPECT_EQ(shown.window, window.ToBytes());
+    EXPECT_EQ(shown.other, older.ToBytes());
+    EXPECT_TRUE(fakeWindow.taken.empty()) << "closed without taking";
+    EXPECT_EQ(view.closed, 0);
+
+    fakeWindow.takeInComparison = true;
+    states.CompareClick();
+    ASSERT_EQ(fakeWindow.taken.size(), 1u);
+    EXPECT_EQ(fakeWindow.taken[0].first, older.ToBytes());
+    EXPECT_EQ(fakeWindow.taken[0].second.kind, THistoryKind::Written);
+    EXPECT_EQ(view.closed, 1) << "the window took it; the list has done its work";
+}
+
+TEST_F(EarlierStatesTest, TakeHandsTheChosenEntryToTheWindowAndCloses)
+{
+    AddEntry(1, THistoryKind::Stored, "COM5", [](TSettingsHeader& h) { h.setP(77); });
+    TSettingsHeader stored = window;
+    stored.setP(77);
+
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+    states.TakeClick();
+    ASSERT_EQ(fakeWindow.taken.size(), 1u);
+    EXPECT_EQ(fakeWindow.taken[0].first, stored.ToBytes());
+    EXPECT_EQ(fakeWindow.taken[0].second.port, "COM5");
+    EXPECT_TRUE(fakeWindow.comparisons.empty());
+    EXPECT_EQ(view.closed, 1);
+}
+
+TEST_F(EarlierStatesTest, SpeaksEnglishWhenChosen)
+{
+    AddEntry(1, THistoryKind::Stored, "COM5", [](TSettingsHeader& h) { h.setP(77); });
+    AddEntry(2, THistoryKind::Read, "COM5", [](TSettingsHeader&) {});
+    SetLanguage(TLanguage::English);
+    TEarlierStates states(history, window, fakeWindow.Hooks());
+    states.SetView(&view);
+    ASSERT_EQ(view.rows.size(), 2u);
+    EXPECT_EQ(view.rows[0].Kind, "read");
+    EXPECT_EQ(view.rows[0].Differences, "All values equal.");
+    EXPECT_EQ(view.rows[1].Kind, "stored in the EEPROM");
+    EXPECT_EQ(view.summary, "History in " + AbsolutePathText(history.Folder()));
+    states.Choose(1);
+    states.CompareClick();
+    ASSERT_EQ(fakeWindow.comparisons.size(), 1u);
+    EXPECT_EQ(fakeWindow.comparisons[0].title, "Comparison with an earlier state");
+    EXPECT_EQ(fakeWindow.comparisons[0].source, "State of " + view.rows[1].Time + " (COM5, stored in the EEPROM)");
+}
+
+TEST(WindowHistory, ReadWriteAndStoreAddEntriesAndAStoreHoldsTheWordsTheDeviceWasLastGiven)
+{
+    TTemporaryFolder folder;
+    TWindowHistory history(folder.Path() / "history", DefaultHistoryLimit);
+    TSettingsHeader read = WindowHeader();
+    TSettingsHeader written = read;
+    written.setIMax(1000);
+
+    EXPECT_EQ(history.Read("/dev/ttyUSB0", read), "");
+    EXPECT_EQ(history.Stored("/dev/ttyUSB0"), "");
+    EXPECT_EQ(history.Written("/dev/ttyUSB0", written), "");
+    EXPECT_EQ(history.Stored("/dev/ttyUSB0"), "");
+    // Another port's words are not this port's.
+    EXPECT_EQ(history.Stored("/dev/ttyUSB1"), "Inhalt des Geräts unbekannt, vorher auslesen");
+
+    const std::vector<THistoryEntry> entries = history.History().List();
+    struct TExpected {
+        THistoryKind kind;
+        std::string words;
+    };
+    const TExpected expected[] = {{THistoryKind::Stored, written.ToBytes()},
+                                  {THistoryKind::Written, written.ToBytes()},
+                                  {THistoryKind::Stored, read.ToBytes()},
+                                  {THistoryKind::Read, read.ToBytes()}};
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(entries[index].kind, expected[index].kind);
+        EXPECT_EQ(entries[index].port, "dev-ttyUSB0");
+        EXPECT_EQ(TDeviceHistory::Read(entries[index]).ToBytes(), expected[index].words);
+    }
+}
+
+TEST(WindowHistory, AHistoryThatCannotBeKeptGivesOneWarningWithTheCommandsOutcome)
+{
+    TTemporaryFolder folder;
+    // A file where the folder should be: no entry can be written, also not by root.
+    WriteTextFile(folder.Path() / "history", "not a folder");
+    TWindowHistory blocked(folder.Path() / "history", DefaultHistoryLimit);
+    const std::string reason = blocked.Read("COM5", WindowHeader());
+    ASSERT_FALSE(reason.empty());
+    EXPECT_NE(reason.find("history"), std::string::npos) << reason;
+    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", reason),
+              "Daten ausgelesen. Warnung: Verlauf nicht fortgeschrieben (" + reason + ")");
+    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", ""), "Daten ausgelesen.");
+    EXPECT_EQ(ReadTextFile(folder.Path() / "history"), "not a folder");
+
+    // A limit of 0 keeps nothing and has nothing to warn about.
+    TWindowHistory none(folder.Path() / "none", 0);
+    EXPECT_EQ(none.Read("COM5", WindowHeader()), "");
+    EXPECT_EQ(none.Stored("COM6"), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "none"));
+}

@@ -1,0 +1,106 @@
+// "Frühere Stände" as Qt shows it: the layer's rows in the table, the user's choice and
+// buttons back to the layer, and a choice the layer made not reported back to it.
+
+#include "FileAccess.h"
+#include "TemporaryFolder.h"
+#include "extras/THistoryDialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HistoryDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
+        TSettingsHeader older = window;
+        older.setIMax(1200);
+        ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", older, monday), "");
+        ASSERT_EQ(history.Add(THistoryKind::Read, "/dev/ttyUSB0", window, monday + std::chrono::minutes(5)), "");
+    }
+
+    TEarlierStatesWindow Hooks()
+    {
+        return {[this](const std::string& in_title, const std::string&, const TSettingsHeader&, const TSettingsHeader&,
+                       const std::string&) {
+                    comparisons.push_back(in_title);
+                    return false;
+                },
+                [this](const TSettingsHeader& in_header, const THistoryEntry&) { taken.push_back(in_header.ToBytes()); }};
+    }
+
+    // The centre of a table cell, where the user clicks.
+    static QPoint CellCentre(const QTableWidget* in_table, int in_row, int in_column)
+    {
+        return in_table->visualItemRect(in_table->item(in_row, in_column)).center();
+    }
+
+    TTemporaryFolder folder;
+    TDeviceHistory history{folder.Path()};
+    TSettingsHeader window;
+    std::vector<std::string> comparisons;
+    std::vector<std::string> taken;
+};
+
+} // namespace
+
+TEST_F(HistoryDialogTest, ShowsTheLayersRowsWithTheNewestChosen)
+{
+    TEarlierStates states(history, window, Hooks());
+    THistoryDialog dialog(states);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Frühere Stände"));
+    EXPECT_EQ(dialog.lbSummary->text().toStdString(), "Verlauf in " + AbsolutePathText(folder.Path()));
+    ASSERT_EQ(dialog.tblEntries->rowCount(), 2);
+    const char* const expected[2][THistoryDialog::ColumnCount] = {
+        {nullptr, "dev-ttyUSB0", "gelesen", "Alle Werte gleich."},
+        {nullptr, "COM5", "geschrieben", "IMax [mA] 1200 mA"},
+    };
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < THistoryDialog::ColumnCount; ++column) {
+            const std::string shown = dialog.tblEntries->item(row, column)->text().toStdString();
+            EXPECT_EQ(shown, expected[row][column] ? expected[row][column] : states.Rows()[row].Time) << row << "," << column;
+        }
+    EXPECT_EQ(dialog.tblEntries->currentRow(), 0);
+    EXPECT_EQ(states.Chosen(), 0);
+    EXPECT_TRUE(dialog.btnCompare->isEnabled());
+    EXPECT_FALSE(dialog.btnTake->isEnabled()) << "the newest entry equals the window";
+    EXPECT_TRUE(dialog.btnClose->isDefault());
+}
+
+TEST_F(HistoryDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
+{
+    TEarlierStates states(history, window, Hooks());
+    THistoryDialog dialog(states);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+
+    QTest::mouseClick(dialog.tblEntries->viewport(), Qt::LeftButton, {}, CellCentre(dialog.tblEntries, 1, 0));
+    EXPECT_EQ(states.Chosen(), 1);
+    EXPECT_TRUE(dialog.btnTake->isEnabled());
+
+    dialog.btnCompare->click();
+    EXPECT_EQ(comparisons, std::vector<std::string>{"Vergleich mit früherem Stand"});
+    // A double click begins with a press on the same cell.
+    QTest::mouseClick(dialog.tblEntries->viewport(), Qt::LeftButton, {}, CellCentre(dialog.tblEntries, 1, 2));
+    QTest::mouseDClick(dialog.tblEntries->viewport(), Qt::LeftButton, {}, CellCentre(dialog.tblEntries, 1, 2));
+    EXPECT_EQ(comparisons.size(), 2u) << "a double click compares";
+    EXPECT_TRUE(dialog.isVisible()) << "nothing taken in the comparison";
+
+    QTest::keyClick(dialog.tblEntries, Qt::Key_Up);
+    EXPECT_EQ(states.Chosen(), 0);
+    EXPECT_FALSE(dialog.btnTake->isEnabled());
+    QTest::keyClick(dialog.tblEntries, Qt::Key_Down);
+
+    dialog.btnTake->click();
+    TSettingsHeader older = window;
+    older.setIMax(1200);
+    EXPECT_EQ(taken, std::vector<std::string>{older.ToBytes()});
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
