@@ -1,6 +1,7 @@
 #include "EarlierStates.h"
 
 #include "FileAccess.h"
+#include "HeaderWordTexts.h"
 #include "SettingsFields.h"
 #include "Texts.h"
 
@@ -13,9 +14,9 @@ std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHea
         if (in_window.getHeaderWord(index) == in_entry.getHeaderWord(index)) continue;
         if (!text.empty()) text += ", ";
         if (const TSettingsField* field = FieldOfWord(index))
-            text += std::string(field->Label) + " " + FieldValueText(*field, in_entry);
+            text += HeaderWordFieldLabel(index) + " " + FieldValueText(*field, in_entry);
         else
-            text += FormatText(TText::TableKey, {std::to_string(index)}) + " " + std::to_string(in_entry.getHeaderWord(index));
+            text += HeaderWordKey(index) + " " + HeaderWordText(in_entry.getHeaderWord(index));
     }
     return text.empty() ? Text(TText::CompareAllEqual) : text;
 }

@@ -82,7 +82,7 @@ private:
 };
 
 // The fields (and the words without a field) whose words differ, with the entry's values:
-// "IMax [mA] 1200 mA, Word 12 7"; the comparison's "all equal" text when none does.
+// "IMax [mA] 1200 mA, Word 12 0x0007 (7)"; the comparison's "all equal" text when none does.
 std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry);
 // The kind's word in the list: "gelesen", "geschrieben", "im EEPROM gespeichert".
 const std::string& HistoryKindText(THistoryKind in_kind);

@@ -119,7 +119,7 @@ TEST_F(EarlierStatesTest, ListsEntriesNewestFirstWithWhatDiffersFromTheWindow)
         const char* differences;
     };
     const TRow expected[] = {
-        {4, "COM5", "gelesen", "LVDT on, Word 12 7"},
+        {4, "COM5", "gelesen", "LVDT on, Word 12 0x0007 (7)"},
         {3, "COM5", "im EEPROM gespeichert", "Eingang 4.. 20 mA, Dither Frequency [Hz] 100 Hz"},
         {2, "dev-ttyUSB0", "geschrieben", "IMax [mA] 1200 mA"},
         {1, "dev-ttyUSB0", "gelesen", "Alle Werte gleich."},
