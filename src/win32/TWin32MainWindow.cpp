@@ -20,20 +20,18 @@ constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
 // Menu command identifiers: above IDOK and IDCANCEL, which the dialog manager sends for
 // Enter and Escape.
 constexpr UINT FirstMenuId = 1001;
-UINT MenuId(TMenuCommand in_command) { return FirstMenuId + static_cast<UINT>(in_command); }
 
-constexpr struct {
-    const char* name;
-    TMenuCommand command;
-} MenuCommands[] = {
-    {"menuLoad", TMenuCommand::Load},
-    {"menuSaveAs", TMenuCommand::SaveAs},
-    {"menuCompareDevice", TMenuCommand::CompareDevice},
-    {"menuCompareFile", TMenuCommand::CompareFile},
-    {"menuSheetPdf", TMenuCommand::SheetPdf},
-    {"menuLanguageGerman", TMenuCommand::LanguageGerman},
-    {"menuLanguageEnglish", TMenuCommand::LanguageEnglish},
-};
+// The menu items with a command, by their identifiers from FirstMenuId on.
+const char* const MenuCommands[] = {"menuLoad",          "menuSaveAs",         "menuCompareDevice",  "menuCompareFile",
+                                    "menuSheetPdf",      "menuLanguageGerman", "menuLanguageEnglish"};
+constexpr UINT MenuCommandCount = sizeof MenuCommands / sizeof MenuCommands[0];
+
+UINT MenuId(const char* in_name)
+{
+    for (UINT index = 0; index < MenuCommandCount; ++index)
+        if (std::string(in_name) == MenuCommands[index]) return FirstMenuId + index;
+    return 0;
+}
 
 void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, const std::string& in_text)
 {
@@ -52,29 +50,7 @@ RECT ToRect(const TDesignRect& in_rect)
 
 } // namespace
 
-TWin32MainWindow::TWin32MainWindow(TMainWindowModels& ref_models)
-    : rgInputMode(ref_models.rgInputMode),
-      cbLVDT(ref_models.cbLVDT),
-      seIMax(ref_models.seIMax),
-      seOffset(ref_models.seOffset),
-      seGain(ref_models.seGain),
-      seDitherAmp(ref_models.seDitherAmp),
-      seDitherFreq(ref_models.seDitherFreq),
-      seLVDTOffset(ref_models.seLVDTOffset),
-      seP(ref_models.seP),
-      seI(ref_models.seI),
-      seD(ref_models.seD),
-      lbIMax_MinMax(ref_models.lbIMax_MinMax),
-      lbOffset_MinMax(ref_models.lbOffset_MinMax),
-      lbGain_MinMax(ref_models.lbGain_MinMax),
-      lbDitherAmp_MinMax(ref_models.lbDitherAmp_MinMax),
-      lbDitherFreq_MinMax(ref_models.lbDitherFreq_MinMax),
-      lbLVDTOffset_MinMax(ref_models.lbLVDTOffset_MinMax),
-      lbP_MinMax(ref_models.lbP_MinMax),
-      lbI_MinMax(ref_models.lbI_MinMax),
-      lbD_MinMax(ref_models.lbD_MinMax),
-      ValueListEditor(ref_models.ValueListEditor),
-      sbStatusBar(ref_models.sbStatusBar)
+void TWin32MainWindow::Create()
 {
     static const ATOM registered = RegisterWindowClass(MainWindowClass, WindowProc);
     (void)registered;
@@ -179,8 +155,19 @@ void TWin32MainWindow::CreateControls()
     }
     sbStatusBar.Create(m_window);
     ApplyFonts();
+    for (TWin32Button* button : {&btnComPortSettings, &btnScanComPorts, &btnReadHeader, &btnWriteHeader, &btnWriteToEEPROM}) {
+        const auto found = std::find_if(m_placed.begin(), m_placed.end(),
+                                        [&](const TPlacedControl& in_placed) { return in_placed.control == button; });
+        button->OnClick = [this, name = std::string(found->name)] { Clicked(name); };
+    }
+    lbLinkHomepage.OnClick = [this] { Clicked("lbLinkHomepage"); };
     // The link shows the address it opens.
     lbLinkHomepage.SetText(SETTINGSTOOL_HOMEPAGE);
+}
+
+void TWin32MainWindow::Clicked(const std::string& in_control)
+{
+    if (OnClick) RunGuarded([&] { OnClick(in_control); });
 }
 
 void TWin32MainWindow::ApplyFonts()
@@ -193,20 +180,18 @@ void TWin32MainWindow::ApplyFonts()
 
 void TWin32MainWindow::CreateMenus()
 {
-    auto command = [](HMENU in_menu, TMenuCommand in_command) {
-        ::AppendMenuW(in_menu, MF_STRING, MenuId(in_command), L"");
-    };
+    auto command = [](HMENU in_menu, const char* in_name) { ::AppendMenuW(in_menu, MF_STRING, MenuId(in_name), L""); };
     m_menuHeader = ::CreatePopupMenu();
-    command(m_menuHeader, TMenuCommand::Load);
-    command(m_menuHeader, TMenuCommand::SaveAs);
+    command(m_menuHeader, "menuLoad");
+    command(m_menuHeader, "menuSaveAs");
     m_menuLanguage = ::CreatePopupMenu();
-    command(m_menuLanguage, TMenuCommand::LanguageGerman);
-    command(m_menuLanguage, TMenuCommand::LanguageEnglish);
+    command(m_menuLanguage, "menuLanguageGerman");
+    command(m_menuLanguage, "menuLanguageEnglish");
     m_menuExtras = ::CreatePopupMenu();
-    command(m_menuExtras, TMenuCommand::CompareDevice);
-    command(m_menuExtras, TMenuCommand::CompareFile);
+    command(m_menuExtras, "menuCompareDevice");
+    command(m_menuExtras, "menuCompareFile");
     ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
-    command(m_menuExtras, TMenuCommand::SheetPdf);
+    command(m_menuExtras, "menuSheetPdf");
     ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(m_menuExtras, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuLanguage), L"");
     menuMain = ::CreateMenu();
@@ -230,13 +215,12 @@ bool TWin32MainWindow::MenuItemNamed(const std::string& in_name, HMENU& out_menu
             out_byPosition = true;
             return true;
         }
-    for (const auto& command : MenuCommands)
-        if (in_name == command.name) {
-            out_menu = menuMain;
-            out_item = MenuId(command.command);
-            out_byPosition = false;
-            return true;
-        }
+    if (const UINT id = MenuId(in_name.c_str())) {
+        out_menu = menuMain;
+        out_item = id;
+        out_byPosition = false;
+        return true;
+    }
     return false;
 }
 
@@ -360,10 +344,9 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
     switch (in_message) {
     case WM_COMMAND:
         // A menu's command; IDOK and IDCANCEL (Enter and Escape) mean nothing here.
-        if (in_l == 0 && HIWORD(in_w) == 0 && LOWORD(in_w) >= FirstMenuId && OnMenuCommand) {
-            const auto command = static_cast<TMenuCommand>(LOWORD(in_w) - FirstMenuId);
-            RunGuarded([&] { OnMenuCommand(command); });
-        }
+        if (in_l == 0 && HIWORD(in_w) == 0 && LOWORD(in_w) >= FirstMenuId &&
+            LOWORD(in_w) < FirstMenuId + MenuCommandCount)
+            Clicked(MenuCommands[LOWORD(in_w) - FirstMenuId]);
         return 0;
     case WM_SIZE:
         if (!m_placed.empty()) Layout();

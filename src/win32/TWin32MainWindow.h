@@ -26,7 +26,8 @@
 #include <string>
 #include <vector>
 
-// The states of the window's controls (the layer's field models), in the design's order.
+// The states of the window's controls (the layer's field models, which TfrmMain owns under the
+// same names), for a window shown without the layer's behaviour (tests, pictures).
 struct TMainWindowModels {
     TRadioGroupModel rgInputMode{3};
     TCheckBoxModel cbLVDT;
@@ -37,20 +38,37 @@ struct TMainWindowModels {
     TTextModel sbStatusBar;
 };
 
-enum class TMenuCommand {
-    Load,
-    SaveAs,
-    CompareDevice,
-    CompareFile,
-    SheetPdf,
-    LanguageGerman,
-    LanguageEnglish,
-};
-
 class TWin32MainWindow : public TMainView {
 public:
-    // Creates the window, not yet shown, with every control showing ref_models.
-    explicit TWin32MainWindow(TMainWindowModels& ref_models);
+    // Creates the window, not yet shown, with every control showing ref_models' field model of
+    // its name (TfrmMain's, or TMainWindowModels).
+    template <class TModels>
+    explicit TWin32MainWindow(TModels& ref_models)
+        : rgInputMode(ref_models.rgInputMode),
+          cbLVDT(ref_models.cbLVDT),
+          seIMax(ref_models.seIMax),
+          seOffset(ref_models.seOffset),
+          seGain(ref_models.seGain),
+          seDitherAmp(ref_models.seDitherAmp),
+          seDitherFreq(ref_models.seDitherFreq),
+          seLVDTOffset(ref_models.seLVDTOffset),
+          seP(ref_models.seP),
+          seI(ref_models.seI),
+          seD(ref_models.seD),
+          lbIMax_MinMax(ref_models.lbIMax_MinMax),
+          lbOffset_MinMax(ref_models.lbOffset_MinMax),
+          lbGain_MinMax(ref_models.lbGain_MinMax),
+          lbDitherAmp_MinMax(ref_models.lbDitherAmp_MinMax),
+          lbDitherFreq_MinMax(ref_models.lbDitherFreq_MinMax),
+          lbLVDTOffset_MinMax(ref_models.lbLVDTOffset_MinMax),
+          lbP_MinMax(ref_models.lbP_MinMax),
+          lbI_MinMax(ref_models.lbI_MinMax),
+          lbD_MinMax(ref_models.lbD_MinMax),
+          ValueListEditor(ref_models.ValueListEditor),
+          sbStatusBar(ref_models.sbStatusBar)
+    {
+        Create();
+    }
     ~TWin32MainWindow() override;
     TWin32MainWindow(const TWin32MainWindow&) = delete;
     TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
@@ -69,8 +87,9 @@ public:
     bool IsDialogMessage(MSG& ref_message) const;
     // Runs when the window has been destroyed (the program ends its message loop there).
     std::function<void()> OnDestroyed;
-    // A menu command, behind the handler guard.
-    std::function<void(TMenuCommand)> OnMenuCommand;
+    // The user clicked the button, the link or the menu item of that design name
+    // ("btnReadHeader", "lbLinkHomepage", "menuLoad" ...), behind the handler guard.
+    std::function<void(const std::string& in_control)> OnClick;
 
     // The controls, named as in the window's design.
     TWin32Button btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM;
@@ -98,6 +117,8 @@ private:
         std::function<void(HWND in_parent)> create;
     };
 
+    void Create();
+    void Clicked(const std::string& in_control);
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Message(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
     std::vector<TPlacedControl> PlacedControls();

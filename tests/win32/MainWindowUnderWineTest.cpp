@@ -498,16 +498,10 @@ TEST_F(MainWindow, KnowsEveryControlAndMenuTheLayerNamesAndShowsItsStates)
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
 }
 
-TEST_F(MainWindow, ButtonsLinkAndMenuCommandsRunWhatIsAssignedByMouseAndKeyboard)
+TEST_F(MainWindow, ButtonsLinkAndMenuItemsReportTheirNamesByMouseAndKeyboard)
 {
     Lines ran;
-    window->btnReadHeader.OnClick = [&] { ran.push_back("read"); };
-    window->btnWriteHeader.OnClick = [&] { ran.push_back("write"); };
-    window->btnScanComPorts.OnClick = [&] { ran.push_back("scan"); };
-    window->lbLinkHomepage.OnClick = [&] { ran.push_back("link"); };
-    window->OnMenuCommand = [&](TMenuCommand in_command) {
-        ran.push_back("menu " + std::to_string(static_cast<int>(in_command)));
-    };
+    window->OnClick = [&](const std::string& in_control) { ran.push_back(in_control); };
     Enter(window->seIMax);
     // Alt+A, the access key of "&Auslesen", from a field.
     HoldKey(VK_MENU, true);
@@ -527,11 +521,9 @@ TEST_F(MainWindow, ButtonsLinkAndMenuCommandsRunWhatIsAssignedByMouseAndKeyboard
     ::SendMessageW(Window(), WM_SYSCOMMAND, SC_KEYMENU, L'x');
     ::KillTimer(nullptr, timer);
     Pump(Window());
-    EXPECT_EQ(ran, (Lines{"read", "write", "link", "menu " + std::to_string(static_cast<int>(TMenuCommand::CompareDevice))}));
+    EXPECT_EQ(ran, (Lines{"btnReadHeader", "btnWriteHeader", "lbLinkHomepage", "menuCompareDevice"}));
 
     // The hand over the link.
-    POINT inside = {5, 5};
-    ::ClientToScreen(window->lbLinkHomepage.Handle(), &inside);
     ::SendMessageW(window->lbLinkHomepage.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->lbLinkHomepage.Handle()),
                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_HAND));
