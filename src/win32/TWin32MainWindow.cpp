@@ -340,6 +340,7 @@ LRESULT CALLBACK TWin32MainWindow::WindowProc(HWND in_window, UINT in_message, W
 LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
     LRESULT result = 0;
+    if (MessageFilter && MessageFilter(in_window, in_message, in_w, in_l, result)) return result;
     if (TWin32Control::Reflect(in_message, in_w, in_l, result)) return result;
     switch (in_message) {
     case WM_COMMAND:

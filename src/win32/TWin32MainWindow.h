@@ -85,6 +85,9 @@ public:
     double Scale() const { return m_scale; }
     // For the message loop: the window's keyboard handling (Tab, Enter, access keys).
     bool IsDialogMessage(MSG& ref_message) const;
+    // Sees every message of the window first (the exchange runner's wait); true when it
+    // handled the message, its result in out_result.
+    std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& out_result)> MessageFilter;
     // Runs when the window has been destroyed (the program ends its message loop there).
     std::function<void()> OnDestroyed;
     // The user clicked the button, the link or the menu item of that design name

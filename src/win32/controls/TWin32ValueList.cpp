@@ -57,17 +57,16 @@ TWin32ValueList::~TWin32ValueList()
 
 void TWin32ValueList::Create(HWND in_parent)
 {
+    // The rows' texts and marks are the model's, which the list asks for as it paints: a
+    // rebuild of the table (emptied and filled again, several times in one edit's cascade)
+    // costs no more than the row count.
     CreateChild(in_parent, WC_LISTVIEWW, L"",
-                LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
+                LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
     ::SendMessageW(m_handle, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     SetColumn(m_handle, 0, L"", 0, true);
     SetColumn(m_handle, 1, L"", 0, true);
     RowsCleared();
-    for (int row = 0; row < m_model.RowCount(); ++row) {
-        RowAppended(m_model.Row(row).Key, m_model.Row(row).Value);
-        RowMarkChanged(row, m_model.Row(row).Marked, m_model.Row(row).ToolTip);
-    }
 }
 
 void TWin32ValueList::SetFont(HFONT in_font)
@@ -110,31 +109,20 @@ std::string TWin32ValueList::CellText(int in_row, int in_column) const
     return Utf8FromUtf16(text);
 }
 
-void TWin32ValueList::RowsCleared() { ::SendMessageW(m_handle, LVM_DELETEALLITEMS, 0, 0); }
+void TWin32ValueList::RowsCleared() { ShowRowCount(); }
 
-void TWin32ValueList::RowAppended(const std::string& in_key, const std::string& in_value)
+void TWin32ValueList::RowAppended(const std::string&, const std::string&) { ShowRowCount(); }
+
+void TWin32ValueList::ShowRowCount()
 {
-    const std::wstring key = Utf16FromUtf8(in_key), value = Utf16FromUtf8(in_value);
-    LVITEMW item{};
-    item.mask = LVIF_TEXT | LVIF_IMAGE;
-    item.iItem = static_cast<int>(::SendMessageW(m_handle, LVM_GETITEMCOUNT, 0, 0));
-    item.iImage = I_IMAGENONE;
-    item.pszText = const_cast<wchar_t*>(key.c_str());
-    const int row = static_cast<int>(::SendMessageW(m_handle, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    LVITEMW cell{};
-    cell.iSubItem = 1;
-    cell.pszText = const_cast<wchar_t*>(value.c_str());
-    ::SendMessageW(m_handle, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&cell));
+    ::SendMessageW(m_handle, LVM_SETITEMCOUNT, static_cast<WPARAM>(m_model.RowCount()),
+                   LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+    ::InvalidateRect(m_handle, nullptr, FALSE);
 }
 
-void TWin32ValueList::RowMarkChanged(int in_row, bool in_marked, const std::string&)
+void TWin32ValueList::RowMarkChanged(int in_row, bool, const std::string&)
 {
-    LVITEMW item{};
-    item.mask = LVIF_IMAGE;
-    item.iItem = in_row;
-    item.iImage = in_marked ? 0 : I_IMAGENONE;
-    ::SendMessageW(m_handle, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-    ::SendMessageW(m_handle, LVM_REDRAWITEMS, in_row, in_row);
+    ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
 }
 
 bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& out_result)
@@ -149,6 +137,18 @@ bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& ou
             ::SelectObject(draw->nmcd.hdc, m_boldFont);
             out_result = CDRF_NEWFONT;
         }
+        return true;
+    }
+    if (header->code == LVN_GETDISPINFOW) {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(in_l)->item;
+        const TValueListModel::TRow& row = m_model.Row(item.iItem);
+        if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+            const std::wstring text = Utf16FromUtf8(item.iSubItem == 0 ? row.Key : row.Value);
+            std::wcsncpy(item.pszText, text.c_str(), static_cast<std::size_t>(item.cchTextMax) - 1);
+            item.pszText[item.cchTextMax - 1] = L'\0';
+        }
+        if (item.mask & LVIF_IMAGE) item.iImage = item.iSubItem == 0 && row.Marked ? 0 : I_IMAGENONE;
+        out_result = 0;
         return true;
     }
     if (header->code == LVN_GETINFOTIPW) {

@@ -33,6 +33,8 @@ private:
     void RowMarkChanged(int in_row, bool in_marked, const std::string& in_toolTip) override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
     void MakeMarkImage();
+    // The list as long as the model.
+    void ShowRowCount();
 
     TValueListModel& m_model;
     HFONT m_boldFont = nullptr;

@@ -3,6 +3,7 @@
 #include "TWin32ComSetupDialog.h"
 #include "TWin32CompareDialog.h"
 #include "TWin32SheetDialog.h"
+#include "SystemFunction.h"
 #include "Utf16.h"
 #include "Win32Boxes.h"
 #include "Win32FilePrompt.h"
@@ -32,8 +33,10 @@ void TWin32Dialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(
 
 bool TWin32Dialogs::OpenUrl(const std::string& in_url)
 {
+    using TShellExecute = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    static const auto shellExecute = SystemFunction<TShellExecute>(L"shell32.dll", "ShellExecuteW");
     const auto result = reinterpret_cast<INT_PTR>(
-        ::ShellExecuteW(m_owner, L"open", Utf16FromUtf8(in_url).c_str(), nullptr, nullptr, SW_SHOW));
+        shellExecute(m_owner, L"open", Utf16FromUtf8(in_url).c_str(), nullptr, nullptr, SW_SHOW));
     return result > 32;
 }
 

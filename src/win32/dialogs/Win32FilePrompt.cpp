@@ -1,5 +1,6 @@
 #include "Win32FilePrompt.h"
 
+#include "SystemFunction.h"
 #include "Utf16.h"
 
 #include <commdlg.h>
@@ -37,7 +38,10 @@ std::optional<std::string> PromptFileName(HWND in_owner, TWin32PromptKind in_kin
     prompt.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     prompt.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (in_kind == TWin32PromptKind::Save) prompt.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    const BOOL chosen = in_kind == TWin32PromptKind::Save ? ::GetSaveFileNameW(&prompt) : ::GetOpenFileNameW(&prompt);
+    using TPrompt = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const auto save = SystemFunction<TPrompt>(L"comdlg32.dll", "GetSaveFileNameW");
+    static const auto open = SystemFunction<TPrompt>(L"comdlg32.dll", "GetOpenFileNameW");
+    const BOOL chosen = (in_kind == TWin32PromptKind::Save ? save : open)(&prompt);
     if (!chosen) return std::nullopt;
     return Utf8FromUtf16(file.data());
 }

@@ -1,0 +1,85 @@
+// Reads another program's main window from outside, for the end-to-end runs on a virtual
+// display (scripts/test-wine.sh): WindowReader TITLE prints, as UTF-8 lines, "status: TEXT"
+// (the status bar), "field: TEXT @X,Y" for each edit in creation order with its middle on the
+// screen, and "box: TEXT" for each message box that program shows. Exit code 1 when there is no window of that title.
+#include "Utf16.h"
+#include "Win32.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string TextOf(HWND in_window)
+{
+    wchar_t text[512] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(in_window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &copied);
+    return Utf8FromUtf16(text);
+}
+
+std::wstring ClassOf(HWND in_window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(in_window, name, 64);
+    return name;
+}
+
+// The status bar's text: its own message, answered into memory of the window's process.
+std::string StatusTextOf(HWND in_bar)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(in_bar, &processId);
+    const HANDLE process = ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (!process) return {};
+    constexpr SIZE_T Size = 1024 * sizeof(wchar_t);
+    void* remote = ::VirtualAllocEx(process, nullptr, Size, MEM_COMMIT, PAGE_READWRITE);
+    wchar_t text[1024] = {};
+    if (remote) {
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(in_bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(remote), SMTO_ABORTIFHUNG, 2000, &result);
+        ::ReadProcessMemory(process, remote, text, Size - sizeof(wchar_t), nullptr);
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(process);
+    return Utf8FromUtf16(text);
+}
+
+BOOL CALLBACK PrintChild(HWND in_child, LPARAM)
+{
+    const std::wstring kind = ClassOf(in_child);
+    if (kind == L"msctls_statusbar32") std::printf("status: %s\n", StatusTextOf(in_child).c_str());
+    if (kind == L"Edit") {
+        // With the middle of the field on the screen, where a click goes.
+        RECT place;
+        ::GetWindowRect(in_child, &place);
+        std::printf("field: %s @%ld,%ld\n", TextOf(in_child).c_str(), (place.left + place.right) / 2,
+                    (place.top + place.bottom) / 2);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK PrintBox(HWND in_window, LPARAM in_process)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(in_window, &process);
+    if (process == static_cast<DWORD>(in_process) && ::IsWindowVisible(in_window) && ClassOf(in_window) == L"#32770")
+        if (HWND text = ::GetDlgItem(in_window, 0xFFFF)) std::printf("box: %s\n", TextOf(text).c_str());
+    return TRUE;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2) return 2;
+    HWND window = ::FindWindowW(nullptr, argv[1]);
+    if (!window) return 1;
+    ::EnumChildWindows(window, PrintChild, 0);
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    ::EnumWindows(PrintBox, static_cast<LPARAM>(process));
+    return 0;
+}
