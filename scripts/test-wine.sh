@@ -33,13 +33,12 @@ cmake --preset mingw-tests >/dev/null
 cmake --build --preset mingw-tests
 
 # The simulator is the Linux build's; build it when this stage runs alone.
-# So is the test program that runs settingsctl.exe.
+# So is the test program that runs settingsctl.exe. Built every time (nothing to do when
+# current): an old copy left from an earlier checkout would test yesterday's code.
 DEVSIM=$source_dir/build/default/bin/devsim
 CLI_TESTS=$source_dir/build/default/bin/cli_tests
-if [ ! -x "$DEVSIM" ] || [ ! -x "$CLI_TESTS" ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default --target devsim cli_tests
-fi
+[ -f "$source_dir/build/default/build.ninja" ] || cmake --preset default >/dev/null
+cmake --build --preset default --target devsim cli_tests
 export WINDOWS_BIN=$build_dir/bin DEVSIM
 
 # One fresh prefix per run; its wineserver is ours alone.
