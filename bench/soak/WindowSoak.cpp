@@ -5,7 +5,7 @@
 #include "DeviceSimulator.h"
 #include "presenter/TScriptedDialogs.h"
 #include "controls/TStatusBar.h"
-#include "main.h"
+#include "QtMainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,8 +52,8 @@ int main(int argc, char* argv[])
     options.Words = {1, 1500, 20, 800, 300, 9999, 0, 12, 100, 200, 300, 0xABCD, 0, 0, 0, 0xFFFF};
     devsim::TDeviceSimulator simulator(options);
     TScriptedDialogs dialogs;
-    TfrmMain window(&dialogs, QDir::tempPath());
-    window.theComPort.SetPort(simulator.SlavePath());
+    TQtMainWindow window(&dialogs, QDir::tempPath());
+    window.Layer().theComPort.SetPort(simulator.SlavePath());
     window.show();
 
     int failures = 0;

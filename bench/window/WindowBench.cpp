@@ -5,7 +5,7 @@
 // exposed; the process then ends without tearing down, the same for both. Without a
 // display the windows go to Qt's offscreen platform.
 
-#include "main.h"
+#include "QtMainWindow.h"
 #include "controls/TSpinEdit.h"
 #include "controls/TStatusBar.h"
 
@@ -40,7 +40,7 @@ int RunChild(int argc, char* argv[], const std::string& in_kind, int in_reportFd
     QApplication application(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (program) {
-        window = std::make_unique<TfrmMain>();
+        window = std::make_unique<TQtMainWindow>();
     } else {
         window = std::make_unique<QMainWindow>();
         window->resize(754, 404);
@@ -50,7 +50,7 @@ int RunChild(int argc, char* argv[], const std::string& in_kind, int in_reportFd
     }
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) std::_Exit(2);
-    if (program && static_cast<TfrmMain*>(window.get())->sbStatusBar->SimpleText() != QStringLiteral("Bereit."))
+    if (program && static_cast<TQtMainWindow*>(window.get())->sbStatusBar->SimpleText() != QStringLiteral("Bereit."))
         std::_Exit(3);
     const char ready = 'R';
     if (::write(in_reportFd, &ready, 1) != 1) std::_Exit(4);
@@ -98,7 +98,7 @@ void ProgramStartToReady(benchmark::State& state) { StartWindow(state, "program"
 // of sixteen rows and every control), and the nested change it causes settles.
 void FieldEditCascade(benchmark::State& state)
 {
-    TfrmMain window;
+    TQtMainWindow window;
     window.show();
     uint16_t value = 200;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "MainView.h"
 
+#include "SheetContent.h"
 #include "Texts.h"
 
 namespace {
@@ -63,4 +64,9 @@ void ShowMainWindowTexts(TMainView& ref_view)
     for (const TControlText& text : ControlTexts) ref_view.ShowControlText(text.Control, text.Item, Text(text.Text));
     ref_view.ShowChecked("menuLanguageGerman", Language() == TLanguage::German);
     ref_view.ShowChecked("menuLanguageEnglish", Language() == TLanguage::English);
+}
+
+void TMainView::SaveSheet(const std::string& in_fileName, const TSheetContent& /*in_content*/)
+{
+    throw ESheetFileError(FormatText(TText::SheetSaveFailed, {in_fileName, ""}));
 }

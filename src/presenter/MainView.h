@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+struct TSheetContent;
+
 class TMainView {
 public:
     virtual ~TMainView() = default;
@@ -30,6 +32,10 @@ public:
     // A command runs (true) until it ended (false): the status line is painted at once, as
     // it stands, and the window shows that it waits (a wait cursor).
     virtual void ShowBusy(bool in_busy) = 0;
+    // Writes the commissioning sheet to in_fileName as the front end draws it (a PDF file);
+    // a failure leaves an old file whole and raises ESheetFileError (SheetContent.h). A
+    // front end that cannot draw sheets yet leaves it: the sheet is then refused with an error.
+    virtual void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content);
 };
 
 // Every control and menu item name that the layer hands to ShowControlText, ShowChecked,

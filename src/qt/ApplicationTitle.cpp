@@ -1,16 +1,12 @@
 #include "ApplicationTitle.h"
 
+#include "presenter/ErrorBox.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString ApplicationTitle(const QString& in_programFileName)
-{
-    const QString name = in_programFileName.section(QLatin1Char('.'), 0, 0);
-    if (name.isEmpty()) return name;
-    return name.left(1) + name.mid(1).toLower();
-}
-
 QString ApplicationTitle()
 {
-    return ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    return QString::fromStdString(
+        ApplicationTitle(QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString()));
 }

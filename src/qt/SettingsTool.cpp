@@ -1,7 +1,7 @@
 // The program entry: the settings header first, then the window, then the event loop.
 
 #include "QtTranslations.h"
-#include "main.h"
+#include "QtMainWindow.h"
 #include "presenter/Texts.h"
 
 #include <QApplication>
@@ -12,12 +12,12 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     // Without them Qt's dialogs speak English, and the window works all the same.
     QTranslator* qtGerman = InstallQtTranslations();
-    TfrmMain frmMain;
-    frmMain.ChooseStartPort();
+    TQtMainWindow frmMain;
+    frmMain.Layer().ChooseStartPort();
     // Qt's dialogs follow the language the window starts in and the one the user chooses.
     const auto followLanguage = [qtGerman] { FollowLanguage(qtGerman, Language()); };
     followLanguage();
-    frmMain.OnLanguageChanged = followLanguage;
+    frmMain.Layer().OnLanguageChanged = followLanguage;
     frmMain.show();
     return application.exec();
 }

@@ -73,8 +73,8 @@ protected:
         painted.reset();
         window.reset();
         theSettingsHeader->Reset();
-        window = std::make_unique<TfrmMain>(&dialogs, QString::fromStdString(folder.Path().string()));
-        window->theComPort.SetPort(in_port);
+        window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString(folder.Path().string()));
+        window->Layer().theComPort.SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -94,7 +94,7 @@ protected:
 
     TTemporaryFolder folder;
     TRecordingDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TQtMainWindow> window;
     std::unique_ptr<TPaintedStatus> painted;
 };
 
@@ -102,7 +102,7 @@ const std::string ConnectionBox = "box: Fehler: Verbindung mit ComPort konnte ni
 
 struct TCommandCase {
     const char* name;
-    QPushButton* TfrmMain::*button;
+    QPushButton* TQtMainWindow::*button;
     std::vector<std::string> answering; // a device that answers
     std::vector<std::string> silent;    // a port without a device
     std::vector<std::string> missing;   // a port that cannot be opened
@@ -111,15 +111,15 @@ struct TCommandCase {
 TEST_F(StatusHistoryTest, ReadWriteAndStore)
 {
     const std::vector<TCommandCase> cases = {
-        {"read", &TfrmMain::btnReadHeader,
+        {"read", &TQtMainWindow::btnReadHeader,
          {"Daten auslesen ...", "Daten ausgelesen."},
          {"Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
          {"Daten auslesen ...", ConnectionBox, "Daten auslesen ... Fehlgeschlagen!"}},
-        {"write", &TfrmMain::btnWriteHeader,
+        {"write", &TQtMainWindow::btnWriteHeader,
          {"Daten schreiben ...", "Daten geschrieben!"},
          {"Daten schreiben ...", "Daten geschrieben!"},
          {"Daten schreiben ...", ConnectionBox, "Daten schreiben ... Fehlgeschlagen!"}},
-        {"store", &TfrmMain::btnWriteToEEPROM,
+        {"store", &TQtMainWindow::btnWriteToEEPROM,
          {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
          {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
          {"Daten werden ins EEPROM gespeichert ...", ConnectionBox,

@@ -1,44 +1,14 @@
-// The general error box: its text and title rules, and the guard every handler runs behind.
+// The guard every handler runs behind, in the real window.
 
 #include "WindowFixture.h"
 
 #include "ApplicationTitle.h"
-#include "ErrorBox.h"
 #include "controls/HandlerGuard.h"
 
 #include <stdexcept>
 #include <vector>
 
 namespace {
-
-TEST(ErrorBoxTest, FullStopIsAddedAfterCharactersThatSortAfterIt)
-{
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"Failed to store settings", "Failed to store settings."},
-        {"Unable to open com port (Error: 2)", "Unable to open com port (Error: 2)"},
-        {"Fertig.", "Fertig."},
-        {"Fehler!", "Fehler!"},
-        {"Datei: /tmp/a.hdr", "Datei: /tmp/a.hdr."},
-        {"Wert 5", "Wert 5."},
-        {"Pfad-", "Pfad-"},
-        {"Was?", "Was?."},
-        {QString::fromUtf8("gültig"), QString::fromUtf8("gültig.")},
-        {"", ""},
-    };
-    for (const auto& [message, shown] : cases) EXPECT_EQ(ErrorBoxText(message), shown) << message.toStdString();
-}
-
-TEST(ErrorBoxTest, TitleIsTheProgramNameUpToItsFirstFullStop)
-{
-    const std::vector<std::pair<QString, QString>> cases = {
-        {"SettingsTool", "Settingstool"},
-        {"SettingsTool.exe", "Settingstool"},
-        {"settings.tool.exe", "settings"},
-        {"MY.PROGRAM", "My"},
-        {"x", "x"},
-    };
-    for (const auto& [fileName, title] : cases) EXPECT_EQ(ApplicationTitle(fileName), title) << fileName.toStdString();
-}
 
 class GuardTest : public WindowFixture {};
 
@@ -62,7 +32,7 @@ TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
 TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
 {
     Open();
-    window->seP->OnChange = [](QObject*) { throw std::runtime_error("kaputt"); };
+    window->Layer().seP.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
     Type(window->seP, "3");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");
@@ -72,7 +42,7 @@ TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
 TEST_F(GuardTest, AnErrorDeepInACascadeIsReportedOnceAndEndsIt)
 {
     Open();
-    window->seD->OnChange = [](QObject*) { throw std::runtime_error("kaputt"); };
+    window->Layer().seD.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
     // The user's edit rebuilds the view; the rebuild changes D, whose handler fails, and
     // the rest of the rebuild (the LVDT box) does not run.
     theSettingsHeader->setHeaderWord(11, uint16_t{7});
@@ -84,7 +54,7 @@ TEST_F(GuardTest, AnErrorDeepInACascadeIsReportedOnceAndEndsIt)
     EXPECT_EQ(Text(window->seD), "7");
     EXPECT_FALSE(window->cbLVDT->Checked());
     // The window goes on: the next edit rebuilds as usual.
-    window->seD->OnChange = nullptr;
+    window->Layer().seD.OnChange = [this](TObject* Sender) { window->Layer().seDChange(Sender); };
     Type(window->seOffset, "3");
     EXPECT_TRUE(window->cbLVDT->Checked());
     EXPECT_EQ(dialogs.errorBoxes.size(), 1u);

@@ -57,7 +57,7 @@ protected:
     void OpenOn(const std::string& in_port)
     {
         Open();
-        window->theComPort.SetPort(in_port);
+        window->Layer().theComPort.SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
     }
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
@@ -111,7 +111,7 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     EXPECT_TRUE(Differing(dialogs.comparisons[0]).empty());
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(simulator.Received(), "II");
-    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_FALSE(window->Layer().theComPort.Connected());
 
     devsim::TWords changed = DeviceWords;
     changed[1] = 1600;   // IMax
@@ -157,7 +157,7 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
     EXPECT_TRUE(dialogs.errorBoxes.empty());
     EXPECT_EQ(WindowWords(), before);
     EXPECT_EQ(Text(window->seIMax), "1234");
-    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_FALSE(window->Layer().theComPort.Connected());
 }
 
 TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTheReadsFailureText)
@@ -383,7 +383,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
 {
     ASSERT_TRUE(CommandOutput("pdfinfo -v")) << "pdfinfo missing (Debian poppler-utils)";
     Open();
-    window->theComPort.SetPort("/dev/ttyUSB0");
+    window->Layer().theComPort.SetPort("/dev/ttyUSB0");
     for (int32_t index = 1; index <= 16; ++index) theSettingsHeader->setHeaderWord(index, DeviceWords[index - 1]);
     TfrmMainProbe::RefreshView(*window);
     const TSheetNotes notes{"KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht"};

@@ -88,7 +88,7 @@ TEST_F(FeedbackTest, AWrittenSheetIsConfirmedWithItsFileAndAFailedOrCancelledOne
     };
     for (const TSheetCase& sheetCase : cases) {
         SCOPED_TRACE(sheetCase.what);
-        window->SetStatusMessage(before);
+        window->Layer().SetStatusMessage(before.toStdString());
         dialogs.sheetAnswers = {notes};
         dialogs.fileNameAnswers = {sheetCase.answer};
         window->menuSheetPdf->trigger();
@@ -203,7 +203,7 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
     options.Words = DeviceWords;
     devsim::TDeviceSimulator simulator(options);
     Open();
-    window->theComPort.SetPort(simulator.SlavePath());
+    window->Layer().theComPort.SetPort(simulator.SlavePath());
     const std::string port = simulator.SlavePath();
     const fs::path file = folder.Path() / "Einheit 17.hdr";
     const std::string edited = WithoutBlanks("im Fenster bearbeitet, noch nicht geschrieben");

@@ -56,7 +56,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     const std::map<std::string, std::string> german = ShownTexts();
     EXPECT_TRUE(window->menuLanguageGerman->isChecked());
     int changes = 0;
-    window->OnLanguageChanged = [&] { ++changes; };
+    window->Layer().OnLanguageChanged = [&] { ++changes; };
 
     Choose(window->menuLanguageEnglish);
     const std::vector<std::pair<QString, std::string>> english = {
@@ -84,7 +84,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     // The extras speak it too: the comparison, the sheet's dialog and the sheet itself.
     EXPECT_EQ(ComparisonSummary(2).toStdString(), "2 words differ.");
     EXPECT_EQ(ValuesOriginText(std::nullopt), "edited in the window, not yet written");
-    EXPECT_EQ(LineSettingsText(window->theComPort),
+    EXPECT_EQ(LineSettingsText(window->Layer().theComPort),
               "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
     EXPECT_EQ(SheetFileName(TSheetNotes{}, {2026, 12, 13, 0, 0}), "Sheet_2026-12-13.pdf");
 

@@ -209,8 +209,8 @@ TEST_F(SettingsViewTest, TheFilterHoldsWhateverTheModifiersOrTheSource)
         const std::string before = Text(field);
         const uint16_t wordBefore = Word(6);
         int changes = 0;
-        const TControlEvent onChange = field->OnChange;
-        field->OnChange = [&](QObject* Sender) {
+        const TFieldEvent onChange = field->Model().OnChange;
+        field->Model().OnChange = [&](TObject* Sender) {
             ++changes;
             onChange(Sender);
         };
@@ -259,7 +259,7 @@ TEST_F(SettingsViewTest, EveryUserChangeRaisesOneChange)
 {
     Open();
     int changes = 0;
-    window->seLVDTOffset->OnChange = [&](QObject*) { ++changes; };
+    window->seLVDTOffset->Model().OnChange = [&](TObject*) { ++changes; };
     Type(window->seLVDTOffset, "12");
     EXPECT_EQ(changes, 2);
     QTest::keyClick(window->seLVDTOffset, Qt::Key_Backspace);

@@ -36,11 +36,11 @@ TEST_F(StartPortTest, WithoutComPortIniTheProgramStartsOnAPortThisSystemLists)
         SetComPortLister([&] { return startCase.listed; });
         startCase.prepare();
         Open();
-        window->ChooseStartPort(); // as the program entry does
+        window->Layer().ChooseStartPort(); // as the program entry does
 #ifdef _WIN32
-        EXPECT_EQ(window->theComPort.Port(), "COM10");
+        EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
 #else
-        EXPECT_EQ(window->theComPort.Port(), startCase.port);
+        EXPECT_EQ(window->Layer().theComPort.Port(), startCase.port);
 #endif
         EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
     }

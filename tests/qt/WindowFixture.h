@@ -5,7 +5,6 @@
 #include "TemporaryFolder.h"
 #include "presenter/TScriptedDialogs.h"
 #include "ApplicationTitle.h"
-#include "ErrorBox.h"
 #include "presenter/TValueEditControl.h"
 #include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
@@ -15,7 +14,7 @@
 #include "controls/TSpinEdit.h"
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
-#include "main.h"
+#include "QtMainWindow.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,12 +31,12 @@
 // The window's private view methods, for tests that put a header in place as a device
 // read or a file load would.
 struct TfrmMainProbe {
-    static void RefreshView(TfrmMain& ref_window) { ref_window.RefreshView(); }
+    static void RefreshView(TQtMainWindow& ref_window) { ref_window.Layer().RefreshView(); }
     // Gives the window's device binding other time-outs, so that a silent device does not
     // cost the protocol's five seconds.
-    static void UseDeviceTimeouts(TfrmMain& ref_window, const TProtocolTimeouts& in_timeouts)
+    static void UseDeviceTimeouts(TQtMainWindow& ref_window, const TProtocolTimeouts& in_timeouts)
     {
-        ref_window.m_theDisplayComPort = std::make_unique<TDisplayComPort>(&ref_window.theComPort, in_timeouts);
+        ref_window.Layer().UseDeviceTimeouts(in_timeouts);
     }
 };
 
@@ -54,7 +53,7 @@ protected:
     {
         theSettingsHeader->Reset();
         if (!in_settingsIni.empty()) WriteTextFile(folder.Path() / "settings.ini", in_settingsIni);
-        window = std::make_unique<TfrmMain>(&dialogs, QString::fromStdString(folder.Path().string()));
+        window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString(folder.Path().string()));
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -98,5 +97,5 @@ protected:
 
     TTemporaryFolder folder;
     TScriptedDialogs dialogs;
-    std::unique_ptr<TfrmMain> window;
+    std::unique_ptr<TQtMainWindow> window;
 };

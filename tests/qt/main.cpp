@@ -1,6 +1,6 @@
 // Widget tests run offscreen, on a QApplication of their own.
 
-#include "main.h"
+#include "QtMainWindow.h"
 
 #include <QApplication>
 #include <QDir>

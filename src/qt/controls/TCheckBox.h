@@ -7,10 +7,16 @@
 
 #include <QCheckBox>
 
+#include <memory>
+
 class TCheckBox : public QCheckBox, private TCheckBoxView {
     Q_OBJECT
 public:
+    // A box with a model of its own, whose clicks this control raises as OnClick.
     explicit TCheckBox(const QString& in_caption, QWidget* in_parent = nullptr);
+    // A box that shows ref_model; its events stay the model's.
+    explicit TCheckBox(TCheckBoxModel& ref_model, QWidget* in_parent = nullptr);
+    ~TCheckBox() override;
 
     TCheckBoxModel& Model() { return m_model; }
     bool Checked() const { return m_model.Checked(); }
@@ -22,5 +28,8 @@ public:
 private:
     void ShowChecked(bool in_checked) override { setChecked(in_checked); }
 
-    TCheckBoxModel m_model;
+    void Init();
+
+    std::unique_ptr<TCheckBoxModel> m_ownModel; // none when the control shows another's model
+    TCheckBoxModel& m_model;
 };

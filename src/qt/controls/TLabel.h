@@ -5,15 +5,21 @@
 
 #include <QLabel>
 
+#include <memory>
+
 class TLabel : public QLabel, private TTextView {
     Q_OBJECT
 public:
     explicit TLabel(const QString& in_text, QWidget* in_parent = nullptr);
+    // A label that shows ref_model.
+    explicit TLabel(TTextModel& ref_model, QWidget* in_parent = nullptr);
+    ~TLabel() override;
 
     TTextModel& Model() { return m_model; }
 
 private:
     void ShowText(const std::string& in_text) override { setText(QString::fromStdString(in_text)); }
 
-    TTextModel m_model;
+    std::unique_ptr<TTextModel> m_ownModel; // none when the control shows another's model
+    TTextModel& m_model;
 };

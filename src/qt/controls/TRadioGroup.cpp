@@ -5,12 +5,28 @@
 #include <QVBoxLayout>
 
 TRadioGroup::TRadioGroup(const QString& in_caption, const QStringList& in_items, QWidget* in_parent)
-    : QGroupBox(in_caption, in_parent), m_group(new QButtonGroup(this)), m_model(static_cast<int>(in_items.size()))
+    : QGroupBox(in_caption, in_parent),
+      m_group(new QButtonGroup(this)),
+      m_ownModel(std::make_unique<TRadioGroupModel>(static_cast<int>(in_items.size()))),
+      m_model(*m_ownModel)
 {
-    m_model.SetView(this);
     m_model.OnClick = [this](TObject*) {
         if (OnClick) OnClick(this);
     };
+    Init(in_items);
+}
+
+TRadioGroup::TRadioGroup(TRadioGroupModel& ref_model, QWidget* in_parent)
+    : QGroupBox(in_parent), m_group(new QButtonGroup(this)), m_model(ref_model)
+{
+    Init(QStringList(ref_model.Count(), QString()));
+}
+
+TRadioGroup::~TRadioGroup() { m_model.SetView(nullptr); }
+
+void TRadioGroup::Init(const QStringList& in_items)
+{
+    m_model.SetView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 0, 0, 2);
     layout->setSpacing(0);

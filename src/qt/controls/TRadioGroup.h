@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class QButtonGroup;
@@ -17,7 +18,11 @@ class QRadioButton;
 class TRadioGroup : public QGroupBox, private TRadioGroupView {
     Q_OBJECT
 public:
+    // A group with a model of its own, whose clicks this control raises as OnClick.
     TRadioGroup(const QString& in_caption, const QStringList& in_items, QWidget* in_parent = nullptr);
+    // A group of ref_model's items that shows it; its events stay the model's.
+    TRadioGroup(TRadioGroupModel& ref_model, QWidget* in_parent = nullptr);
+    ~TRadioGroup() override;
 
     TRadioGroupModel& Model() { return m_model; }
     int ItemIndex() const { return m_model.ItemIndex(); }
@@ -35,5 +40,8 @@ private:
 
     std::vector<QRadioButton*> m_buttons;
     QButtonGroup* m_group;
-    TRadioGroupModel m_model;
+    void Init(const QStringList& in_items);
+
+    std::unique_ptr<TRadioGroupModel> m_ownModel; // none when the control shows another's model
+    TRadioGroupModel& m_model;
 };

@@ -86,14 +86,33 @@ TShiftState ShiftStateOf(Qt::KeyboardModifiers in_modifiers)
 }
 
 TSpinEdit::TSpinEdit(QWidget* in_parent)
-    : QLineEdit(QString::fromStdString(TSpinEditModel().Text()), in_parent),
+    : QLineEdit(in_parent),
       m_upButton(MakeArrowButton(this, Qt::UpArrow)),
-      m_downButton(MakeArrowButton(this, Qt::DownArrow))
+      m_downButton(MakeArrowButton(this, Qt::DownArrow)),
+      m_ownModel(std::make_unique<TSpinEditModel>()),
+      m_model(*m_ownModel)
 {
-    m_model.SetView(this);
     m_model.OnChange = [this](TObject*) {
         if (OnChange) OnChange(this);
     };
+    Init();
+}
+
+TSpinEdit::TSpinEdit(TSpinEditModel& ref_model, QWidget* in_parent)
+    : QLineEdit(in_parent),
+      m_upButton(MakeArrowButton(this, Qt::UpArrow)),
+      m_downButton(MakeArrowButton(this, Qt::DownArrow)),
+      m_model(ref_model)
+{
+    Init();
+}
+
+TSpinEdit::~TSpinEdit() { m_model.SetView(nullptr); }
+
+void TSpinEdit::Init()
+{
+    setText(QString::fromStdString(m_model.Text()));
+    m_model.SetView(this);
     setMaxLength(MaxTextLength);
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The field may lose the focus without an exit (the menu bar took the keyboard); when the

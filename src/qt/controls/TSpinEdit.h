@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <memory>
 
 class QToolButton;
 
@@ -20,7 +21,11 @@ public:
     static constexpr int32_t MaxBound = TSpinEditModel::MaxBound;
     static constexpr int MaxTextLength = static_cast<int>(TSpinEditModel::MaxTextLength);
 
+    // A field with a model of its own, whose changes this control raises as OnChange.
     explicit TSpinEdit(QWidget* in_parent = nullptr);
+    // A field that shows ref_model, whose events stay the model's.
+    explicit TSpinEdit(TSpinEditModel& ref_model, QWidget* in_parent = nullptr);
+    ~TSpinEdit() override;
 
     TSpinEditModel& Model() { return m_model; }
 
@@ -57,7 +62,10 @@ private:
     static bool IsAcceptedText(const QString& in_text);
     void ArrowPressed(int in_steps);
 
-    TSpinEditModel m_model;
+    void Init();
+
+    std::unique_ptr<TSpinEditModel> m_ownModel; // none when the control shows another's model
+    TSpinEditModel& m_model;
     QToolButton* m_upButton;
     QToolButton* m_downButton;
     bool m_leftWithoutExit = false; // the focus went to a menu or another window

@@ -5,12 +5,17 @@
 
 #include <QStatusBar>
 
+#include <memory>
+
 class QLabel;
 
 class TStatusBar : public QStatusBar, private TTextView {
     Q_OBJECT
 public:
     explicit TStatusBar(QWidget* in_parent = nullptr);
+    // A status bar that shows ref_model.
+    explicit TStatusBar(TTextModel& ref_model, QWidget* in_parent = nullptr);
+    ~TStatusBar() override;
 
     TTextModel& Model() { return m_model; }
     QString SimpleText() const { return QString::fromStdString(m_model.Text()); }
@@ -20,5 +25,6 @@ private:
     void ShowText(const std::string& in_text) override;
 
     QLabel* m_text;
-    TTextModel m_model;
+    std::unique_ptr<TTextModel> m_ownModel; // none when the control shows another's model
+    TTextModel& m_model;
 };

@@ -8,10 +8,29 @@
 #include <algorithm>
 
 TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
-    : QTableWidget(0, 2, in_parent)
+    : QTableWidget(0, 2, in_parent), m_ownModel(std::make_unique<TValueListModel>()), m_model(*m_ownModel)
+{
+    Init();
+    setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
+}
+
+TValueListEditor::TValueListEditor(TValueListModel& ref_model, QWidget* in_parent)
+    : QTableWidget(0, 2, in_parent), m_model(ref_model)
+{
+    Init();
+    setHorizontalHeaderLabels({QString(), QString()});
+    for (int row = 0; row < m_model.RowCount(); ++row) {
+        const TValueListModel::TRow& shown = m_model.Row(row);
+        RowAppended(shown.Key, shown.Value);
+        if (shown.Marked) RowMarkChanged(row, true, shown.ToolTip);
+    }
+}
+
+TValueListEditor::~TValueListEditor() { m_model.SetView(nullptr); }
+
+void TValueListEditor::Init()
 {
     m_model.SetView(this);
-    setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     // Reached by a click only, and Tab leaves it instead of walking its cells.

@@ -7,10 +7,15 @@
 #include <QIcon>
 #include <QTableWidget>
 
+#include <memory>
+
 class TValueListEditor : public QTableWidget, private TValueListView {
     Q_OBJECT
 public:
     TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent = nullptr);
+    // A table that shows ref_model (its rows so far too); the column titles come later.
+    explicit TValueListEditor(TValueListModel& ref_model, QWidget* in_parent = nullptr);
+    ~TValueListEditor() override;
 
     TValueListModel& Model() { return m_model; }
     // Removes every row.
@@ -40,5 +45,8 @@ private:
     void RowMarkChanged(int in_row, bool in_marked, const std::string& in_toolTip) override;
     void FitRowsToFont();
 
-    TValueListModel m_model;
+    void Init();
+
+    std::unique_ptr<TValueListModel> m_ownModel; // none when the control shows another's model
+    TValueListModel& m_model;
 };

@@ -1,7 +1,7 @@
 // Renders the main window, as it opens, into a PNG file: WindowSnapshot <file.png>.
 // Used for the picture in the README; the program itself takes no options.
 
-#include "main.h"
+#include "QtMainWindow.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -17,7 +17,7 @@ int main(int argc, char* argv[])
     }
     theSettingsHeader = new TSettingsHeader();
     QApplication application(argc, argv);
-    TfrmMain frmMain;
+    TQtMainWindow frmMain;
     frmMain.show();
     int result = 1;
     // Grab once the event loop has laid the window out and painted it.

@@ -14,7 +14,7 @@
 #include "extras/TCompareDialog.h"
 #include "extras/THistoryDialog.h"
 #include "QtTranslations.h"
-#include "main.h"
+#include "QtMainWindow.h"
 #include "setup/TComSetupDialog.h"
 
 #include <QAbstractItemView>
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     ExampleHeader().SaveToFile(headerFile.toStdString());
 
     TScriptedDialogs dialogs;
-    TfrmMain frmMain(&dialogs, programFolder);
+    TQtMainWindow frmMain(&dialogs, programFolder);
     frmMain.show();
     frmMain.activateWindow();
     Wait(300);
@@ -139,9 +139,9 @@ int main(int argc, char* argv[])
         }
         return infos;
     });
-    frmMain.theComPort.SetPort("/dev/ttyUSB0");
+    frmMain.Layer().theComPort.SetPort("/dev/ttyUSB0");
     {
-        TComSetupDialog dialog(frmMain.theComPort, &frmMain);
+        TComSetupDialog dialog(frmMain.Layer().theComPort, &frmMain);
         dialog.move(40, 40);
         dialog.show();
         dialog.activateWindow();
@@ -171,12 +171,12 @@ int main(int argc, char* argv[])
 
     // Read over an adapter named by its serial number, as udev links it.
     const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    frmMain.theComPort.SetPort(port.toStdString());
+    frmMain.Layer().theComPort.SetPort(port.toStdString());
     TSheetContent content;
     content.Caption = frmMain.windowTitle().toStdString();
     content.Created = {2026, 12, 13, 9, 30};
-    content.Port = frmMain.theComPort.Port();
-    content.LineSettings = LineSettingsText(frmMain.theComPort);
+    content.Port = frmMain.Layer().theComPort.Port();
+    content.LineSettings = LineSettingsText(frmMain.Layer().theComPort);
     content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}});
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;

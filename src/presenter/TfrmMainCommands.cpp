@@ -1,20 +1,15 @@
 // The window's commands: the device buttons, the file menu, the homepage link and the port
-// settings. They are bound to their controls and run behind the error guard.
+// settings.
 
-#include "main.h"
+#include "TfrmMain.h"
 
 #include "ComPortPermissionHint.h"
-#include "ConfigFiles.h"
+#include "ExchangeRunner.h"
 #include "FileAccess.h"
-#include "QtTexts.h"
-#include "presenter/ExchangeRunner.h"
-#include "controls/TStatusBar.h"
-
-#include <QUrl>
+#include "Texts.h"
 
 #include <exception>
 
-// What one device command shows in the status line.
 struct TDeviceCommandTexts {
     TText busy;
     TText success;
@@ -22,37 +17,48 @@ struct TDeviceCommandTexts {
     TText failure;
 };
 
+namespace {
+
 // Also used by the comparison with the device, which reads as this command does.
-extern const TDeviceCommandTexts ReadTexts = {TText::ReadBusy, TText::ReadDone, TText::ReadFailed, TText::ReadFailed};
+const TDeviceCommandTexts ReadTexts = {TText::ReadBusy, TText::ReadDone, TText::ReadFailed, TText::ReadFailed};
 const TDeviceCommandTexts WriteTexts = {TText::WriteBusy, TText::WriteDone, TText::WriteFailed, TText::WriteFailed};
 const TDeviceCommandTexts StoreTexts = {TText::StoreBusy, TText::StoreDone, TText::StoreNotSent, TText::StoreFailed};
-
-namespace {
 
 const char* const HeaderFileExtension = ".hdr";
 
 // The connection box's detail text: the port and the error as raised, and for a port error
 // with a number the system's text for it, so that "permission denied" and "no such device"
 // can be told apart behind the box's fixed text, and a refused port's remedy.
-QString ConnectionErrorDetail(const std::exception& in_error, const std::string& in_port)
+std::string ConnectionErrorDetail(const std::exception& in_error, const std::string& in_port)
 {
-    QString detail = QStringLiteral("Port ") + QString::fromStdString(in_port) + QStringLiteral(": ")
-        + QString::fromUtf8(in_error.what());
+    std::string detail = "Port " + in_port + ": " + in_error.what();
     const auto* portError = dynamic_cast<const EComPort*>(&in_error);
     if (portError && portError->ErrorNumber() > 0) {
-        detail += QLatin1Char('\n') + QString::fromStdString(SystemErrorText(portError->ErrorNumber()));
+        detail += '\n' + SystemErrorText(portError->ErrorNumber());
         const std::string hint = PortPermissionHint(in_port, portError->ErrorNumber());
-        if (!hint.empty()) detail += QLatin1Char('\n') + QString::fromStdString(hint);
+        if (!hint.empty()) detail += '\n' + hint;
     }
     return detail;
 }
 
+// Only web addresses go to the desktop: a configured address of another scheme (a file, a
+// program) is not opened.
+bool IsWebAddress(const std::string& in_address)
+{
+    const std::string::size_type colon = in_address.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = in_address.substr(0, colon);
+    for (char& character : scheme) character = static_cast<char>(std::tolower(static_cast<unsigned char>(character)));
+    return scheme == "http" || scheme == "https";
+}
+
 } // namespace
 
-void TfrmMain::ShowBusyStatus(const QString& in_text)
+void TfrmMain::ShowBusyStatus(const std::string& in_text)
 {
     SetStatusMessage(in_text);
-    ShowBusy(true);
+    // The command blocks the window from here on; the text is painted now so it is seen.
+    m_view.ShowBusy(true);
 }
 
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
@@ -64,29 +70,29 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
         } catch (...) {
         }
     };
-    const auto failed = [&](const QString& in_detail) {
+    const auto failed = [&](const std::string& in_detail) {
         // A port that failed mid-transfer (an adapter pulled out) is released now, so the
         // next command opens it afresh instead of reusing a dead handle.
         disconnectQuietly();
-        m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail.toStdString());
-        SetStatusMessage(QtText(in_texts.failure));
+        m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail);
+        SetStatusMessage(Text(in_texts.failure));
     };
-    ShowBusyStatus(QtText(in_texts.busy));
+    ShowBusyStatus(Text(in_texts.busy));
     try {
         bool connected = false;
         int32_t result = 0;
-        m_exchangeRunner->Run([&] {
+        RunExchange([&] {
             m_theDisplayComPort->doConnect();
             connected = m_theDisplayComPort->isConnected();
             if (connected) result = in_operation();
         });
         if (!connected) {
-            SetStatusMessage(QtText(in_texts.notOpen));
+            SetStatusMessage(Text(in_texts.notOpen));
             return;
         }
         if (result == 0 && in_succeeded) in_succeeded();
         if (in_refreshView) RefreshView();
-        SetStatusMessage(QtText(result == 0 ? in_texts.success : in_texts.failure));
+        SetStatusMessage(Text(result == 0 ? in_texts.success : in_texts.failure));
         m_theDisplayComPort->doDisConnect();
     } catch (const EExchangeAbandoned&) {
         disconnectQuietly(); // the window closes: no box, the port given back at once
@@ -94,11 +100,22 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
     } catch (const std::exception& error) {
         failed(ConnectionErrorDetail(error, theComPort.Port()));
     } catch (...) {
-        failed(QString());
+        failed({});
     }
 }
 
-void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
+void TfrmMain::RunExchange(const std::function<void()>& in_work)
+{
+    try {
+        m_exchangeRunner->Run(in_work);
+    } catch (...) {
+        m_view.ShowBusy(false);
+        throw;
+    }
+    m_view.ShowBusy(false);
+}
+
+void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)
 {
     // The window's thread reads nothing of the header while the read fills it.
     RunDeviceCommand(
@@ -106,32 +123,32 @@ void TfrmMain::btnReadHeaderClick(QObject* /*Sender*/)
         [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Read)); });
 }
 
-void TfrmMain::btnWriteHeaderClick(QObject* /*Sender*/)
+void TfrmMain::btnWriteHeaderClick(TObject* /*Sender*/)
 {
     RunDeviceCommand(
         WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false,
         [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Written)); });
 }
 
-void TfrmMain::btnWriteToEEPROMClick(QObject* /*Sender*/)
+void TfrmMain::btnWriteToEEPROMClick(TObject* /*Sender*/)
 {
     RunDeviceCommand(StoreTexts, [this] { return m_theDisplayComPort->WriteEEPROM(); }, true);
 }
 
-void TfrmMain::btnScanComPortsClick(QObject* /*Sender*/)
+void TfrmMain::btnScanComPortsClick(TObject* /*Sender*/)
 {
-    ShowBusyStatus(QtText(TText::ScanBusy));
+    ShowBusyStatus(Text(TText::ScanBusy));
     std::string found;
-    m_exchangeRunner->Run([&] { found = m_theDisplayComPort->ScanPorts(); });
+    RunExchange([&] { found = m_theDisplayComPort->ScanPorts(); });
     if (!found.empty()) {
-        SetStatusMessage(QtFormat(TText::ScanFound, {found}));
+        SetStatusMessage(FormatText(TText::ScanFound, {found}));
         return;
     }
-    SetStatusMessage(QtText(TText::ScanNotFound));
+    SetStatusMessage(Text(TText::ScanNotFound));
     m_dialogs.ShowMessage(Text(TText::ScanNotFound));
 }
 
-void TfrmMain::btnComPortSettingsClick(QObject* /*Sender*/)
+void TfrmMain::btnComPortSettingsClick(TObject* /*Sender*/)
 {
     m_dialogs.ShowSetupDialog(theComPort);
     // Stored whatever the user chose, so the file always holds the settings in force. A
@@ -150,30 +167,38 @@ std::optional<std::string> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kin
     return m_dialogs.PromptFileName(in_kind, in_title, Text(TText::HeaderFileFilter), HeaderFileExtension);
 }
 
-void TfrmMain::menuLoadClick(QObject* /*Sender*/)
+void TfrmMain::menuLoadClick(TObject* /*Sender*/)
 {
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
     theSettingsHeader->LoadFromFile(*fileName);
-    SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, QString::fromStdString(*fileName)));
+    SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     RefreshView();
 }
 
-void TfrmMain::menuSaveAsClick(QObject* /*Sender*/)
+void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)
 {
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Save, Text(TText::PromptSaveTitle));
     if (!fileName) return;
     theSettingsHeader->SaveToFile(*fileName);
-    SetReference(FileOrigin(TValuesOrigin::TKind::Saved, QString::fromStdString(*fileName)));
+    SetReference(FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
 }
 
-void TfrmMain::lbLinkHomepageClick(QObject* /*Sender*/)
+void TfrmMain::lbLinkHomepageClick(TObject* /*Sender*/)
 {
-    // Only web addresses go to the desktop: a configured address of another scheme (a file,
-    // a program) is not opened. Whether the browser came up is not reported.
-    const QUrl address(QStringLiteral(SETTINGSTOOL_HOMEPAGE));
-    if (address.scheme() == QLatin1String("http") || address.scheme() == QLatin1String("https"))
-        m_dialogs.OpenUrl(address.toString().toStdString());
+    // Whether the browser came up is not reported.
+    if (IsWebAddress(SETTINGSTOOL_HOMEPAGE)) m_dialogs.OpenUrl(SETTINGSTOOL_HOMEPAGE);
+}
+
+void TfrmMain::menuCompareDeviceClick(TObject* /*Sender*/)
+{
+    TSettingsHeader deviceHeader;
+    std::optional<TValuesOrigin> read;
+    RunDeviceCommand(
+        ReadTexts, [&] { return m_theDisplayComPort->ReadDisplayHeader(deviceHeader); }, false,
+        [&] { read = DeviceOrigin(TValuesOrigin::TKind::Read); });
+    // The port is closed again before the dialog waits for the user.
+    if (read) ShowComparison(Text(TText::CompareDeviceTitle), Text(TText::CompareDeviceSide), deviceHeader, *read);
 }

@@ -1,0 +1,291 @@
+// The main window's set-up and end, the limits, the view of the header and its edits.
+
+#include "TfrmMain.h"
+
+#include "DevicePortDefaults.h"
+#include "ErrorBox.h"
+#include "FileAccess.h"
+#include "HandlerGuard.h"
+#include "HeaderWordTexts.h"
+#include "LanguageSetting.h"
+#include "Texts.h"
+
+#include <utility>
+
+TSettingsHeader* theSettingsHeader = nullptr;
+TLimits theLimits;
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: construction
+
+TfrmMain::TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces,
+                   std::string in_applicationTitle)
+    : lbIMax_MinMax(Text(TText::RangeUnset)),
+      lbOffset_MinMax(Text(TText::RangeUnset)),
+      lbGain_MinMax(Text(TText::RangeUnset)),
+      lbDitherAmp_MinMax(Text(TText::RangeUnset)),
+      lbDitherFreq_MinMax(Text(TText::RangeUnset)),
+      lbLVDTOffset_MinMax(Text(TText::RangeUnset)),
+      lbP_MinMax(Text(TText::RangeUnset)),
+      lbI_MinMax(Text(TText::RangeUnset)),
+      lbD_MinMax(Text(TText::RangeUnset)),
+      theComPort("theComPort"),
+      m_view(ref_view),
+      m_dialogs(ref_dialogs),
+      m_configPlaces(in_configPlaces),
+      m_applicationTitle(std::move(in_applicationTitle))
+{
+    SetHandlerErrorReport([this](const std::string& in_message) {
+        m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
+    });
+    SetDevicePortDefaults(theComPort);
+    theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
+    theComPort.TriggersOnRxChar = true;
+    theComPort.StoredProps = {spBasic};
+
+    // German unless the user chose English before; a file that cannot be read is reported.
+    SetLanguage(TLanguage::German);
+    RunGuarded([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
+    // The range labels were made before the language was known.
+    for (TTextModel* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
+                              &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
+        range->SetText(Text(TText::RangeUnset));
+    BindHandlers();
+}
+
+TfrmMain::~TfrmMain()
+{
+    RunGuarded([this] { FormDestroy(this); });
+    SetHandlerErrorReport(nullptr);
+}
+
+void TfrmMain::Start()
+{
+    ApplyTexts();
+    RunGuarded([this] { FormCreate(this); });
+}
+
+void TfrmMain::BindHandlers()
+{
+    seIMax.OnChange = [this](TObject* Sender) { setIMaxChange(Sender); };
+    seOffset.OnChange = [this](TObject* Sender) { setOffsetChange(Sender); };
+    seGain.OnChange = [this](TObject* Sender) { setGainChange(Sender); };
+    seDitherAmp.OnChange = [this](TObject* Sender) { setDitherAmpChange(Sender); };
+    seDitherFreq.OnChange = [this](TObject* Sender) { setDitherFreqChange(Sender); };
+    seLVDTOffset.OnChange = [this](TObject* Sender) { seLVDTOffsetChange(Sender); };
+    seP.OnChange = [this](TObject* Sender) { sePChange(Sender); };
+    seI.OnChange = [this](TObject* Sender) { seIChange(Sender); };
+    seD.OnChange = [this](TObject* Sender) { seDChange(Sender); };
+    rgInputMode.OnClick = [this](TObject* Sender) { rgInputModeClick(Sender); };
+    cbLVDT.OnClick = [this](TObject* Sender) { cbLVDTClick(Sender); };
+}
+
+void TfrmMain::Click(const std::string& in_control)
+{
+    using THandler = void (TfrmMain::*)(TObject*);
+    static const std::pair<const char*, THandler> handlers[] = {
+        {"btnComPortSettings", &TfrmMain::btnComPortSettingsClick},
+        {"btnScanComPorts", &TfrmMain::btnScanComPortsClick},
+        {"btnReadHeader", &TfrmMain::btnReadHeaderClick},
+        {"btnWriteHeader", &TfrmMain::btnWriteHeaderClick},
+        {"btnWriteToEEPROM", &TfrmMain::btnWriteToEEPROMClick},
+        {"lbLinkHomepage", &TfrmMain::lbLinkHomepageClick},
+        {"menuLoad", &TfrmMain::menuLoadClick},
+        {"menuSaveAs", &TfrmMain::menuSaveAsClick},
+        {"menuCompareDevice", &TfrmMain::menuCompareDeviceClick},
+        {"menuCompareFile", &TfrmMain::menuCompareFileClick},
+        {"menuSheetPdf", &TfrmMain::menuSheetPdfClick},
+    };
+    for (const auto& [name, handler] : handlers)
+        if (in_control == name) {
+            RunGuarded([this, handler = handler] { (this->*handler)(this); });
+            return;
+        }
+    if (in_control == "menuLanguageGerman" || in_control == "menuLanguageEnglish")
+        RunGuarded([&] {
+            menuLanguageClick(in_control == "menuLanguageEnglish" ? TLanguage::English : TLanguage::German);
+        });
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: set-up and end
+
+std::string TfrmMain::Caption() const { return FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}); }
+
+void TfrmMain::FormCreate(TObject* /*Sender*/)
+{
+    m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
+    m_view.ShowCaption(Caption());
+    SetStatusMessage(Text(TText::StatusLoadingSettings));
+    theComPort.LoadSettings(stIniFile, PathToUtf8(PortSettingsFile(m_configPlaces)));
+    LoadLimits();
+    SetStatusMessage(Text(TText::StatusSettingLimits));
+
+    // Each Update may clamp its field, which writes the header and rebuilds the view; the
+    // field is stored before its Update so the window holds it even if the cascade fails.
+    auto attach = [](std::unique_ptr<TValueEditControl>& out_control, TSpinEditModel& ref_seValue,
+                     TTextModel& ref_lbMinMax, const TValueLimits& in_limits) {
+        out_control = std::make_unique<TValueEditControl>(ref_seValue, ref_lbMinMax);
+        out_control->SetMinValue(in_limits.min);
+        out_control->SetMaxValue(in_limits.max);
+        out_control->SetIncrement(in_limits.inc);
+        out_control->Update();
+    };
+    attach(m_vcIMax, seIMax, lbIMax_MinMax, theLimits.IMax);
+    attach(m_vcOffset, seOffset, lbOffset_MinMax, theLimits.Offset);
+    attach(m_vcGain, seGain, lbGain_MinMax, theLimits.Gain);
+    attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, theLimits.DitherAmp);
+    attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, theLimits.DitherFreq);
+    m_view.ShowEnabled("cbLVDT", theLimits.EnableLVDT);
+    attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, theLimits.LVDTOffset);
+    attach(m_vcPID_P, seP, lbP_MinMax, theLimits.P);
+    attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
+    attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
+    m_view.ShowVisible("ValueListEditor", theLimits.ShowTable);
+    SetStatusMessage(Text(TText::StatusReady));
+}
+
+void TfrmMain::FormDestroy(TObject* /*Sender*/)
+{
+    if (!m_theDisplayComPort) return;
+    m_theDisplayComPort->doDisConnect();
+    m_theDisplayComPort.reset();
+}
+
+void TfrmMain::SetStatusMessage(const std::string& msg) { sbStatusBar.SetText(msg); }
+
+void TfrmMain::ChooseStartPort() { ::ChooseStartPort(theComPort, PortSettingsFile(m_configPlaces)); }
+
+void TfrmMain::UseDeviceTimeouts(const TProtocolTimeouts& in_timeouts)
+{
+    m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort, in_timeouts);
+}
+
+void TfrmMain::UseExchangeRunner(TExchangeRunner* in_runner)
+{
+    m_exchangeRunner = in_runner ? in_runner : &m_directExchangeRunner;
+}
+
+void TfrmMain::ApplyTexts() { ShowMainWindowTexts(m_view); }
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: limits file
+
+void TfrmMain::LoadLimits()
+{
+    // Every entry not reached (the file stops at a bad value) stays 0 or off.
+    theLimits = TLimits{};
+    ReadLimitsFile(PathToUtf8(LimitsFile(m_configPlaces)), theLimits);
+}
+
+// ---------------------------------------------------------------------------------------
+// TfrmMain: the view and its edits
+
+void TfrmMain::RefreshView()
+{
+    ValueListEditor.Clear();
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
+        const uint16_t word = theSettingsHeader->getHeaderWordAsSettingsValue(index).Value();
+        ValueListEditor.AppendRow(HeaderWordKey(index), HeaderWordText(word));
+    }
+    MarkChangedWords();
+
+    // Each control reads its word when it is set: a handler that fires in between may have
+    // changed the header, and the rest of this rebuild goes on from there.
+    switch (theSettingsHeader->getHeaderWord(1)) {
+    case 1: rgInputMode.SetItemIndex(0); break;
+    case 2: rgInputMode.SetItemIndex(1); break;
+    case 3: rgInputMode.SetItemIndex(2); break;
+    default: break;
+    }
+    seIMax.SetValue(theSettingsHeader->getHeaderWord(2));
+    seOffset.SetValue(theSettingsHeader->getHeaderWord(3));
+    seGain.SetValue(theSettingsHeader->getHeaderWord(4));
+    seDitherAmp.SetValue(theSettingsHeader->getHeaderWord(5));
+    seDitherFreq.SetValue(theSettingsHeader->getDitherFreq());
+    seLVDTOffset.SetValue(theSettingsHeader->getHeaderWord(8));
+    seP.SetValue(theSettingsHeader->getHeaderWord(9));
+    seI.SetValue(theSettingsHeader->getHeaderWord(10));
+    seD.SetValue(theSettingsHeader->getHeaderWord(11));
+    cbLVDT.SetChecked(theSettingsHeader->getHeaderWord(7) != 0);
+}
+
+void TfrmMain::ApplyInputMode(uint8_t in_mode) { theSettingsHeader->setInputMode(in_mode); }
+
+namespace {
+uint16_t SenderValue(TObject* Sender) { return static_cast<uint16_t>(static_cast<TSpinEditModel*>(Sender)->Value()); }
+} // namespace
+
+void TfrmMain::setIMaxChange(TObject* Sender)
+{
+    theSettingsHeader->setIMax(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setOffsetChange(TObject* Sender)
+{
+    theSettingsHeader->setOffset(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setGainChange(TObject* Sender)
+{
+    theSettingsHeader->setGain(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setDitherAmpChange(TObject* Sender)
+{
+    theSettingsHeader->setDitherAmp(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::setDitherFreqChange(TObject* Sender)
+{
+    const int32_t value = static_cast<TSpinEditModel*>(Sender)->Value();
+    theSettingsHeader->setDitherFreq(static_cast<uint16_t>(value));
+    // While a frequency is typed digit by digit, small intermediate values must not rewrite
+    // the field's text.
+    if (value > static_cast<int32_t>(theLimits.DitherFreq.min)) RefreshView();
+}
+
+void TfrmMain::seLVDTOffsetChange(TObject* Sender)
+{
+    theSettingsHeader->setLVDTOffset(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::sePChange(TObject* Sender)
+{
+    theSettingsHeader->setP(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::seIChange(TObject* Sender)
+{
+    theSettingsHeader->setI(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::seDChange(TObject* Sender)
+{
+    theSettingsHeader->setD(SenderValue(Sender));
+    RefreshView();
+}
+
+void TfrmMain::rgInputModeClick(TObject* /*Sender*/)
+{
+    switch (rgInputMode.ItemIndex()) {
+    case 0: ApplyInputMode(1); break;
+    case 1: ApplyInputMode(2); break;
+    case 2: ApplyInputMode(3); break;
+    default: break;
+    }
+    RefreshView();
+}
+
+void TfrmMain::cbLVDTClick(TObject* /*Sender*/)
+{
+    theSettingsHeader->setLVDT(cbLVDT.Checked());
+    RefreshView();
+}

@@ -1,0 +1,162 @@
+#pragma once
+// The main window's behaviour without a toolkit: the start-up steps, the limits, the view of
+// the settings header with its edit cascade, the device commands and the search, the file
+// menu, the link, the port settings, and the menu "Extras" (comparisons, change marks, the
+// commissioning sheet's content, the language). It owns the window's field models; a front
+// end shows them and the rest through TMainView, shows its dialogs through TDialogs, and
+// reports the user's clicks with Click.
+
+#include "ConfigFiles.h"
+#include "Dialogs.h"
+#include "ExchangeRunner.h"
+#include "FieldModels.h"
+#include "LimitsFile.h"
+#include "MainView.h"
+#include "SheetContent.h"
+#include "Texts.h"
+#include "TComPort.h"
+#include "TValueEditControl.h"
+#include "uDisplayComPort.h"
+#include "uSettingsHeader.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The program's one settings header, created by the program entry before anything else and
+// never released.
+extern TSettingsHeader* theSettingsHeader;
+
+extern TLimits theLimits;
+
+// What one device command shows in the status line.
+struct TDeviceCommandTexts;
+
+class TfrmMain : public TObject {
+public:
+    // in_applicationTitle: the title of the error box (ApplicationTitle). The window's
+    // errors go to ref_dialogs' error box from here on. Loads the language chosen before;
+    // FormCreate runs when the front end shows every model (Start).
+    TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces,
+             std::string in_applicationTitle);
+    // Runs FormDestroy.
+    ~TfrmMain() override;
+    TfrmMain(const TfrmMain&) = delete;
+    TfrmMain& operator=(const TfrmMain&) = delete;
+
+    // The front end shows every model and text: runs FormCreate behind the guard.
+    void Start();
+
+    // The user clicked the button, link label or menu item of that name (as in the design:
+    // "btnReadHeader", "lbLinkHomepage", "menuLoad", "menuLanguageEnglish" ...): runs its
+    // handler behind the guard. A name without a handler does nothing.
+    void Click(const std::string& in_control);
+
+    void SetStatusMessage(const std::string& msg);
+    // The window's caption with the program's version.
+    std::string Caption() const;
+
+    // For the program entry, after set-up: without a ComPort.ini, a system other than Windows
+    // starts on a port it has, the first one the port list finds, else /dev/ttyUSB0.
+    void ChooseStartPort();
+
+    // Runs after the language changed (a front end lets its toolkit's own dialogs follow).
+    std::function<void()> OnLanguageChanged;
+
+    // The field models, named as the controls that show them.
+    TRadioGroupModel rgInputMode{3};
+    TCheckBoxModel cbLVDT;
+    TSpinEditModel seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD;
+    TTextModel lbIMax_MinMax, lbOffset_MinMax, lbGain_MinMax, lbDitherAmp_MinMax, lbDitherFreq_MinMax,
+        lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
+    TValueListModel ValueListEditor;
+    TTextModel sbStatusBar;
+    TComPort theComPort;
+
+    // Handlers.
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void setIMaxChange(TObject* Sender);
+    void setOffsetChange(TObject* Sender);
+    void setGainChange(TObject* Sender);
+    void setDitherAmpChange(TObject* Sender);
+    void setDitherFreqChange(TObject* Sender);
+    void seLVDTOffsetChange(TObject* Sender);
+    void sePChange(TObject* Sender);
+    void seIChange(TObject* Sender);
+    void seDChange(TObject* Sender);
+    void rgInputModeClick(TObject* Sender);
+    void cbLVDTClick(TObject* Sender);
+    void btnReadHeaderClick(TObject* Sender);
+    void btnWriteHeaderClick(TObject* Sender);
+    void btnWriteToEEPROMClick(TObject* Sender);
+    void btnScanComPortsClick(TObject* Sender);
+    void btnComPortSettingsClick(TObject* Sender);
+    void menuLoadClick(TObject* Sender);
+    void menuSaveAsClick(TObject* Sender);
+    void lbLinkHomepageClick(TObject* Sender);
+    void menuCompareDeviceClick(TObject* Sender);
+    void menuCompareFileClick(TObject* Sender);
+    void menuSheetPdfClick(TObject* Sender);
+    void menuLanguageClick(TLanguage in_language);
+
+    // Rebuilds the word table and every field from theSettingsHeader (a read or a load does).
+    void RefreshView();
+
+    // The device binding, for tests that give it shorter time-outs.
+    void UseDeviceTimeouts(const TProtocolTimeouts& in_timeouts);
+    // Where the commands' exchanges with the device run from now on (the front end's worker
+    // thread while its window paints); until then, and with nullptr, on the caller's thread.
+    void UseExchangeRunner(TExchangeRunner* in_runner);
+
+private:
+    void ApplyInputMode(uint8_t in_mode);
+    void LoadLimits();
+    void BindHandlers();
+    void ApplyTexts();
+
+    // Shows a command's busy text at once: the command blocks the window until it ends.
+    void ShowBusyStatus(const std::string& in_text);
+    // The file prompt for header files (*.hdr); nothing when the user cancelled.
+    std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
+    // Read, write and store: busy text, connect, the operation (0: success), outcome text,
+    // disconnect; any error shows the connection box, then the failure text. Connect and the
+    // operation run through the exchange runner, so the operation touches no model;
+    // in_succeeded runs on the window's thread after an operation that gave 0.
+    void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
+                          bool in_refreshView, const std::function<void()>& in_succeeded = {});
+    // The exchange with the device through the exchange runner; the view is busy until it ended.
+    void RunExchange(const std::function<void()>& in_work);
+
+    // The window's header becomes the reference of the word table's change marks (after a
+    // read, write, load or save), and the marks follow; in_origin says where it came from.
+    void SetReference(const TValuesOrigin& in_origin);
+    // in_kind's origin on the window's port, now (a read or write).
+    TValuesOrigin DeviceOrigin(TValuesOrigin::TKind in_kind) const;
+    // in_kind's origin in the file in_fileName (a load or save).
+    static TValuesOrigin FileOrigin(TValuesOrigin::TKind in_kind, const std::string& in_fileName);
+    // Where the values in the window come from, for the commissioning sheet.
+    std::string ValuesOrigin() const;
+    // Marks each row of the word table whose word differs from the reference.
+    void MarkChangedWords();
+    // Takes in_other into the window's header as loading a file does, then rebuilds the view.
+    void TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
+    // Shows the comparison; taking the other side makes in_otherOrigin the values' origin.
+    void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,
+                        const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
+
+    TMainView& m_view;
+    TDialogs& m_dialogs;
+    TConfigPlaces m_configPlaces;
+    std::string m_applicationTitle;
+    std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
+    TDirectExchangeRunner m_directExchangeRunner;
+    TExchangeRunner* m_exchangeRunner = &m_directExchangeRunner;
+    std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
+    TValuesOrigin m_referenceOrigin;            // where m_reference came from
+    TSheetNotes m_sheetNotes;                   // the free text of the last sheet
+    std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
+        m_vcPID_P, m_vcPID_I, m_vcPID_D;
+};

@@ -1,0 +1,119 @@
+// The window's menu "E&xtras": compare the window's header with a file's, the commissioning
+// sheet and the language; and the reference that the word table's change marks are measured
+// against. None of this changes a word of the header by itself.
+
+#include "TfrmMain.h"
+
+#include "HeaderWordTexts.h"
+#include "LanguageSetting.h"
+#include "Texts.h"
+
+#include <algorithm>
+
+namespace {
+
+// A path as the system writes it (backslashes on Windows), for people.
+std::string NativePath(std::string in_path)
+{
+#ifdef _WIN32
+    std::replace(in_path.begin(), in_path.end(), '/', '\\');
+#endif
+    return in_path;
+}
+
+} // namespace
+
+void TfrmMain::SetReference(const TValuesOrigin& in_origin)
+{
+    m_reference = *theSettingsHeader;
+    m_referenceOrigin = in_origin;
+    MarkChangedWords();
+}
+
+TValuesOrigin TfrmMain::DeviceOrigin(TValuesOrigin::TKind in_kind) const
+{
+    return {in_kind, theComPort.Port(), TLocalTime::Now()};
+}
+
+TValuesOrigin TfrmMain::FileOrigin(TValuesOrigin::TKind in_kind, const std::string& in_fileName)
+{
+    return {in_kind, NativePath(in_fileName), TLocalTime::Now()};
+}
+
+std::string TfrmMain::ValuesOrigin() const
+{
+    // Any word edited since (the view's own re-stores included) makes the values the window's.
+    const bool unchanged = m_reference && m_reference->ToBytes() == theSettingsHeader->ToBytes();
+    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt);
+}
+
+void TfrmMain::MarkChangedWords()
+{
+    for (int row = 0; row < ValueListEditor.RowCount(); ++row) {
+        const int32_t index = row + 1;
+        const bool changed = m_reference && m_reference->getHeaderWord(index) != theSettingsHeader->getHeaderWord(index);
+        ValueListEditor.SetRowMarked(
+            row, changed,
+            changed ? FormatText(TText::ReferenceValue, {HeaderWordText(m_reference->getHeaderWord(index))})
+                    : std::string());
+    }
+}
+
+void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin)
+{
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
+        theSettingsHeader->setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
+    SetReference(in_origin);
+    RefreshView();
+}
+
+void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                              const TSettingsHeader& in_other, const TValuesOrigin& in_otherOrigin,
+                              const std::string& in_otherSource)
+{
+    if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other, in_otherSource))
+        TakeHeader(in_other, in_otherOrigin);
+}
+
+void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
+{
+    const std::optional<std::string> fileName =
+        PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
+    if (!fileName) return;
+    TSettingsHeader fileHeader;
+    fileHeader.LoadFromFile(*fileName);
+    const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
+    ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
+                   FormatText(TText::CompareFileSource, {origin.Place}));
+}
+
+void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
+{
+    if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
+    const TLocalTime now = TLocalTime::Now();
+    const std::optional<std::string> fileName =
+        m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
+                                 ".pdf", SheetFileName(m_sheetNotes, now));
+    if (!fileName) return;
+    TSheetContent content;
+    content.Caption = Caption();
+    content.Created = now;
+    content.Port = theComPort.Port();
+    content.LineSettings = LineSettingsText(theComPort);
+    content.Origin = ValuesOrigin();
+    content.Header = *theSettingsHeader;
+    content.Limits = theLimits;
+    content.Notes = m_sheetNotes;
+    m_view.SaveSheet(*fileName, content);
+    SetStatusMessage(FormatText(TText::SheetSaved, {NativePath(*fileName)}));
+}
+
+void TfrmMain::menuLanguageClick(TLanguage in_language)
+{
+    // Applied at once and for this run also when it cannot be remembered (then the error
+    // box says why).
+    SetLanguage(in_language);
+    ApplyTexts();
+    if (OnLanguageChanged) OnLanguageChanged();
+    StoreLanguage(m_configPlaces, Language());
+}

@@ -1,0 +1,362 @@
+#include "QtMainWindow.h"
+
+#include "ApplicationTitle.h"
+#include "DesignPixels.h"
+#include "FileAccess.h"
+#include "QtExchangeRunner.h"
+#include "controls/TCheckBox.h"
+#include "controls/TClickLabel.h"
+#include "controls/TLabel.h"
+#include "controls/TRadioGroup.h"
+#include "controls/TSpinEdit.h"
+#include "controls/TStatusBar.h"
+#include "controls/TValueListEditor.h"
+#include "extras/CommissioningSheet.h"
+#include "presenter/DesignLayout.h"
+#include "resources/Artwork.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidgetItem>
+
+
+namespace {
+
+QString FontFamily()
+{
+    // Qt would silently substitute a missing Tahoma with whatever fontconfig likes; pick the
+    // nearest sans-serif ourselves: the condensed DejaVu is about as wide as Tahoma, which
+    // keeps the design's captions inside their controls (fonts-dejavu-extra).
+    static const QString family = [] {
+        for (const char* candidate : {"Tahoma", "DejaVu Sans Condensed"})
+            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) return QString::fromLatin1(candidate);
+        return QStringLiteral("DejaVu Sans");
+    }();
+    return family;
+}
+
+QFont WindowFont(int in_points)
+{
+    QFont font(FontFamily());
+    font.setPointSize(in_points);
+    return font;
+}
+
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// TQtMainWindow: construction
+
+TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
+    : TQtMainWindow(in_dialogs,
+                    ConfigPlacesFor(PathFromUtf8(
+                        (in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
+                            .toStdString())),
+                    in_parent)
+{
+}
+
+TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent)
+    : QMainWindow(in_parent),
+      m_ownDialogs(in_dialogs ? nullptr : std::make_unique<TQtDialogs>(this)),
+      m_dialogs(in_dialogs ? *in_dialogs : *m_ownDialogs)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    m_frmMain = std::make_unique<TfrmMain>(static_cast<TMainView&>(*this), m_dialogs, in_configPlaces,
+                                           ApplicationTitle().toStdString());
+    m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
+        this, [this] { m_frmMain->theComPort.CancelTransfers(); }, [this] { m_frmMain->theComPort.ResetCancel(); });
+    m_frmMain->UseExchangeRunner(m_exchangeRunner.get());
+    CreateControls();
+    BindHandlers();
+    m_frmMain->Start();
+    // The menu bar's height with its texts.
+    m_client->setMinimumSize(0, 0);
+    resize(Scaled(DesignClientWidth),
+           Scaled(DesignClientHeight) + menuBar()->sizeHint().height() + Scaled(DesignStatusBarHeight));
+}
+
+TQtMainWindow::~TQtMainWindow()
+{
+    // The controls show the layer's models: they go first, and from here on the user's last
+    // focus changes reach nothing of the window.
+    for (TSpinEdit* spinEdit : findChildren<TSpinEdit*>()) spinEdit->Model().ClearEvents();
+    m_frmMain->rgInputMode.OnClick = nullptr;
+    m_frmMain->cbLVDT.OnClick = nullptr;
+    delete m_client;
+    delete sbStatusBar;
+    m_frmMain.reset();
+}
+
+int TQtMainWindow::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+
+void TQtMainWindow::Place(QWidget* in_control) const
+{
+    const TDesignRect& rect = DesignOf(in_control->objectName().toStdString()).Rect;
+    in_control->setGeometry(Scaled(rect.Left), Scaled(rect.Top), Scaled(rect.Width), Scaled(rect.Height));
+}
+
+void TQtMainWindow::CreateControls()
+{
+    m_scale = DesignScale();
+    setFont(WindowFont(8));
+    setWindowIcon(MakeWindowIcon());
+
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("clientArea"));
+    // The system's window colour, the ground of text and lists (on Windows COLOR_WINDOW;
+    // Qt's Window role there is the button face).
+    m_client->setBackgroundRole(QPalette::Base);
+    m_client->setAutoFillBackground(true);
+    setCentralWidget(m_client);
+    CreateCommandControls(m_client);
+    CreatePanelControls();
+
+    ValueListEditor = new TValueListEditor(m_frmMain->ValueListEditor, m_client);
+    ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
+    ValueListEditor->setColumnWidth(0, Scaled(DesignKeyColumnWidth));
+    ValueListEditor->setColumnWidth(1, Scaled(DesignValueColumnWidth));
+    Place(ValueListEditor);
+    m_client->installEventFilter(this);
+
+    sbStatusBar = new TStatusBar(m_frmMain->sbStatusBar, this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    sbStatusBar->setFixedHeight(Scaled(DesignStatusBarHeight));
+    setStatusBar(sbStatusBar);
+
+    CreateMenu();
+    SetTabOrder();
+}
+
+void TQtMainWindow::CreateCommandControls(QWidget* in_client)
+{
+    auto makeButton = [&](const char* in_name) {
+        auto* button = new QPushButton(in_client);
+        button->setObjectName(QString::fromLatin1(in_name));
+        Place(button);
+        return button;
+    };
+    btnComPortSettings = makeButton("btnComPortSettings");
+    btnScanComPorts = makeButton("btnScanComPorts");
+    btnReadHeader = makeButton("btnReadHeader");
+    btnWriteHeader = makeButton("btnWriteHeader");
+    btnWriteToEEPROM = makeButton("btnWriteToEEPROM");
+
+    imgLogo = new QLabel(in_client);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    Place(imgLogo);
+    imgLogo->setAlignment(Qt::AlignCenter);
+    // Shrunk to fit, proportions kept, centred.
+    imgLogo->setPixmap(MakeLogo(imgLogo->size(), devicePixelRatioF()));
+
+    lbLinkHomepage = new TClickLabel(QStringLiteral(SETTINGSTOOL_HOMEPAGE), in_client);
+    lbLinkHomepage->setObjectName(QStringLiteral("lbLinkHomepage"));
+    Place(lbLinkHomepage);
+    lbLinkHomepage->setAlignment(Qt::AlignCenter);
+    lbLinkHomepage->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = WindowFont(10);
+    linkFont.setUnderline(true);
+    lbLinkHomepage->setFont(linkFont);
+    QPalette linkPalette = lbLinkHomepage->palette();
+    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
+    lbLinkHomepage->setPalette(linkPalette);
+
+    lbSupportedType = new QLabel(in_client);
+    lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
+    Place(lbSupportedType);
+    lbSupportedType->setAlignment(Qt::AlignCenter);
+    lbSupportedType->setFont(WindowFont(10));
+
+    panelSettings = new QFrame(in_client);
+    panelSettings->setObjectName(QStringLiteral("panelSettings"));
+    Place(panelSettings);
+    panelSettings->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panelSettings->setLineWidth(1);
+    panelSettings->setFont(WindowFont(10));
+}
+
+void TQtMainWindow::CreatePanelControls()
+{
+    TfrmMain& layer = *m_frmMain;
+    rgInputMode = new TRadioGroup(layer.rgInputMode, panelSettings);
+    rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
+    Place(rgInputMode);
+
+    cbLVDT = new TCheckBox(layer.cbLVDT, panelSettings);
+    cbLVDT->setObjectName(QStringLiteral("cbLVDT"));
+    Place(cbLVDT);
+
+    struct TRow {
+        QLabel** name;
+        const char* nameId;
+        TSpinEdit** spinEdit;
+        TSpinEditModel& spinModel;
+        const char* spinId;
+        TLabel** range;
+        TTextModel& rangeModel;
+        const char* rangeId;
+    };
+    const TRow rows[] = {
+        {&lbIMax, "lbIMax", &seIMax, layer.seIMax, "seIMax", &lbIMax_MinMax, layer.lbIMax_MinMax, "lbIMax_MinMax"},
+        {&lbOffset, "lbOffset", &seOffset, layer.seOffset, "seOffset", &lbOffset_MinMax, layer.lbOffset_MinMax,
+         "lbOffset_MinMax"},
+        {&lbGain, "lbGain", &seGain, layer.seGain, "seGain", &lbGain_MinMax, layer.lbGain_MinMax, "lbGain_MinMax"},
+        {&lbDitherAmp, "lbDitherAmp", &seDitherAmp, layer.seDitherAmp, "seDitherAmp", &lbDitherAmp_MinMax,
+         layer.lbDitherAmp_MinMax, "lbDitherAmp_MinMax"},
+        {&lbDitherFreq, "lbDitherFreq", &seDitherFreq, layer.seDitherFreq, "seDitherFreq", &lbDitherFreq_MinMax,
+         layer.lbDitherFreq_MinMax, "lbDitherFreq_MinMax"},
+        {&lbLVDTOffset, "lbLVDTOffset", &seLVDTOffset, layer.seLVDTOffset, "seLVDTOffset", &lbLVDTOffset_MinMax,
+         layer.lbLVDTOffset_MinMax, "lbLVDTOffset_MinMax"},
+        {&lbP, "lbP", &seP, layer.seP, "seP", &lbP_MinMax, layer.lbP_MinMax, "lbP_MinMax"},
+        {&lbI, "lbI", &seI, layer.seI, "seI", &lbI_MinMax, layer.lbI_MinMax, "lbI_MinMax"},
+        {&lbD, "lbD", &seD, layer.seD, "seD", &lbD_MinMax, layer.lbD_MinMax, "lbD_MinMax"},
+    };
+    for (const TRow& row : rows) {
+        *row.name = new QLabel(panelSettings);
+        (*row.name)->setObjectName(QString::fromLatin1(row.nameId));
+        (*row.name)->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        Place(*row.name);
+
+        *row.spinEdit = new TSpinEdit(row.spinModel, panelSettings);
+        (*row.spinEdit)->setObjectName(QString::fromLatin1(row.spinId));
+        Place(*row.spinEdit);
+
+        *row.range = new TLabel(row.rangeModel, panelSettings);
+        (*row.range)->setObjectName(QString::fromLatin1(row.rangeId));
+        (*row.range)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        Place(*row.range);
+    }
+}
+
+void TQtMainWindow::CreateMenu()
+{
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("menuMain"));
+    menuHeader = bar->addMenu(QString());
+    menuHeader->setObjectName(QStringLiteral("menuHeader"));
+    menuLoad = menuHeader->addAction(QString());
+    menuLoad->setObjectName(QStringLiteral("menuLoad"));
+    menuSaveAs = menuHeader->addAction(QString());
+    menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
+    menuExtras = bar->addMenu(QString());
+    menuExtras->setObjectName(QStringLiteral("menuExtras"));
+    menuCompareDevice = menuExtras->addAction(QString());
+    menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
+    menuCompareFile = menuExtras->addAction(QString());
+    menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
+    menuExtras->addSeparator();
+    menuSheetPdf = menuExtras->addAction(QString());
+    menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
+    menuExtras->addSeparator();
+    menuLanguage = menuExtras->addMenu(QString());
+    menuLanguage->setObjectName(QStringLiteral("menuLanguage"));
+    auto* languages = new QActionGroup(menuLanguage);
+    menuLanguageGerman = menuLanguage->addAction(QString());
+    menuLanguageGerman->setObjectName(QStringLiteral("menuLanguageGerman"));
+    menuLanguageEnglish = menuLanguage->addAction(QString());
+    menuLanguageEnglish->setObjectName(QStringLiteral("menuLanguageEnglish"));
+    for (QAction* language : {menuLanguageGerman, menuLanguageEnglish}) {
+        language->setCheckable(true);
+        languages->addAction(language);
+    }
+}
+
+void TQtMainWindow::ShowCaption(const std::string& in_caption) { setWindowTitle(QString::fromStdString(in_caption)); }
+
+void TQtMainWindow::ShowControlText(const std::string& in_control, int in_item, const std::string& in_text)
+{
+    const QString name = QString::fromStdString(in_control);
+    const QString text = QString::fromStdString(in_text);
+    if (auto* menu = findChild<QMenu*>(name)) {
+        menu->menuAction()->setText(text);
+    } else if (auto* action = findChild<QAction*>(name)) {
+        action->setText(text);
+    } else if (auto* group = findChild<TRadioGroup*>(name)) {
+        if (in_item < 0)
+            group->setTitle(text);
+        else if (QRadioButton* button = group->Button(in_item))
+            button->setText(text);
+    } else if (auto* table = findChild<TValueListEditor*>(name)) {
+        if (QTableWidgetItem* header = table->horizontalHeaderItem(in_item))
+            header->setText(text);
+        else
+            table->setHorizontalHeaderItem(in_item, new QTableWidgetItem(text));
+    } else if (auto* button = findChild<QAbstractButton*>(name)) {
+        button->setText(text);
+    } else if (auto* label = findChild<QLabel*>(name)) {
+        label->setText(text);
+    }
+}
+
+void TQtMainWindow::ShowChecked(const std::string& in_control, bool in_checked)
+{
+    if (auto* action = findChild<QAction*>(QString::fromStdString(in_control))) action->setChecked(in_checked);
+}
+
+void TQtMainWindow::ShowEnabled(const std::string& in_control, bool in_enabled)
+{
+    if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setEnabled(in_enabled);
+}
+
+void TQtMainWindow::ShowVisible(const std::string& in_control, bool in_visible)
+{
+    if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setVisible(in_visible);
+}
+
+void TQtMainWindow::ShowBusy(bool in_busy)
+{
+    // The exchange runner shows the wait cursor while the exchange runs; the busy text is
+    // painted before it starts.
+    if (in_busy) sbStatusBar->repaint();
+}
+
+void TQtMainWindow::SaveSheet(const std::string& in_fileName, const TSheetContent& in_content)
+{
+    SaveCommissioningSheet(QString::fromStdString(in_fileName), in_content);
+}
+
+
+void TQtMainWindow::SetTabOrder()
+{
+    ChainTabOrder({btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,
+                   rgInputMode->Button(0), rgInputMode->Button(1), rgInputMode->Button(2), cbLVDT, seIMax, seOffset,
+                   seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD});
+}
+
+void TQtMainWindow::BindHandlers()
+{
+    // Each click goes to the layer under the control's name.
+    for (QPushButton* button : {btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM})
+        connect(button, &QPushButton::clicked, this,
+                [this, button] { m_frmMain->Click(button->objectName().toStdString()); });
+    for (QAction* action : {menuLoad, menuSaveAs, menuCompareDevice, menuCompareFile, menuSheetPdf, menuLanguageGerman,
+                            menuLanguageEnglish})
+        connect(action, &QAction::triggered, this,
+                [this, action] { m_frmMain->Click(action->objectName().toStdString()); });
+    lbLinkHomepage->OnClick = [this](QObject*) { m_frmMain->Click("lbLinkHomepage"); };
+}
+
+bool TQtMainWindow::eventFilter(QObject* in_watched, QEvent* in_event)
+{
+    if (in_watched == m_client && in_event->type() == QEvent::Resize) PlaceValueListEditor();
+    return QMainWindow::eventFilter(in_watched, in_event);
+}
+
+void TQtMainWindow::PlaceValueListEditor()
+{
+    // Anchored on all four sides: keep the design distances to the client area's edges.
+    const TDesignRect place = AnchoredRect(DesignOf("ValueListEditor"), m_client->width(), m_client->height(),
+                                           DesignClientWidth, DesignClientHeight, m_scale);
+    ValueListEditor->setGeometry(place.Left, place.Top, place.Width, place.Height);
+}

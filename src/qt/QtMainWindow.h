@@ -1,0 +1,105 @@
+#pragma once
+// The main window as Qt shows it: the controls of the window's design, each a view of the
+// window layer's model of the same name, and the layer's main view. What the user does goes
+// to the layer (TfrmMain); the window itself decides nothing.
+
+#include "ConfigFiles.h"
+#include "QtDialogs.h"
+#include "presenter/MainView.h"
+#include "presenter/TfrmMain.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+#include <string>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QWidget;
+class TCheckBox;
+class TClickLabel;
+class TLabel;
+class TRadioGroup;
+class TSpinEdit;
+class TQtExchangeRunner;
+class TStatusBar;
+class TValueListEditor;
+
+class TQtMainWindow : public QMainWindow, private TMainView {
+    Q_OBJECT
+public:
+    // in_dialogs: where boxes, prompts and the setup dialog go (nullptr: the real ones);
+    // in_programFolder: the program's folder, where settings.ini and ComPort.ini are looked
+    // for first (empty: the program file's folder). The layer's set-up runs.
+    explicit TQtMainWindow(TDialogs* in_dialogs = nullptr, const QString& in_programFolder = QString(),
+                           QWidget* in_parent = nullptr);
+    // The same with every place where the two files are looked for given.
+    TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent = nullptr);
+    ~TQtMainWindow() override;
+
+    // The window's behaviour.
+    TfrmMain& Layer() { return *m_frmMain; }
+
+    // The controls, named as in the window's design.
+    QPushButton* btnComPortSettings;
+    QPushButton* btnScanComPorts;
+    QPushButton* btnReadHeader;
+    QPushButton* btnWriteHeader;
+    QPushButton* btnWriteToEEPROM;
+    QLabel* imgLogo;
+    TClickLabel* lbLinkHomepage;
+    QLabel* lbSupportedType;
+    QFrame* panelSettings;
+    TRadioGroup* rgInputMode;
+    TCheckBox* cbLVDT;
+    QLabel *lbIMax, *lbOffset, *lbGain, *lbDitherAmp, *lbDitherFreq, *lbLVDTOffset, *lbP, *lbI, *lbD;
+    TSpinEdit *seIMax, *seOffset, *seGain, *seDitherAmp, *seDitherFreq, *seLVDTOffset, *seP, *seI, *seD;
+    TLabel *lbIMax_MinMax, *lbOffset_MinMax, *lbGain_MinMax, *lbDitherAmp_MinMax, *lbDitherFreq_MinMax,
+        *lbLVDTOffset_MinMax, *lbP_MinMax, *lbI_MinMax, *lbD_MinMax;
+    TValueListEditor* ValueListEditor;
+    TStatusBar* sbStatusBar;
+    QMenu* menuHeader;
+    QAction* menuLoad;
+    QAction* menuSaveAs;
+    QMenu* menuExtras;
+    QAction* menuCompareDevice;
+    QAction* menuCompareFile;
+    QAction* menuSheetPdf;
+    QMenu* menuLanguage;
+    QAction* menuLanguageGerman;
+    QAction* menuLanguageEnglish;
+
+private:
+    void CreateControls();
+    void CreateCommandControls(QWidget* in_client);
+    void CreatePanelControls();
+    void CreateMenu();
+    void BindHandlers();
+    void SetTabOrder();
+    void PlaceValueListEditor();
+    bool eventFilter(QObject* in_watched, QEvent* in_event) override;
+    int Scaled(int in_pixels) const;
+    // Puts the control where the design places the control of its name.
+    void Place(QWidget* in_control) const;
+
+    // TMainView
+    void ShowCaption(const std::string& in_caption) override;
+    void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override;
+    void ShowChecked(const std::string& in_control, bool in_checked) override;
+    void ShowEnabled(const std::string& in_control, bool in_enabled) override;
+    void ShowVisible(const std::string& in_control, bool in_visible) override;
+    void ShowBusy(bool in_busy) override;
+    void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) override;
+
+    std::unique_ptr<TDialogs> m_ownDialogs;
+    TDialogs& m_dialogs;
+    // Where the commands' exchanges with the device run (a worker thread; the window paints).
+    std::unique_ptr<TQtExchangeRunner> m_exchangeRunner;
+    std::unique_ptr<TfrmMain> m_frmMain;
+    double m_scale = 1.0;
+    QWidget* m_client = nullptr;
+};
