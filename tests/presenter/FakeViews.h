@@ -3,8 +3,13 @@
 // journal shared with the events, so a test sees the order of both.
 
 #include "presenter/FieldModels.h"
+#include "presenter/MainView.h"
+#include "presenter/SheetContent.h"
+#include "presenter/TScriptedDialogs.h"
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using TJournal = std::vector<std::string>;
@@ -42,3 +47,61 @@ inline TFieldEvent Record(TJournal& ref_journal, const std::string& in_name)
 {
     return [&ref_journal, in_name](TObject*) { ref_journal.push_back(in_name); };
 }
+
+// The main window's front end: records what the layer tells it beyond the fields, and shows
+// the status line in one history with the boxes (see TJournalDialogs).
+class TFakeMainView : public TMainView, private TTextView {
+public:
+    explicit TFakeMainView(TJournal& ref_journal) : m_journal(ref_journal) {}
+
+    // Shows ref_model (the status line) in the journal as "status TEXT".
+    void ShowStatusOf(TTextModel& ref_model) { ref_model.SetView(this); }
+
+    void ShowCaption(const std::string& in_caption) override { caption = in_caption; }
+    void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override
+    {
+        texts[{in_control, in_item}] = in_text;
+    }
+    void ShowChecked(const std::string& in_control, bool in_checked) override { checked[in_control] = in_checked; }
+    void ShowEnabled(const std::string& in_control, bool in_enabled) override { enabled[in_control] = in_enabled; }
+    void ShowVisible(const std::string& in_control, bool in_visible) override { visible[in_control] = in_visible; }
+    void ShowBusy(bool in_busy) override
+    {
+        if (in_busy != busy) m_journal.push_back(in_busy ? "busy" : "idle");
+        busy = in_busy;
+    }
+    void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) override
+    {
+        sheets.push_back({in_fileName, in_content});
+    }
+
+    std::string caption;
+    std::map<std::pair<std::string, int>, std::string> texts;
+    std::map<std::string, bool> checked, enabled, visible;
+    bool busy = false;
+    std::vector<std::pair<std::string, TSheetContent>> sheets;
+
+private:
+    void ShowText(const std::string& in_text) override { m_journal.push_back("status " + in_text); }
+
+    TJournal& m_journal;
+};
+
+// Scripted dialogs whose boxes go into the journal too, in order with the status line.
+class TJournalDialogs : public TScriptedDialogs {
+public:
+    explicit TJournalDialogs(TJournal& ref_journal) : m_journal(ref_journal) {}
+    void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override
+    {
+        m_journal.push_back("box " + in_text);
+        TScriptedDialogs::ShowMessage(in_text, in_detail);
+    }
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override
+    {
+        m_journal.push_back("error box " + in_text);
+        TScriptedDialogs::ShowErrorBox(in_title, in_text);
+    }
+
+private:
+    TJournal& m_journal;
+};

@@ -22,37 +22,6 @@ protected:
     }
 };
 
-TEST_F(SettingsViewTest, DitherDivisorZeroShowsTheHighestFrequencyAndIsReStored)
-{
-    Open("[others]\nshow_table=1\n");
-    ShowHeaderWord(6, 0);
-    EXPECT_EQ(Text(window->seDitherFreq), "65535");
-    EXPECT_EQ(Word(6), 60);
-    EXPECT_EQ(TableValue(6), "0x003C (60)");
-}
-
-TEST_F(SettingsViewTest, DitherDivisorIsReStoredFromTheShownFrequency)
-{
-    Open();
-    ShowHeaderWord(6, 6000);
-    EXPECT_EQ(Text(window->seDitherFreq), "666");
-    EXPECT_EQ(Word(6), 6005);
-    EXPECT_EQ(TableValue(6), "0x1775 (6005)");
-}
-
-TEST_F(SettingsViewTest, LvdtWordIsReStoredOnlyWhenTheBoxChanges)
-{
-    Open();
-    // Not ticked: the rebuild ticks the box, whose click writes 1.
-    ShowHeaderWord(7, 5);
-    EXPECT_TRUE(window->cbLVDT->Checked());
-    EXPECT_EQ(Word(7), 1);
-    // Already ticked: nothing fires.
-    ShowHeaderWord(7, 5);
-    EXPECT_TRUE(window->cbLVDT->Checked());
-    EXPECT_EQ(Word(7), 5);
-}
-
 TEST_F(SettingsViewTest, DisabledLvdtBoxStillFollowsTheHeader)
 {
     Open("[LVDT]\nenable_LVDT=0\n");
@@ -63,58 +32,6 @@ TEST_F(SettingsViewTest, DisabledLvdtBoxStillFollowsTheHeader)
     QTest::mouseClick(window->cbLVDT, Qt::LeftButton);
     EXPECT_TRUE(window->cbLVDT->Checked());
     EXPECT_EQ(Word(7), 1);
-}
-
-TEST_F(SettingsViewTest, InputModeWord)
-{
-    Open();
-    // 0 and 4 leave the group as it is, and the word as it came.
-    for (const uint16_t word : {0, 4}) {
-        ShowHeaderWord(1, word);
-        EXPECT_EQ(window->rgInputMode->ItemIndex(), -1) << word;
-        EXPECT_EQ(Word(1), word);
-    }
-    window->rgInputMode->Button(0)->click();
-    EXPECT_EQ(Word(1), 1);
-    ShowHeaderWord(1, 4);
-    EXPECT_EQ(window->rgInputMode->ItemIndex(), 0);
-    EXPECT_EQ(Word(1), 4);
-    ShowHeaderWord(1, 2);
-    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
-    EXPECT_EQ(Word(1), 2);
-    // The user's click on the third item.
-    QTest::mouseClick(window->rgInputMode->Button(2), Qt::LeftButton, {}, QPoint(6, 6));
-    EXPECT_EQ(window->rgInputMode->ItemIndex(), 2);
-    EXPECT_EQ(Word(1), 3);
-}
-
-TEST_F(SettingsViewTest, TableShowsTheHeaderOfItsLastWriteAfterANestedRebuild)
-{
-    // With this lower frequency limit the dither handler writes word 6 without rebuilding.
-    Open("[dither]\nfreq_min=65535\n[others]\nshow_table=1\n");
-    ASSERT_EQ(Text(window->seDitherFreq), "600");
-    // Word 1 turns an item on, whose click rebuilds inside the outer rebuild: that nested
-    // rebuild writes the table with word 6 = 0, then shows the frequency 65535, whose
-    // change writes word 6 = 60 and stops there. Nothing writes the table afterwards.
-    theSettingsHeader->setHeaderWord(6, uint16_t{0});
-    ShowHeaderWord(1, 2);
-    EXPECT_EQ(window->rgInputMode->ItemIndex(), 1);
-    EXPECT_EQ(Text(window->seDitherFreq), "65535");
-    EXPECT_EQ(Word(6), 60);
-    EXPECT_EQ(TableValue(6), "0x0000 (0)");
-    EXPECT_EQ(TableValue(1), "0x0002 (2)");
-}
-
-TEST_F(SettingsViewTest, RebuildListsSixteenWords)
-{
-    Open();
-    ShowHeaderWord(16, 65535);
-    ShowHeaderWord(12, 43981);
-    ASSERT_EQ(window->ValueListEditor->RowCount(), 16);
-    EXPECT_EQ(TableValue(16), "0xFFFF (65535)");
-    EXPECT_EQ(TableValue(12), "0xABCD (43981)");
-    EXPECT_EQ(TableValue(1), "0x0000 (0)");
-    EXPECT_EQ(window->ValueListEditor->Key(11).toStdString(), "Word 12");
 }
 
 // What the user's keys leave in a field and its header word. Each case enters the field
