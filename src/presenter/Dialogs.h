@@ -7,6 +7,7 @@
 #include <string>
 
 class TComPort;
+class TEarlierStates;
 class TSettingsHeader;
 struct TSheetNotes;
 
@@ -44,4 +45,9 @@ public:
     // The free text of a commissioning sheet, offered with ref_notes; on OK ref_notes takes
     // what was entered and the result is true.
     virtual bool ShowSheetDialog(TSheetNotes& ref_notes) = 0;
+    // "Frühere Stände": the device history's list over ref_states, until the user closes it
+    // or takes an entry. A front end that has no such list yet shows nothing.
+    virtual void ShowEarlierStates(TEarlierStates& ref_states);
 };
+
+inline void TDialogs::ShowEarlierStates(TEarlierStates& /*ref_states*/) {}

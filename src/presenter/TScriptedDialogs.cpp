@@ -57,3 +57,9 @@ bool TScriptedDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
     ref_notes = *answer;
     return true;
 }
+
+void TScriptedDialogs::ShowEarlierStates(TEarlierStates& ref_states)
+{
+    ++earlierStatesCount;
+    if (earlierStatesAction) earlierStatesAction(ref_states);
+}

@@ -35,6 +35,7 @@ public:
     bool ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
                         const TSettingsHeader& in_other, const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
+    void ShowEarlierStates(TEarlierStates& ref_states) override;
 
     struct TComparison {
         std::string title;
@@ -53,6 +54,7 @@ public:
     std::vector<std::string> openedUrls;
     std::vector<TComparison> comparisons;
     std::vector<TSheetNotes> sheetDialogs; // the values each sheet dialog offered
+    int earlierStatesCount = 0;
 
     // The script: the answers of the file prompts in order (nothing = cancelled; an empty
     // script cancels), what the setup dialog does, what opening an address returns, and
@@ -65,4 +67,7 @@ public:
     std::deque<bool> comparisonAnswers;
     // What each sheet dialog is confirmed with (nothing = cancelled; an empty script cancels).
     std::deque<std::optional<TSheetNotes>> sheetAnswers;
+    // What the user does in the list of earlier states (choose, compare, take); nothing:
+    // closes it.
+    std::function<void(TEarlierStates&)> earlierStatesAction;
 };

@@ -147,8 +147,6 @@ constexpr TEntry Entries[] = {
     {TText::CompareEarlierSource, "Stand vom %1 (%2, %3)", "State of %1 (%2, %3)"},
     {TText::HistoryNotKept, "%1 Warnung: Verlauf nicht fortgeschrieben (%2)",
      "%1 Warning: the device history was not updated (%2)"},
-    {TText::HistoryDeviceWordsUnknown, "Inhalt des Geräts unbekannt, vorher auslesen",
-     "the device's words are unknown, read them first"},
 };
 
 constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);

@@ -149,7 +149,6 @@ enum class TText {
     CompareEarlierSide,
     CompareEarlierSource, // %1: the time, %2: the port, %3: the kind
     HistoryNotKept, // %1: the command's outcome, %2: the reason
-    HistoryDeviceWordsUnknown,
 
     Count // not a text: how many there are
 };

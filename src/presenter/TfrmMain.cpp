@@ -33,7 +33,8 @@ TfrmMain::TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlac
       m_view(ref_view),
       m_dialogs(ref_dialogs),
       m_configPlaces(in_configPlaces),
-      m_applicationTitle(std::move(in_applicationTitle))
+      m_applicationTitle(std::move(in_applicationTitle)),
+      m_history(m_configPlaces)
 {
     SetHandlerErrorReport([this](const std::string& in_message) {
         m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
@@ -95,6 +96,7 @@ void TfrmMain::Click(const std::string& in_control)
         {"menuCompareDevice", &TfrmMain::menuCompareDeviceClick},
         {"menuCompareFile", &TfrmMain::menuCompareFileClick},
         {"menuSheetPdf", &TfrmMain::menuSheetPdfClick},
+        {"menuEarlierStates", &TfrmMain::menuEarlierStatesClick},
     };
     for (const auto& [name, handler] : handlers)
         if (in_control == name) {
@@ -117,7 +119,15 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     m_view.ShowCaption(Caption());
     SetStatusMessage(Text(TText::StatusLoadingSettings));
-    theComPort.LoadSettings(stIniFile, PathToUtf8(PortSettingsFile(m_configPlaces)));
+    const std::filesystem::path portSettingsFile = PortSettingsFile(m_configPlaces);
+    try {
+        theComPort.LoadSettings(stIniFile, PathToUtf8(portSettingsFile));
+    } catch (const EComPort& error) {
+        // The port's short text names neither the file nor why it could not be read.
+        if (!error.Cause()) throw;
+        throw EComPort(std::string(error.what()) + " (" + AbsolutePathText(portSettingsFile) + ": " +
+                       SystemErrorText(error.Cause()) + ")");
+    }
     LoadLimits();
     SetStatusMessage(Text(TText::StatusSettingLimits));
 

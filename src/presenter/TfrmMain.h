@@ -18,6 +18,7 @@
 #include "TValueEditControl.h"
 #include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
+#include "WindowHistory.h"
 
 #include <cstdint>
 #include <functional>
@@ -100,6 +101,7 @@ public:
     void menuCompareDeviceClick(TObject* Sender);
     void menuCompareFileClick(TObject* Sender);
     void menuSheetPdfClick(TObject* Sender);
+    void menuEarlierStatesClick(TObject* Sender);
     void menuLanguageClick(TLanguage in_language);
 
     // Rebuilds the word table and every field from theSettingsHeader (a read or a load does).
@@ -124,9 +126,11 @@ private:
     // Read, write and store: busy text, connect, the operation (0: success), outcome text,
     // disconnect; any error shows the connection box, then the failure text. Connect and the
     // operation run through the exchange runner, so the operation touches no model;
-    // in_succeeded runs on the window's thread after an operation that gave 0.
+    // in_succeeded runs on the window's thread after an operation that gave 0 and adds the
+    // device history's entry: what it returns (why the history was not kept) joins the
+    // success text as a warning.
     void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
-                          bool in_refreshView, const std::function<void()>& in_succeeded = {});
+                          bool in_refreshView, const std::function<std::string()>& in_succeeded);
     // The exchange with the device through the exchange runner; the view is busy until it ended.
     void RunExchange(const std::function<void()>& in_work);
 
@@ -157,6 +161,7 @@ private:
     std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
     TValuesOrigin m_referenceOrigin;            // where m_reference came from
     TSheetNotes m_sheetNotes;                   // the free text of the last sheet
+    TWindowHistory m_history;                   // every successful read, write and store
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;
 };

@@ -62,7 +62,7 @@ void TfrmMain::ShowBusyStatus(const std::string& in_text)
 }
 
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
-                                bool in_refreshView, const std::function<void()>& in_succeeded)
+                                bool in_refreshView, const std::function<std::string()>& in_succeeded)
 {
     const auto disconnectQuietly = [this] {
         try {
@@ -90,9 +90,11 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
             SetStatusMessage(Text(in_texts.notOpen));
             return;
         }
-        if (result == 0 && in_succeeded) in_succeeded();
+        // A history that cannot be kept never stops the command: its outcome says so once.
+        const std::string historyNotKept = result == 0 ? in_succeeded() : std::string();
         if (in_refreshView) RefreshView();
-        SetStatusMessage(Text(result == 0 ? in_texts.success : in_texts.failure));
+        SetStatusMessage(result == 0 ? TWindowHistory::StatusText(Text(in_texts.success), historyNotKept)
+                                     : Text(in_texts.failure));
         m_theDisplayComPort->doDisConnect();
     } catch (const EExchangeAbandoned&) {
         disconnectQuietly(); // the window closes: no box, the port given back at once
@@ -117,22 +119,28 @@ void TfrmMain::RunExchange(const std::function<void()>& in_work)
 
 void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)
 {
-    // The window's thread reads nothing of the header while the read fills it.
+    // The window's thread reads nothing of the header while the read fills it. The history
+    // keeps the words as read, before the rebuild re-stores any.
     RunDeviceCommand(
-        ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true,
-        [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Read)); });
+        ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true, [this] {
+            SetReference(DeviceOrigin(TValuesOrigin::TKind::Read));
+            return m_history.Read(theComPort.Port(), *theSettingsHeader);
+        });
 }
 
 void TfrmMain::btnWriteHeaderClick(TObject* /*Sender*/)
 {
     RunDeviceCommand(
-        WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false,
-        [this] { SetReference(DeviceOrigin(TValuesOrigin::TKind::Written)); });
+        WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false, [this] {
+            SetReference(DeviceOrigin(TValuesOrigin::TKind::Written));
+            return m_history.Written(theComPort.Port(), *theSettingsHeader);
+        });
 }
 
 void TfrmMain::btnWriteToEEPROMClick(TObject* /*Sender*/)
 {
-    RunDeviceCommand(StoreTexts, [this] { return m_theDisplayComPort->WriteEEPROM(); }, true);
+    RunDeviceCommand(StoreTexts, [this] { return m_theDisplayComPort->WriteEEPROM(); }, true,
+                     [this] { return m_history.Stored(theComPort.Port()); });
 }
 
 void TfrmMain::btnScanComPortsClick(TObject* /*Sender*/)
@@ -196,9 +204,10 @@ void TfrmMain::menuCompareDeviceClick(TObject* /*Sender*/)
 {
     TSettingsHeader deviceHeader;
     std::optional<TValuesOrigin> read;
-    RunDeviceCommand(
-        ReadTexts, [&] { return m_theDisplayComPort->ReadDisplayHeader(deviceHeader); }, false,
-        [&] { read = DeviceOrigin(TValuesOrigin::TKind::Read); });
+    RunDeviceCommand(ReadTexts, [&] { return m_theDisplayComPort->ReadDisplayHeader(deviceHeader); }, false, [&] {
+        read = DeviceOrigin(TValuesOrigin::TKind::Read);
+        return m_history.Read(theComPort.Port(), deviceHeader);
+    });
     // The port is closed again before the dialog waits for the user.
     if (read) ShowComparison(Text(TText::CompareDeviceTitle), Text(TText::CompareDeviceSide), deviceHeader, *read);
 }

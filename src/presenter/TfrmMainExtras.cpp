@@ -4,6 +4,8 @@
 
 #include "TfrmMain.h"
 
+#include "EarlierStates.h"
+#include "FileAccess.h"
 #include "HeaderWordTexts.h"
 #include "LanguageSetting.h"
 #include "Texts.h"
@@ -85,6 +87,22 @@ void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
     const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
     ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
                    FormatText(TText::CompareFileSource, {origin.Place}));
+}
+
+void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
+{
+    TEarlierStatesWindow window;
+    window.ShowComparison = [this](const std::string& in_title, const std::string& in_otherName,
+                                   const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                   const std::string& in_otherSource) {
+        return m_dialogs.ShowComparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    };
+    // Taken as loading the entry's file would take it; the device gets it only with a write.
+    window.TakeHeader = [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
+        TakeHeader(in_header, FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file)));
+    };
+    TEarlierStates states(m_history.History(), *theSettingsHeader, window);
+    m_dialogs.ShowEarlierStates(states);
 }
 
 void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)

@@ -5,7 +5,7 @@
 #include <utility>
 
 TWindowHistory::TWindowHistory(std::filesystem::path in_folder, std::size_t in_limit)
-    : m_history(std::move(in_folder), in_limit), m_keeps(in_limit > 0)
+    : m_history(std::move(in_folder), in_limit)
 {
 }
 
@@ -29,7 +29,7 @@ std::string TWindowHistory::Written(const std::string& in_port, const TSettingsH
 std::string TWindowHistory::Stored(const std::string& in_port)
 {
     const auto known = m_deviceWords.find(in_port);
-    if (known == m_deviceWords.end()) return m_keeps ? Text(TText::HistoryDeviceWordsUnknown) : std::string();
+    if (known == m_deviceWords.end()) return {};
     return m_history.Add(THistoryKind::Stored, in_port, known->second);
 }
 

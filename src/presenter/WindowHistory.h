@@ -22,8 +22,9 @@ public:
     // Each adds one entry and returns why it could not (empty on success).
     std::string Read(const std::string& in_port, const TSettingsHeader& in_header);
     std::string Written(const std::string& in_port, const TSettingsHeader& in_header);
-    // The window's store sends the store command alone, so what the EEPROM now holds is what
-    // the window last read from or wrote to that port in this run; without that, no entry.
+    // The window's store sends the store command alone (it reads nothing first), so what the
+    // EEPROM now holds is what the window last read from or wrote to that port in this run;
+    // before either, the window cannot know it and adds nothing.
     std::string Stored(const std::string& in_port);
 
     // The command's outcome text for the status line, with the warning when in_reason says
@@ -32,6 +33,5 @@ public:
 
 private:
     TDeviceHistory m_history;
-    bool m_keeps;
     std::map<std::string, TSettingsHeader> m_deviceWords; // per port: the words last read or written
 };

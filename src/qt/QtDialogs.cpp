@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "TComSetupDialog.h"
 #include "extras/TCompareDialog.h"
+#include "extras/THistoryDialog.h"
 #include "extras/TSheetDialog.h"
 
 #include <QDesktopServices>
@@ -87,4 +88,10 @@ bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
     if (dialog.exec() != QDialog::Accepted) return false;
     ref_notes = dialog.Notes();
     return true;
+}
+
+void TQtDialogs::ShowEarlierStates(TEarlierStates& ref_states)
+{
+    THistoryDialog dialog(ref_states, m_owner);
+    dialog.exec();
 }

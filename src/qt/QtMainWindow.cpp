@@ -4,6 +4,7 @@
 #include "DesignPixels.h"
 #include "FileAccess.h"
 #include "QtExchangeRunner.h"
+#include "QtTexts.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TLabel.h"
@@ -255,6 +256,8 @@ void TQtMainWindow::CreateMenu()
     menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
     menuCompareFile = menuExtras->addAction(QString());
     menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
+    menuEarlierStates = menuExtras->addAction(QString());
+    menuEarlierStates->setObjectName(QStringLiteral("menuEarlierStates"));
     menuExtras->addSeparator();
     menuSheetPdf = menuExtras->addAction(QString());
     menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
@@ -278,6 +281,9 @@ void TQtMainWindow::ShowControlText(const std::string& in_control, int in_item, 
 {
     const QString name = QString::fromStdString(in_control);
     const QString text = QString::fromStdString(in_text);
+    // The layer names "Frühere Stände" among its controls once every front end shows the
+    // list; until then the item takes its text from the table whenever its menu's text comes.
+    if (in_control == "menuExtras") menuEarlierStates->setText(QtText(TText::MenuEarlierStates));
     if (auto* menu = findChild<QMenu*>(name)) {
         menu->menuAction()->setText(text);
     } else if (auto* action = findChild<QAction*>(name)) {
@@ -340,8 +346,8 @@ void TQtMainWindow::BindHandlers()
     for (QPushButton* button : {btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM})
         connect(button, &QPushButton::clicked, this,
                 [this, button] { m_frmMain->Click(button->objectName().toStdString()); });
-    for (QAction* action : {menuLoad, menuSaveAs, menuCompareDevice, menuCompareFile, menuSheetPdf, menuLanguageGerman,
-                            menuLanguageEnglish})
+    for (QAction* action : {menuLoad, menuSaveAs, menuCompareDevice, menuCompareFile, menuEarlierStates, menuSheetPdf,
+                            menuLanguageGerman, menuLanguageEnglish})
         connect(action, &QAction::triggered, this,
                 [this, action] { m_frmMain->Click(action->objectName().toStdString()); });
     lbLinkHomepage->OnClick = [this](QObject*) { m_frmMain->Click("lbLinkHomepage"); };

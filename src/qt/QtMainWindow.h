@@ -68,6 +68,7 @@ public:
     QMenu* menuExtras;
     QAction* menuCompareDevice;
     QAction* menuCompareFile;
+    QAction* menuEarlierStates;
     QAction* menuSheetPdf;
     QMenu* menuLanguage;
     QAction* menuLanguageGerman;

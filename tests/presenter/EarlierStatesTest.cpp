@@ -260,12 +260,15 @@ TEST(WindowHistory, ReadWriteAndStoreAddEntriesAndAStoreHoldsTheWordsTheDeviceWa
     TSettingsHeader written = read;
     written.setIMax(1000);
 
+    // Before any read or write the window cannot know what a store keeps: no entry, no warning.
+    EXPECT_EQ(history.Stored("/dev/ttyUSB0"), "");
+    EXPECT_TRUE(history.History().List().empty());
     EXPECT_EQ(history.Read("/dev/ttyUSB0", read), "");
     EXPECT_EQ(history.Stored("/dev/ttyUSB0"), "");
     EXPECT_EQ(history.Written("/dev/ttyUSB0", written), "");
     EXPECT_EQ(history.Stored("/dev/ttyUSB0"), "");
     // Another port's words are not this port's.
-    EXPECT_EQ(history.Stored("/dev/ttyUSB1"), "Inhalt des Geräts unbekannt, vorher auslesen");
+    EXPECT_EQ(history.Stored("/dev/ttyUSB1"), "");
 
     const std::vector<THistoryEntry> entries = history.History().List();
     struct TExpected {
@@ -302,6 +305,6 @@ TEST(WindowHistory, AHistoryThatCannotBeKeptGivesOneWarningWithTheCommandsOutcom
     // A limit of 0 keeps nothing and has nothing to warn about.
     TWindowHistory none(folder.Path() / "none", 0);
     EXPECT_EQ(none.Read("COM5", WindowHeader()), "");
-    EXPECT_EQ(none.Stored("COM6"), "");
+    EXPECT_EQ(none.Stored("COM5"), "");
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "none"));
 }

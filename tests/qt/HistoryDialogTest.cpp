@@ -3,9 +3,11 @@
 
 #include "FileAccess.h"
 #include "TemporaryFolder.h"
+#include "WindowFixture.h"
 #include "extras/THistoryDialog.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -103,4 +105,25 @@ TEST_F(HistoryDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
     EXPECT_EQ(taken, std::vector<std::string>{older.ToBytes()});
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(WindowFixture, EarlierStatesIsInTheExtrasMenuInBothLanguagesAndOpensTheLayersList)
+{
+    Open();
+    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Frühere Stände ..."));
+    const QList<QAction*> extras = window->menuExtras->actions();
+    ASSERT_GE(extras.size(), 3);
+    EXPECT_EQ(extras[2], window->menuEarlierStates) << "after the two comparisons";
+
+    window->menuLanguageEnglish->trigger();
+    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Earlier states ..."));
+    window->menuLanguageGerman->trigger();
+    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Frühere Stände ..."));
+
+    std::size_t listed = 99;
+    dialogs.earlierStatesAction = [&](TEarlierStates& ref_states) { listed = ref_states.Rows().size(); };
+    window->menuEarlierStates->trigger();
+    EXPECT_EQ(dialogs.earlierStatesCount, 1);
+    EXPECT_EQ(listed, 0u) << "a window that has read nothing yet has an empty history";
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
 }

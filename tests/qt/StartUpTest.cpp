@@ -1,6 +1,7 @@
 // The window as it first opens: controls, texts, layout, tab order and the header state
 // that the first clamping of the fields leaves.
 
+#include "FileAccess.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -178,7 +179,9 @@ TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
     WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 23));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to load settings.");
+    // The port's short text, then the file and why it could not be read.
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to load settings (" + AbsolutePathText(folder.Path() / "ComPort.ini")
+                                              + ": " + SystemErrorText(make_error_code(TFileProblem::HoldsNulByte)) + ")");
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");

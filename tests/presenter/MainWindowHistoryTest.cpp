@@ -1,0 +1,156 @@
+// The window's device history against the simulator: what each command adds, a history
+// that cannot be kept, and "Frühere Stände" taking an entry back into the window.
+
+#include "MainWindowFixture.h"
+
+#include "DeviceHistory.h"
+#include "DeviceSimulator.h"
+#include "presenter/EarlierStates.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const TProtocolTimeouts Quick = {12, 10};
+
+class MainWindowHistoryTest : public MainWindowFixture {
+protected:
+    void OpenOn(const std::string& in_port)
+    {
+        Open();
+        window->theComPort.SetPort(in_port);
+        window->UseDeviceTimeouts(Quick);
+    }
+
+    // The statuses one click showed.
+    std::vector<std::string> Click(const std::string& in_control)
+    {
+        journal.clear();
+        window->Click(in_control);
+        return Statuses();
+    }
+
+    std::filesystem::path HistoryPath() const { return folder.Path() / "history"; }
+    std::vector<THistoryEntry> Entries() const { return TDeviceHistory(HistoryPath()).List(); }
+    static std::string KindsOf(const std::vector<THistoryEntry>& in_entries)
+    {
+        std::string kinds;
+        for (const THistoryEntry& entry : in_entries) kinds += std::string(kinds.empty() ? "" : " ") + HistoryKindName(entry.kind);
+        return kinds;
+    }
+};
+
+const devsim::TWords DeviceWords = {2, 1500, 50, 200, 300, 9999, 5, 10, 1, 2, 3, 0xABCD, 0, 0, 0, 0xFFFF};
+
+TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEntry)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator device(options);
+    OpenOn(device.SlavePath());
+
+    // A store before anything was read or written: the window cannot know what the EEPROM
+    // now holds, so it adds nothing and says nothing.
+    EXPECT_EQ(Click("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    EXPECT_TRUE(Entries().empty());
+
+    EXPECT_EQ(Click("btnReadHeader").back(), "Daten ausgelesen.");
+    window->seIMax.TextEdited("1600");
+    EXPECT_EQ(Click("btnWriteHeader").back(), "Daten geschrieben!");
+    const TSettingsHeader written = *theSettingsHeader;
+    EXPECT_EQ(Click("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    dialogs.comparisonAnswers = {false};
+    EXPECT_EQ(Click("menuCompareDevice").back(), "Daten ausgelesen.");
+
+    const std::vector<THistoryEntry> entries = Entries();
+    ASSERT_EQ(KindsOf(entries), "read stored written read");
+    for (const THistoryEntry& entry : entries) EXPECT_EQ(entry.port, HistoryPortName(device.SlavePath()));
+    // The read keeps the words as the device sent them, before the view stored word 7 again.
+    EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[3])), DeviceWords);
+    EXPECT_EQ(TDeviceHistory::Read(entries[2]).ToBytes(), written.ToBytes());
+    EXPECT_EQ(TDeviceHistory::Read(entries[1]).ToBytes(), written.ToBytes()) << "the store keeps what was written";
+    EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[0])), device.Words());
+
+    // Failed commands add nothing.
+    OpenOn((folder.Path() / "no-such-port").string());
+    for (const char* command : {"btnReadHeader", "btnWriteHeader", "btnWriteToEEPROM", "menuCompareDevice"})
+        Click(command);
+    EXPECT_EQ(Entries().size(), entries.size());
+}
+
+TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndTheCommandGoesOn)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator device(options);
+    // A file where the folder belongs: nothing can be added, also not by root.
+    WriteFile(HistoryPath(), "not a folder");
+    OpenOn(device.SlavePath());
+
+    const std::vector<std::string> read = Click("btnReadHeader");
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0], "Daten auslesen ...");
+    EXPECT_EQ(read[1].rfind("Daten ausgelesen. Warnung: Verlauf nicht fortgeschrieben (", 0), 0u) << read[1];
+    EXPECT_NE(read[1].find(HistoryPath().filename().string()), std::string::npos) << read[1];
+    EXPECT_EQ(Word(2), 1500) << "the read itself succeeded";
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+
+    device.ClearReceived();
+    EXPECT_EQ(Click("btnWriteHeader").back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
+    ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
+    EXPECT_EQ(Click("btnWriteToEEPROM").back().rfind("Befehl gesendet! Warnung: ", 0), 0u);
+    EXPECT_EQ(ReadTextFile(HistoryPath()), "not a folder");
+}
+
+TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFileDoes)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator device(options);
+    OpenOn(device.SlavePath());
+    Click("btnReadHeader");
+    window->seIMax.TextEdited("1600");
+    Click("btnWriteHeader");
+    const TSettingsHeader readHeader = TDeviceHistory::Read(Entries()[1]);
+
+    // The list shows the entries against the window's words; comparing the read one shows
+    // the comparison, closed without taking.
+    std::vector<TEarlierStateRow> rows;
+    dialogs.comparisonAnswers = {false};
+    dialogs.earlierStatesAction = [&](TEarlierStates& ref_states) {
+        rows = ref_states.Rows();
+        ref_states.Choose(1);
+        ref_states.CompareClick();
+    };
+    device.ClearReceived();
+    const std::vector<std::string> before = Statuses();
+    window->Click("menuEarlierStates");
+    EXPECT_EQ(dialogs.earlierStatesCount, 1);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].Kind, "geschrieben");
+    EXPECT_EQ(rows[0].Differences, "Alle Werte gleich.");
+    EXPECT_EQ(rows[1].Kind, "gelesen");
+    EXPECT_EQ(rows[1].Differences, "IMax [mA] 1500 mA, LVDT on");
+    ASSERT_EQ(dialogs.comparisons.size(), 1u);
+    EXPECT_EQ(dialogs.comparisons[0].title, "Vergleich mit früherem Stand");
+    EXPECT_EQ(dialogs.comparisons[0].other.ToBytes(), readHeader.ToBytes());
+    EXPECT_EQ(Word(2), 1600);
+
+    // Taking it: the header as loading the entry's file gives it, the view rebuilt, the
+    // marks against it; nothing goes to the device and the status line stays.
+    dialogs.earlierStatesAction = [](TEarlierStates& ref_states) {
+        ref_states.Choose(1);
+        ref_states.TakeClick();
+    };
+    window->Click("menuEarlierStates");
+    EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), DeviceWords) << "the box was ticked already: word 7 stays 5";
+    EXPECT_EQ(window->seIMax.Text(), "1500");
+    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
+    EXPECT_EQ(Statuses(), before);
+    EXPECT_FALSE(device.WaitForReceived(1, std::chrono::milliseconds(50)));
+    EXPECT_EQ(Entries().size(), 2u) << "taking an entry is no device command";
+}
+
+} // namespace
