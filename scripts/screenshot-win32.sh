@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Renders the Win32 main window under Wine on a virtual display: docs/window-win32.png (German,
-# 96 dpi), docs/window-win32-en.png (English) and docs/window-win32-150.png (150 %).
+# Renders the Win32 window as it opens (no INI files) under Wine on a virtual display:
+# docs/window-win32.png (German, 96 dpi), docs/window-win32-en.png (English) and
+# docs/window-win32-150.png (150 %).
 # What the screen shows of the window is copied by the program itself (a BMP), then written
 # as PNG here. QUICK=1: the German picture alone.
 set -euo pipefail
@@ -42,8 +43,11 @@ PYTHON
 }
 
 snapshot() { # OUTPUT [en]
-  local bmp=$build_dir/screenshot/window.bmp
-  wine "$build_dir/bin/WindowSnapshot.exe" "$(winepath -w "$bmp")" "${2:-}"
+  local bmp=$build_dir/screenshot/window.bmp folder=$build_dir/screenshot/settings
+  # The window as it opens without INI files (the defaults); English as a user chose it.
+  rm -rf "$folder" && mkdir -p "$folder"
+  [ "${2:-}" = en ] && printf '[window]\r\nlanguage=en\r\n' >"$folder/SettingsTool.ini"
+  wine "$build_dir/bin/WindowSnapshot.exe" "$(winepath -w "$bmp")" "$(winepath -w "$folder")"
   mkdir -p "$(dirname "$1")"
   bmp_to_png "$bmp" "$1"
   echo "Wrote $1"

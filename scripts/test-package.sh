@@ -141,17 +141,22 @@ check "the user's ComPort.ini is untouched" test "$(cat "$user_ini")" = "$user_i
 check "settingsctl read from the portable folder" read_device "$portable/settingsctl" "$scratch/read2.txt"
 check "it used the portable file's port" grep -q '1500 mA' "$scratch/read2.txt"
 
-echo "--- the Windows archive of settingsctl.exe"
+echo "--- the Windows archive of the window and settingsctl.exe"
 if ! cmake --workflow --preset windows-zip >"$source_dir/build/windows-zip.log" 2>&1; then
   cat "$source_dir/build/windows-zip.log" >&2
   exit 1
 fi
-zip=$source_dir/build/windows-zip/settingsctl-$version-windows-x64.zip
-check "archive holds settingsctl.exe and README.txt" \
-  test "$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')" = "README.txt settingsctl.exe "
+zip=$source_dir/build/windows-zip/settingstool-$version-windows-x64.zip
+check "archive holds the window, settingsctl.exe, settings.ini and README.txt" \
+  test "$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "README.txt SettingsTool.exe settings.ini settingsctl.exe "
 mkdir "$scratch/zip" && (cd "$scratch/zip" && cmake -E tar xf "$zip")
 check "settingsctl.exe is a 64-bit Windows program" grep -q 'PE32+ executable (console) x86-64' \
   <(file -b "$scratch/zip/settingsctl.exe")
+check "SettingsTool.exe is a 64-bit Windows window program" grep -q 'PE32+ executable (GUI) x86-64' \
+  <(file -b "$scratch/zip/SettingsTool.exe")
+check "SettingsTool.exe needs no DLL beyond the system's" \
+  bash -c '! x86_64-w64-mingw32-objdump -p "$1" | grep "DLL Name" | grep -Eiv "(kernel32|user32|gdi32|comctl32|comdlg32|shell32|advapi32|msvcrt|setupapi|ole32|oleaut32|ws2_32|cfgmgr32|version|imm32|bcrypt|api-ms-win-[a-z0-9-]*)\.dll"' _ "$scratch/zip/SettingsTool.exe"
+check "the ZIP's settings.ini is the commented one" grep -q '^; ' "$scratch/zip/settings.ini"
 check "README.txt is for Windows users, with Windows line ends" \
   grep -q $'^settingsctl.exe - the settings tool\'s device commands for the command prompt\r$' "$scratch/zip/README.txt"
 check "every line of README.txt ends with CR LF" test "$(grep -cv $'\r$' "$scratch/zip/README.txt")" = 0

@@ -102,6 +102,7 @@ run_window_tests() {
   wine_use_null_graphics
   run_test "$WINDOWS_BIN/win32_tests.exe" --gtest_brief=1
   run_test "$WINDOWS_BIN/win32_exchange_tests.exe" --gtest_brief=1
+  run_test "$WINDOWS_BIN/win32_program_tests.exe" --gtest_brief=1
   run_test "$WINDOWS_BIN/win32_sheet_tests.exe" --gtest_brief=1
 }
 
@@ -125,12 +126,75 @@ run_typing_test() {
   fi
 }
 
+# The window against the simulator through a Wine COM port on the virtual display, as a user
+# drives it with xdotool: "Bereit." after the start, Alt+A reads the simulator's words into
+# the fields, "05" typed into a field leaves "5", a port that is gone gives the real message
+# box, Alt+F4 closes. WindowReader reads the window from outside.
+run_window_e2e_test() {
+  echo "--- xdotool drives wine SettingsTool.exe against devsim"
+  local folder=$build_dir/window-e2e title reader=$WINDOWS_BIN/WindowReader.exe pid window
+  title="Mivan K-Serie - Settingstool | v$(sed -n 's/^project(SettingsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+  rm -rf "$folder" && mkdir -p "$folder"
+  cp "$WINDOWS_BIN/SettingsTool.exe" "$folder/"
+  # A portable copy: both INI files beside the program.
+  printf '[theComPort]\r\nPort=COM7\r\n' >"$folder/ComPort.ini"
+  printf '[others]\r\nshow_table=1\r\n' >"$folder/settings.ini"
+  # Words 1..6 (high byte first): input mode 2, IMax 1500, offset 20, gain 1000, dither 500, divisor 9999.
+  printf '\x00\x02\x05\xdc\x00\x14\x03\xe8\x01\xf4\x27\x0f' >"$folder/device.hdr"
+  head -c 20 /dev/zero >>"$folder/device.hdr"
+  map_com_ports COM7
+  start_devsim COM7 --header "$folder/device.hdr"
+  local failed=0
+  read_window() { wine "$reader" "$title" 2>/dev/null | tr -d '\r'; }
+  # Waits (20 s at most) until the window shows a line that matches the pattern.
+  await() {
+    local _
+    for _ in $(seq 100); do read_window | grep -q -- "$1" && return 0; sleep 0.2; done
+    echo "error: the window never showed \"$1\"; it shows:" >&2
+    read_window >&2
+    failed=1
+    return 1
+  }
+  field_at() { read_window | sed -n "s/^field: .* @\([0-9]*\),\([0-9]*\)$/\1 \2/p" | sed -n "$1p"; }
+  (cd "$folder" && wine SettingsTool.exe) &
+  pid=$!
+  window=$(wine_window_id "$title") || failed=1
+  if [ "$failed" -eq 0 ] && await "^status: Bereit.$"; then
+    xdotool windowfocus --sync "$window"
+    xdotool key alt+a
+    await "^status: Daten ausgelesen.$" && await "^field: 1500 @"
+    # Into IMax by a click, on to Offset by Tab (which highlights it), then "05".
+    xdotool mousemove $(field_at 1) click 1
+    xdotool key Tab
+    xdotool type --delay 50 05
+    await "^field: 5 @"
+    # The simulator gone, its port cannot be opened: the message box, closed by Enter.
+    stop_devsim
+    xdotool key alt+a
+    await "^box: Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!" && xdotool key Return
+    await "^status: Daten auslesen ... Fehlgeschlagen!$"
+    xdotool key alt+F4
+  fi
+  # Closed by Alt+F4, or ended here after a failure.
+  local _
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "error: SettingsTool.exe did not close" >&2
+    kill "$pid" 2>/dev/null || true
+    failed=1
+  fi
+  wait "$pid" 2>/dev/null || true
+  stop_devsim
+  if [ "$failed" -ne 0 ]; then failures=$((failures + 1)); fi
+}
+
 start_wineserver
 map_com_ports COM5
 run_windows_tests
 run_settingsctl_tests
 run_window_tests
 run_typing_test
+run_window_e2e_test
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures Windows test program(s) failed under Wine" >&2

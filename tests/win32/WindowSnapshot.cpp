@@ -1,15 +1,17 @@
-// Shows the main window on the display Wine draws on, and writes what the screen shows of it
-// (frame and menu included) to a 24-bit BMP file: WindowSnapshot OUTPUT.bmp [en]
+// Starts the window as the program does, with the program's settings folder FOLDER (its INI
+// files, or none), shows it on the display Wine draws on, and writes what the screen shows of
+// it (frame and menu included) to a 24-bit BMP file: WindowSnapshot OUTPUT.bmp FOLDER
 // (scripts/screenshot-win32.sh makes a PNG of it).
-#include "TWin32MainWindow.h"
+#include "TWin32Program.h"
 #include "Utf16.h"
 
-#include "presenter/Texts.h"
+#include "ConfigFiles.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,22 +62,13 @@ void Pump()
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 2) {
-        std::fputs("usage: WindowSnapshot OUTPUT.bmp [en]\n", stderr);
+    if (argc < 3) {
+        std::fputs("usage: WindowSnapshot OUTPUT.bmp FOLDER\n", stderr);
         return 2;
     }
-    if (argc > 2 && std::wstring(argv[2]) == L"en") SetLanguage(TLanguage::English);
-    INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
-                                 ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&classes);
-    TMainWindowModels models;
-    TWin32MainWindow window(models);
-    ShowMainWindowTexts(window);
-    window.ShowCaption(FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}));
-    for (TTextModel* range : {&models.lbIMax_MinMax, &models.lbOffset_MinMax, &models.lbGain_MinMax,
-                              &models.lbDitherAmp_MinMax, &models.lbDitherFreq_MinMax, &models.lbLVDTOffset_MinMax,
-                              &models.lbP_MinMax, &models.lbI_MinMax, &models.lbD_MinMax})
-        range->SetText(Text(TText::RangeUnset));
+    theSettingsHeader = new TSettingsHeader();
+    TWin32Program program(ConfigPlacesFor(std::filesystem::path(argv[2])));
+    TWin32MainWindow& window = program.Window();
     ::SetWindowPos(window.Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);
     ::SetForegroundWindow(window.Handle());

@@ -2,15 +2,7 @@
 
 #include "Utf16.h"
 
-#include <cctype>
-
-std::string ApplicationTitle(const std::string& in_programFileName)
-{
-    std::string title = in_programFileName.substr(0, in_programFileName.find('.'));
-    for (std::size_t index = 1; index < title.size(); ++index)
-        title[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[index])));
-    return title;
-}
+#include "presenter/ErrorBox.h"
 
 std::string ApplicationTitle()
 {

@@ -5,11 +5,9 @@
 
 #include <string>
 
-// The program file's name up to its first full stop, its first letter as it is and the rest
-// in small letters ("SettingsTool.exe": "Settingstool"), as boxes are titled.
+// The running program's application title, which its boxes carry (the layer's rule,
+// presenter/ErrorBox.h).
 std::string ApplicationTitle();
-// in_programFileName's title by that rule.
-std::string ApplicationTitle(const std::string& in_programFileName);
 
 // The plain box of the device commands: the text, OK, no icon, the application title; a
 // detail (the system's reason) stands below the text, after an empty line.

@@ -1,0 +1,46 @@
+#include "TWin32Program.h"
+
+#include "dialogs/Win32Boxes.h"
+
+#include <commctrl.h>
+
+TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
+    : m_frmMain(m_view, m_dialogs, in_configPlaces, ApplicationTitle())
+{
+    INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
+                                 ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    m_window = std::make_unique<TWin32MainWindow>(m_frmMain);
+    m_view.target = m_window.get();
+    m_dialogs.SetOwner(m_window->Handle());
+    TComPort& port = m_frmMain.theComPort;
+    m_exchangeRunner = std::make_unique<TWin32ExchangeRunner>([&port] { port.CancelTransfers(); },
+                                                             [&port] { port.ResetCancel(); });
+    m_frmMain.UseExchangeRunner(m_exchangeRunner.get());
+    m_window->MessageFilter = [this](HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) {
+        return m_exchangeRunner->HandleWindowMessage(in_window, in_message, in_w, in_l, out_result);
+    };
+    m_window->OnClick = [this](const std::string& in_control) { m_frmMain.Click(in_control); };
+    m_window->OnDestroyed = [] { ::PostQuitMessage(0); };
+    m_frmMain.Start();
+}
+
+TWin32Program::~TWin32Program()
+{
+    m_view.target = nullptr;
+    m_dialogs.SetOwner(nullptr);
+    m_window.reset();
+}
+
+int TWin32Program::Run(int in_show)
+{
+    ::ShowWindow(m_window->Handle(), in_show);
+    ::UpdateWindow(m_window->Handle());
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (m_window->Handle() && m_window->IsDialogMessage(message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
