@@ -159,10 +159,7 @@ class Controls : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        INITCOMMONCONTROLSEX classes{};
-        classes.dwSize = sizeof classes;
-        classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES;
-        ::InitCommonControlsEx(&classes);
+        InitWindowControls();
         RegisterWindowClass(L"ControlsUnderWine", WindowProc);
     }
 

@@ -6,9 +6,20 @@
 #include "Utf16.h"
 #include "Win32.h"
 
+#include <commctrl.h>
+
 #include <string>
 
 namespace wine_driver {
+
+// The common controls the window is made of, registered for the test program.
+inline void InitWindowControls()
+{
+    INITCOMMONCONTROLSEX classes{};
+    classes.dwSize = sizeof classes;
+    classes.dwICC = ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES;
+    ::InitCommonControlsEx(&classes);
+}
 
 // Delivers what is queued as the window's message loop will: through IsDialogMessage.
 inline void Pump(HWND in_window)
