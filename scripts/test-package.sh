@@ -176,7 +176,8 @@ uninstall_entry() {
 no_uninstall_entry() { ! uninstall_entry; }
 check "msiexec /i installs quietly" wine msiexec /i "$(winepath -w "$msi")" /qn
 check "the programs and files are in the user's program folder" \
-  test -f "$installed/settingsctl.exe" -a -f "$installed/README.txt" -a -f "$installed/settings.ini"
+  test -f "$installed/SettingsTool.exe" -a -f "$installed/settingsctl.exe" -a -f "$installed/README.txt" \
+    -a -f "$installed/settings.ini"
 runs_installed() { wine "$installed/settingsctl.exe" --help >/dev/null; }
 check "settingsctl.exe runs from there" runs_installed
 check "an entry under the installed programs" uninstall_entry
