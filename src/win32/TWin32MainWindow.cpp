@@ -6,6 +6,7 @@
 
 #include "presenter/DesignLayout.h"
 #include "presenter/HandlerGuard.h"
+#include "presenter/Texts.h"
 
 #include <commctrl.h>
 
@@ -22,8 +23,9 @@ constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
 constexpr UINT FirstMenuId = 1001;
 
 // The menu items with a command, by their identifiers from FirstMenuId on.
-const char* const MenuCommands[] = {"menuLoad",          "menuSaveAs",         "menuCompareDevice",  "menuCompareFile",
-                                    "menuSheetPdf",      "menuLanguageGerman", "menuLanguageEnglish"};
+const char* const MenuCommands[] = {"menuLoad",          "menuSaveAs",         "menuCompareDevice",
+                                    "menuCompareFile",   "menuEarlierStates",  "menuSheetPdf",
+                                    "menuLanguageGerman", "menuLanguageEnglish"};
 constexpr UINT MenuCommandCount = sizeof MenuCommands / sizeof MenuCommands[0];
 
 UINT MenuId(const char* in_name)
@@ -190,6 +192,7 @@ void TWin32MainWindow::CreateMenus()
     m_menuExtras = ::CreatePopupMenu();
     command(m_menuExtras, "menuCompareDevice");
     command(m_menuExtras, "menuCompareFile");
+    command(m_menuExtras, "menuEarlierStates");
     ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
     command(m_menuExtras, "menuSheetPdf");
     ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
@@ -208,7 +211,7 @@ bool TWin32MainWindow::MenuItemNamed(const std::string& in_name, HMENU& out_menu
                                      bool& out_byPosition) const
 {
     const std::pair<const char*, std::pair<HMENU, UINT>> popups[] = {
-        {"menuHeader", {menuMain, 0}}, {"menuExtras", {menuMain, 1}}, {"menuLanguage", {m_menuExtras, 5}}};
+        {"menuHeader", {menuMain, 0}}, {"menuExtras", {menuMain, 1}}, {"menuLanguage", {m_menuExtras, 6}}};
     for (const auto& [name, place] : popups)
         if (in_name == name) {
             std::tie(out_menu, out_item) = place;
@@ -231,6 +234,9 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
     bool byPosition = false;
     if (MenuItemNamed(in_control, menu, item, byPosition)) {
         SetMenuText(menu, item, byPosition, in_text);
+        // The layer sends no text of its own for "Frühere Stände": it comes with its menu's.
+        if (in_control == "menuExtras")
+            SetMenuText(menuMain, MenuId("menuEarlierStates"), false, Text(TText::MenuEarlierStates));
         ::DrawMenuBar(m_window);
         return;
     }

@@ -5,17 +5,21 @@
 #include "dialogs/TWin32ComSetupDialog.h"
 #include "dialogs/TWin32CompareDialog.h"
 #include "dialogs/TWin32Dialogs.h"
+#include "dialogs/TWin32EarlierStatesDialog.h"
 #include "dialogs/TWin32SheetDialog.h"
 #include "dialogs/Win32Boxes.h"
 #include "dialogs/Win32FilePrompt.h"
 
 #include "ComPortSettingsTexts.h"
 #include "TComPort.h"
+#include "TemporaryFolder.h"
+#include "presenter/EarlierStates.h"
 #include "presenter/HeaderWordTexts.h"
 #include "presenter/SheetContent.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cwchar>
 #include <deque>
 #include <filesystem>
@@ -409,6 +413,59 @@ TEST(SheetDialog, OffersTheLastNotesAndTakesWhatWasEnteredOnlyOnOK)
     EXPECT_EQ(offered, (std::vector<std::string>{"KR-T52N 4711", "Halle 3", "M. Muster", ""}));
     EXPECT_EQ(notes.Place, "Prüfstand Süd");
     EXPECT_EQ(notes.Device, "KR-T52N 4711");
+}
+
+} // namespace
+
+namespace {
+
+TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceAndButtons)
+{
+    TTemporaryFolder folder;
+    TDeviceHistory history{folder.Path()};
+    TSettingsHeader window;
+    TSettingsHeader older = window;
+    older.setIMax(1200);
+    const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
+    ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", older, monday), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM3", window, monday + std::chrono::minutes(5)), "");
+    std::vector<std::string> compared, taken;
+    TEarlierStates states(history, window,
+                          {[&](const std::string& in_title, const std::string&, const TSettingsHeader&,
+                               const TSettingsHeader&, const std::string&) {
+                               compared.push_back(in_title);
+                               return false;
+                           },
+                           [&](const TSettingsHeader& in_header, const THistoryEntry&) {
+                               taken.push_back(std::to_string(in_header.getHeaderWord(2)));
+                           }});
+    TWin32Dialogs dialogs;
+    std::string title, firstPort, chosenAtStart;
+    bool takeEnabled = false;
+    WithAnswers({[&](HWND dialog) {
+                     using D = TWin32EarlierStatesDialog;
+                     title = Utf8Text(dialog);
+                     HWND entries = ::GetDlgItem(dialog, D::IdEntries);
+                     firstPort = Cell(entries, 0, 1);
+                     chosenAtStart = std::to_string(::SendMessageW(entries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                                   LVNI_SELECTED));
+                     // The user chooses the older entry, compares it, then takes it.
+                     LVITEMW state{};
+                     state.stateMask = LVIS_SELECTED;
+                     state.state = LVIS_SELECTED;
+                     ::SendMessageW(entries, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&state));
+                     takeEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK));
+                     ::SendMessageW(::GetDlgItem(dialog, D::IdCompare), BM_CLICK, 0, 0);
+                     ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+                 }},
+                [&] { dialogs.ShowEarlierStates(states); });
+    EXPECT_EQ(title, "Frühere Stände");
+    EXPECT_EQ(firstPort, "COM3") << "newest first";
+    EXPECT_EQ(chosenAtStart, "0");
+    EXPECT_EQ(states.Chosen(), 1);
+    EXPECT_TRUE(takeEnabled);
+    EXPECT_EQ(compared.size(), 1u);
+    EXPECT_EQ(taken, (std::vector<std::string>{"1200"}));
 }
 
 } // namespace

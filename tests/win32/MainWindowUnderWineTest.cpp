@@ -423,7 +423,8 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
         return texts;
     };
     const Lines german = {"&Daten", "  &Laden ...", "  &Speichern als ...", "E&xtras", "  Mit &Gerät vergleichen",
-                          "  Mit Da&tei vergleichen ...", "  Datenblatt als &PDF ...", "  Sprache / Language"};
+                          "  Mit Da&tei vergleichen ...", "  Frühere Stände ...", "  Datenblatt als &PDF ...",
+                          "  Sprache / Language"};
     EXPECT_EQ(menuTexts(), german);
     const std::pair<HWND, std::string> controls[] = {
         {window->btnComPortSettings.Handle(), "Com&Port Settings..."},
@@ -443,7 +444,7 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
     EXPECT_EQ(Utf8Text(window->btnReadHeader.Handle()), "&Read");
     EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
     EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
-    HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 5);
+    HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 6);
     EXPECT_EQ(::GetMenuState(language, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     SetLanguage(TLanguage::German);
     ShowMainWindowTexts(*window);

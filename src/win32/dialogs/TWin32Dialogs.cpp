@@ -2,6 +2,7 @@
 
 #include "TWin32ComSetupDialog.h"
 #include "TWin32CompareDialog.h"
+#include "TWin32EarlierStatesDialog.h"
 #include "TWin32SheetDialog.h"
 #include "SystemFunction.h"
 #include "Utf16.h"
@@ -54,4 +55,10 @@ bool TWin32Dialogs::ShowSheetDialog(TSheetNotes& ref_notes)
     if (dialog.ShowModal(m_owner) != IDOK) return false;
     ref_notes = dialog.Notes();
     return true;
+}
+
+void TWin32Dialogs::ShowEarlierStates(TEarlierStates& ref_states)
+{
+    TWin32EarlierStatesDialog dialog(ref_states);
+    dialog.ShowModal(m_owner);
 }

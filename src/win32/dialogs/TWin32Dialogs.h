@@ -20,6 +20,7 @@ public:
     bool ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
                         const TSettingsHeader& in_other, const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
+    void ShowEarlierStates(TEarlierStates& ref_states) override;
 
 private:
     HWND m_owner;
