@@ -1,6 +1,7 @@
 #include "EarlierStates.h"
 
 #include "FileAccess.h"
+#include "HeaderComparison.h"
 #include "HeaderWordTexts.h"
 #include "SettingsFields.h"
 #include "Texts.h"
@@ -10,8 +11,7 @@
 std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry)
 {
     std::string text;
-    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
-        if (in_window.getHeaderWord(index) == in_entry.getHeaderWord(index)) continue;
+    for (const int32_t index : DifferingWords(in_window, in_entry)) {
         if (!text.empty()) text += ", ";
         if (const TSettingsField* field = FieldOfWord(index))
             text += HeaderWordFieldLabel(index) + " " + FieldValueText(*field, in_entry);

@@ -338,9 +338,9 @@ TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
 
 TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
 {
-    EXPECT_EQ(ComparisonSummary(0), QStringLiteral("Alle Werte gleich."));
-    EXPECT_EQ(ComparisonSummary(1), QStringLiteral("1 Wort unterscheidet sich."));
-    EXPECT_EQ(ComparisonSummary(16), QStringLiteral("16 Wörter unterscheiden sich."));
+    EXPECT_EQ(ComparisonSummary(0), "Alle Werte gleich.");
+    EXPECT_EQ(ComparisonSummary(1), "1 Wort unterscheidet sich.");
+    EXPECT_EQ(ComparisonSummary(16), "16 Wörter unterscheiden sich.");
 
     const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
     {

@@ -82,7 +82,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     EXPECT_EQ(changes, 1);
 
     // The extras speak it too: the comparison, the sheet's dialog and the sheet itself.
-    EXPECT_EQ(ComparisonSummary(2).toStdString(), "2 words differ.");
+    EXPECT_EQ(ComparisonSummary(2), "2 words differ.");
     EXPECT_EQ(ValuesOriginText(std::nullopt), "edited in the window, not yet written");
     EXPECT_EQ(LineSettingsText(window->Layer().theComPort),
               "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
@@ -90,7 +90,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
 
     Choose(window->menuLanguageGerman);
     EXPECT_EQ(ShownTexts(), german);
-    EXPECT_EQ(ComparisonSummary(2).toStdString(), "2 Wörter unterscheiden sich.");
+    EXPECT_EQ(ComparisonSummary(2), "2 Wörter unterscheiden sich.");
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }

@@ -21,21 +21,6 @@ const QColor MarkedBackground(255, 221, 160);
 
 } // namespace
 
-std::vector<int32_t> DifferingWords(const TSettingsHeader& in_window, const TSettingsHeader& in_other)
-{
-    std::vector<int32_t> differing;
-    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
-        if (in_window.getHeaderWord(index) != in_other.getHeaderWord(index)) differing.push_back(index);
-    return differing;
-}
-
-QString ComparisonSummary(std::size_t in_differingCount)
-{
-    if (in_differingCount == 0) return QtText(TText::CompareAllEqual);
-    if (in_differingCount == 1) return QtText(TText::CompareOneDiffers);
-    return QtFormat(TText::CompareSomeDiffer, {std::to_string(in_differingCount)});
-}
-
 TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherName, const TSettingsHeader& in_window,
                                const TSettingsHeader& in_other, QWidget* in_parent)
     : QDialog(in_parent), m_scale(DesignScale())
@@ -44,7 +29,7 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
     setObjectName(QStringLiteral("dlgCompare"));
     setWindowTitle(in_title);
 
-    m_summary = ComparisonSummary(DifferingWords(in_window, in_other).size());
+    m_summary = QString::fromStdString(ComparisonSummary(DifferingWords(in_window, in_other).size()));
     lbSummary = new QLabel(m_summary, this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     // A long path wraps instead of widening the dialog.

@@ -3,6 +3,7 @@
 // row per word with its field, both values, and the rows that differ marked. "Übernehmen"
 // closes it accepted (the caller takes the other header), "Schließen" rejected.
 
+#include "presenter/HeaderComparison.h"
 #include "uSettingsHeader.h"
 
 #include <QDialog>
@@ -12,12 +13,6 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
-
-// The numbers of the words (1 to 16) whose values differ, in word order.
-std::vector<int32_t> DifferingWords(const TSettingsHeader& in_window, const TSettingsHeader& in_other);
-// The line above the table: "Alle Werte gleich.", "1 Wort unterscheidet sich.",
-// "3 Wörter unterscheiden sich.".
-QString ComparisonSummary(std::size_t in_differingCount);
 
 class TCompareDialog : public QDialog {
     Q_OBJECT
