@@ -71,6 +71,10 @@ run_windows_tests() {
   start_devsim COM5
   SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/comport_windows_tests.exe" --gtest_brief=1
   stop_devsim
+  # The window layer's commands on the same port.
+  start_devsim COM5
+  SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/presenter_windows_tests.exe" --gtest_brief=1
+  stop_devsim
 }
 
 # settingsctl.exe against simulators on mapped COM ports: the Linux program tests/cli runs the

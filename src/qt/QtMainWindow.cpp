@@ -332,7 +332,6 @@ void TQtMainWindow::SaveSheet(const std::string& in_fileName, const TSheetConten
     SaveCommissioningSheet(QString::fromStdString(in_fileName), in_content);
 }
 
-
 void TQtMainWindow::SetTabOrder()
 {
     ChainTabOrder({btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,

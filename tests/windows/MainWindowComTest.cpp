@@ -1,0 +1,65 @@
+// The window layer's device commands on Windows, against the device simulator on the COM
+// port that scripts/test-wine.sh maps to it (SETTINGSTOOL_TEST_COM_PORT, e.g. COM5): the
+// status line and the boxes in order, as on Linux.
+
+#include "../presenter/MainWindowFixture.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MainWindowComTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        const char* port = std::getenv("SETTINGSTOOL_TEST_COM_PORT");
+        if (!port || !*port) GTEST_SKIP() << "no COM port mapped to the simulator";
+        m_port = port;
+    }
+
+    std::vector<std::string> Click(const std::string& in_control)
+    {
+        journal.clear();
+        window->Click(in_control);
+        std::vector<std::string> seen;
+        for (const std::string& entry : journal)
+            if (entry != "busy" && entry != "idle") seen.push_back(entry);
+        return seen;
+    }
+
+    std::string m_port;
+};
+
+TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
+{
+    Open();
+    window->theComPort.SetPort(m_port);
+    theSettingsHeader->setHeaderWord(12, uint16_t{0xABCD});
+    EXPECT_EQ(Click("btnWriteHeader"),
+              (std::vector<std::string>{"status Daten schreiben ...", "status Daten geschrieben!"}));
+    theSettingsHeader->setHeaderWord(12, uint16_t{0});
+    EXPECT_EQ(Click("btnReadHeader"),
+              (std::vector<std::string>{"status Daten auslesen ...", "status Daten ausgelesen."}));
+    EXPECT_EQ(theSettingsHeader->getHeaderWord(12), 0xABCD);
+    EXPECT_EQ(Click("btnWriteToEEPROM"), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
+                                                                    "status Befehl gesendet!"}));
+    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowComTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
+{
+    Open();
+    window->theComPort.SetPort("COM99"); // never mapped
+    EXPECT_EQ(Click("btnReadHeader"),
+              (std::vector<std::string>{"status Daten auslesen ...",
+                                        "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
+                                        "status Daten auslesen ... Fehlgeschlagen!"}));
+    ASSERT_EQ(dialogs.messageDetails.size(), 1u);
+    EXPECT_EQ(dialogs.messageDetails[0].rfind("Port COM99: Unable to open com port", 0), 0u)
+        << dialogs.messageDetails[0];
+}
+
+} // namespace
