@@ -36,6 +36,13 @@ public:
     // a failure leaves an old file whole and raises ESheetFileError (SheetContent.h). A
     // front end that cannot draw sheets yet leaves it: the sheet is then refused with an error.
     virtual void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content);
+    // Whether the front end hands sheets to the system's printing instead of writing a file
+    // itself (on Windows "Microsoft Print to PDF" makes the PDF file); the layer then asks for
+    // no file name and calls PrintSheet.
+    virtual bool PrintsSheets() const { return false; }
+    // Shows the system's print dialog and prints the sheet; false when the user cancelled.
+    // A failure raises ESheetFileError.
+    virtual bool PrintSheet(const TSheetContent& /*in_content*/) { return false; }
 };
 
 // Every control and menu item name that the layer hands to ShowControlText, ShowChecked,

@@ -128,6 +128,7 @@ constexpr TEntry Entries[] = {
     {TText::OriginSaved, "gespeichert in der Datei %1", "saved to the file %1"},
     {TText::SheetSaveFailed, "Datenblatt \"%1\" kann nicht gespeichert werden. %2", "Cannot save the commissioning sheet \"%1\". %2"},
     {TText::SheetPrintFailed, "Datenblatt kann nicht gedruckt werden. %1", "Cannot print the commissioning sheet. %1"},
+    {TText::SheetPrinted, "Datenblatt gedruckt.", "Commissioning sheet printed."},
     {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
     {TText::MenuEarlierStates, "Frühere Stände ...", "Earlier states ..."},
     {TText::EarlierStatesTitle, "Frühere Stände", "Earlier states"},

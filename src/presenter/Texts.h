@@ -129,6 +129,7 @@ enum class TText {
     OriginSaved,
     SheetSaveFailed, // %1: the file, %2: the system's reason
     SheetPrintFailed, // %1: the system's reason
+    SheetPrinted,
     // Errors
     UnknownError,
     // Earlier states (the device history)

@@ -143,6 +143,8 @@ private:
     static TValuesOrigin FileOrigin(TValuesOrigin::TKind in_kind, const std::string& in_fileName);
     // Where the values in the window come from, for the commissioning sheet.
     std::string ValuesOrigin() const;
+    // The commissioning sheet of the window's values and the last sheet's notes.
+    TSheetContent SheetContent(const TLocalTime& in_created) const;
     // Marks each row of the word table whose word differs from the reference.
     void MarkChangedWords();
     // Takes in_other into the window's header as loading a file does, then rebuilds the view.

@@ -109,21 +109,30 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
 {
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
     const TLocalTime now = TLocalTime::Now();
+    if (m_view.PrintsSheets()) {
+        if (m_view.PrintSheet(SheetContent(now))) SetStatusMessage(Text(TText::SheetPrinted));
+        return;
+    }
     const std::optional<std::string> fileName =
         m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
                                  ".pdf", SheetFileName(m_sheetNotes, now));
     if (!fileName) return;
+    m_view.SaveSheet(*fileName, SheetContent(now));
+    SetStatusMessage(FormatText(TText::SheetSaved, {NativePath(*fileName)}));
+}
+
+TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const
+{
     TSheetContent content;
     content.Caption = Caption();
-    content.Created = now;
+    content.Created = in_created;
     content.Port = theComPort.Port();
     content.LineSettings = LineSettingsText(theComPort);
     content.Origin = ValuesOrigin();
     content.Header = *theSettingsHeader;
     content.Limits = theLimits;
     content.Notes = m_sheetNotes;
-    m_view.SaveSheet(*fileName, content);
-    SetStatusMessage(FormatText(TText::SheetSaved, {NativePath(*fileName)}));
+    return content;
 }
 
 void TfrmMain::menuLanguageClick(TLanguage in_language)

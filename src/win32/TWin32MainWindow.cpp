@@ -3,6 +3,7 @@
 #include "ResourceIds.h"
 #include "Utf16.h"
 #include "WindowClass.h"
+#include "sheet/GdiSheetPainter.h"
 
 #include "presenter/DesignLayout.h"
 #include "presenter/HandlerGuard.h"
@@ -284,6 +285,11 @@ void TWin32MainWindow::ShowEnabled(const std::string& in_control, bool in_enable
 void TWin32MainWindow::ShowVisible(const std::string& in_control, bool in_visible)
 {
     if (TWin32Control* control = ControlNamed(in_control)) control->SetVisible(in_visible);
+}
+
+bool TWin32MainWindow::PrintSheet(const TSheetContent& in_content)
+{
+    return PrintCommissioningSheet(m_window, in_content);
 }
 
 void TWin32MainWindow::ShowBusy(bool in_busy)

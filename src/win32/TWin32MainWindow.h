@@ -81,6 +81,9 @@ public:
     void ShowEnabled(const std::string& in_control, bool in_enabled) override;
     void ShowVisible(const std::string& in_control, bool in_visible) override;
     void ShowBusy(bool in_busy) override;
+    // Sheets go to the system's printing ("Microsoft Print to PDF" makes the PDF file).
+    bool PrintsSheets() const override { return true; }
+    bool PrintSheet(const TSheetContent& in_content) override;
     // The factor from design pixels to this window's screen.
     double Scale() const { return m_scale; }
     // For the message loop: the window's keyboard handling (Tab, Enter, access keys).

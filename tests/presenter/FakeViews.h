@@ -8,6 +8,7 @@
 #include "presenter/TScriptedDialogs.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,12 +75,19 @@ public:
     {
         sheets.push_back({in_fileName, in_content});
     }
+    bool PrintsSheets() const override { return printAnswer.has_value(); }
+    bool PrintSheet(const TSheetContent& in_content) override
+    {
+        sheets.push_back({"(printed)", in_content});
+        return *printAnswer;
+    }
 
     std::string caption;
     std::map<std::pair<std::string, int>, std::string> texts;
     std::map<std::string, bool> checked, enabled, visible;
     bool busy = false;
     std::vector<std::pair<std::string, TSheetContent>> sheets;
+    std::optional<bool> printAnswer; // set: the front end prints sheets, and the print dialog answers this
 
 private:
     void ShowText(const std::string& in_text) override { m_journal.push_back("status " + in_text); }

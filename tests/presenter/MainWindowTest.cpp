@@ -317,6 +317,22 @@ TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)
     EXPECT_EQ(Statuses().back(), "Datenblatt gespeichert: " + pdf);
 }
 
+TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
+{
+    Open();
+    for (const bool printed : {false, true}) {
+        view.printAnswer = printed;
+        view.sheets.clear();
+        dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", "", "", ""}};
+        const std::size_t prompts = dialogs.filePrompts.size();
+        window->Click("menuSheetPdf");
+        EXPECT_EQ(dialogs.filePrompts.size(), prompts) << printed;
+        ASSERT_EQ(view.sheets.size(), 1u) << printed;
+        EXPECT_EQ(view.sheets[0].second.Notes.Device, "KR-T52N / SN 4711");
+        EXPECT_EQ(Statuses().back(), printed ? "Datenblatt gedruckt." : "Bereit.") << printed;
+    }
+}
+
 TEST_F(MainWindowTest, LanguageSwitchSendsEveryTextAgainAndKeepsTheStatus)
 {
     Open();

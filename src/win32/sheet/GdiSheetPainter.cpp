@@ -1,6 +1,7 @@
 #include "GdiSheetPainter.h"
 
 #include "FileAccess.h"
+#include "SystemFunction.h"
 #include "Utf16.h"
 #include "presenter/SheetLayout.h"
 #include "presenter/Texts.h"
@@ -151,11 +152,18 @@ bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
 {
     // The print dialog hosts COM objects (the printers' property pages): the window's thread
     // is an apartment while it runs, unless it is one already.
+    // The window loads the dialog's libraries only when a sheet is printed: imported, they
+    // would cost every start.
+    static const auto enterApartment = SystemFunction<decltype(&::CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    static const auto leaveApartment = SystemFunction<decltype(&::CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    static const auto printDialog = SystemFunction<decltype(&::PrintDlgExW)>(L"comdlg32.dll", "PrintDlgExW");
+    static const auto dialogError =
+        SystemFunction<decltype(&::CommDlgExtendedError)>(L"comdlg32.dll", "CommDlgExtendedError");
     struct TComApartment {
-        const bool entered = SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+        const bool entered = SUCCEEDED(enterApartment(nullptr, COINIT_APARTMENTTHREADED));
         ~TComApartment()
         {
-            if (entered) ::CoUninitialize();
+            if (entered) leaveApartment();
         }
     } apartment;
     TPrintDialogResult result;
@@ -166,10 +174,10 @@ bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
     dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_NOCURRENTPAGE | PD_USEDEVMODECOPIESANDCOLLATE;
     dialog.nCopies = 1;
     dialog.nStartPage = START_PAGE_GENERAL;
-    const HRESULT shown = ::PrintDlgExW(&dialog);
+    const HRESULT shown = printDialog(&dialog);
     if (FAILED(shown)) ThrowPrintError(static_cast<DWORD>(shown));
     if (dialog.dwResultAction != PD_RESULT_PRINT) return false;
-    if (!dialog.hDC) ThrowPrintError(::CommDlgExtendedError());
+    if (!dialog.hDC) ThrowPrintError(dialogError());
 
     const std::wstring title = Utf16FromUtf8(Text(TText::SheetTitle)); // the print queue's name for it
     DOCINFOW document{};
