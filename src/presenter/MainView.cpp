@@ -40,6 +40,7 @@ const TControlText ControlTexts[] = {
     {"menuExtras", -1, TText::MenuExtras},
     {"menuCompareDevice", -1, TText::MenuCompareDevice},
     {"menuCompareFile", -1, TText::MenuCompareFile},
+    {"menuEarlierStates", -1, TText::MenuEarlierStates},
     {"menuSheetPdf", -1, TText::MenuSheetPdf},
     {"menuLanguage", -1, TText::MenuLanguage},
     {"menuLanguageGerman", -1, TText::LanguageGerman},

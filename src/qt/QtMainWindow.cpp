@@ -4,7 +4,6 @@
 #include "DesignPixels.h"
 #include "FileAccess.h"
 #include "QtExchangeRunner.h"
-#include "QtTexts.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TLabel.h"
@@ -281,9 +280,6 @@ void TQtMainWindow::ShowControlText(const std::string& in_control, int in_item, 
 {
     const QString name = QString::fromStdString(in_control);
     const QString text = QString::fromStdString(in_text);
-    // The layer names "Frühere Stände" among its controls once every front end shows the
-    // list; until then the item takes its text from the table whenever its menu's text comes.
-    if (in_control == "menuExtras") menuEarlierStates->setText(QtText(TText::MenuEarlierStates));
     if (auto* menu = findChild<QMenu*>(name)) {
         menu->menuAction()->setText(text);
     } else if (auto* action = findChild<QAction*>(name)) {

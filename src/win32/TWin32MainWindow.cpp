@@ -7,7 +7,6 @@
 
 #include "presenter/DesignLayout.h"
 #include "presenter/HandlerGuard.h"
-#include "presenter/Texts.h"
 
 #include <commctrl.h>
 
@@ -235,9 +234,6 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
     bool byPosition = false;
     if (MenuItemNamed(in_control, menu, item, byPosition)) {
         SetMenuText(menu, item, byPosition, in_text);
-        // The layer sends no text of its own for "Frühere Stände": it comes with its menu's.
-        if (in_control == "menuExtras")
-            SetMenuText(menuMain, MenuId("menuEarlierStates"), false, Text(TText::MenuEarlierStates));
         ::DrawMenuBar(m_window);
         return;
     }
