@@ -113,6 +113,8 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     Click("btnReadHeader");
     window->seIMax.TextEdited("1600");
     Click("btnWriteHeader");
+    // The read's "I" and the write's 33 bytes all arrived, so none comes after the clear below.
+    ASSERT_TRUE(device.WaitForReceived(1 + 33, std::chrono::seconds(5)));
     const TSettingsHeader readHeader = TDeviceHistory::Read(Entries()[1]);
 
     // The list shows the entries against the window's words; comparing the read one shows
