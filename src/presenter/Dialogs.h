@@ -21,8 +21,10 @@ public:
     // title; a non-empty in_detail is the box's detail text, which the user can unfold (the
     // system's reason).
     virtual void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) = 0;
-    // The general error box: in_title, the text, an error icon, OK.
-    virtual void ShowErrorBox(const std::string& in_title, const std::string& in_text) = 0;
+    // The general error box: in_title, the text, an error icon, OK; a non-empty in_detail
+    // below the text (why, where the error's own text does not say).
+    virtual void ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                              const std::string& in_detail = {}) = 0;
     // in_filter in the form "Name|pattern|Name|pattern" (patterns of one entry separated by
     // ";"); in_defaultExtension such as ".hdr"; in_suggestedName, when not empty, is offered
     // as the file's name. The chosen path, or nothing when the user cancelled. A save prompt

@@ -7,9 +7,10 @@ void TScriptedDialogs::ShowMessage(const std::string& in_text, const std::string
     if (whileMessageShown) whileMessageShown(in_text);
 }
 
-void TScriptedDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
+void TScriptedDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                                    const std::string& in_detail)
 {
-    errorBoxes.push_back({in_title, in_text});
+    errorBoxes.push_back({in_title, in_text, in_detail});
 }
 
 std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,

@@ -16,6 +16,7 @@ public:
     struct TErrorBox {
         std::string title;
         std::string text;
+        std::string detail;
     };
     struct TFilePrompt {
         TFilePromptKind kind;
@@ -26,7 +27,8 @@ public:
     };
 
     void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override;
-    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override;
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                      const std::string& in_detail = {}) override;
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;

@@ -123,10 +123,12 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
     try {
         theComPort.LoadSettings(stIniFile, PathToUtf8(portSettingsFile));
     } catch (const EComPort& error) {
-        // The port's short text names neither the file nor why it could not be read.
+        // The port's short text names neither the file nor why it could not be read: the
+        // box says that below it. The set-up ends here, as it does for any other error.
         if (!error.Cause()) throw;
-        throw EComPort(std::string(error.what()) + " (" + AbsolutePathText(portSettingsFile) + ": " +
-                       SystemErrorText(error.Cause()) + ")");
+        m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(error.what()),
+                               AbsolutePathText(portSettingsFile) + ": " + SystemErrorText(error.Cause()));
+        return;
     }
     LoadLimits();
     SetStatusMessage(Text(TText::StatusSettingLimits));

@@ -25,9 +25,10 @@ void TQtDialogs::ShowMessage(const std::string& in_text, const std::string& in_d
     box.exec();
 }
 
-void TQtDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
+void TQtDialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text, const std::string& in_detail)
 {
     QMessageBox box(QMessageBox::Critical, Q(in_title), Q(in_text), QMessageBox::Ok, m_owner);
+    if (!in_detail.empty()) box.setDetailedText(Q(in_detail));
     box.exec();
 }
 

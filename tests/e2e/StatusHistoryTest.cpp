@@ -25,11 +25,12 @@ public:
         history.push_back("box: " + in_text);
         TScriptedDialogs::ShowMessage(in_text, in_detail);
     }
-    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                      const std::string& in_detail = {}) override
     {
         QApplication::processEvents();
         history.push_back("error box: " + in_text);
-        TScriptedDialogs::ShowErrorBox(in_title, in_text);
+        TScriptedDialogs::ShowErrorBox(in_title, in_text, in_detail);
     }
     std::vector<std::string> history;
 };

@@ -104,10 +104,11 @@ public:
         m_journal.push_back("box " + in_text);
         TScriptedDialogs::ShowMessage(in_text, in_detail);
     }
-    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                      const std::string& in_detail = {}) override
     {
         m_journal.push_back("error box " + in_text);
-        TScriptedDialogs::ShowErrorBox(in_title, in_text);
+        TScriptedDialogs::ShowErrorBox(in_title, in_text, in_detail);
     }
 
 private:

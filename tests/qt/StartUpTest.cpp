@@ -179,9 +179,10 @@ TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
     WriteTextFile(folder.Path() / "ComPort.ini", std::string("[theComPort]\nPort=COM1\0", 23));
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    // The port's short text, then the file and why it could not be read.
-    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to load settings (" + AbsolutePathText(folder.Path() / "ComPort.ini")
-                                              + ": " + SystemErrorText(make_error_code(TFileProblem::HoldsNulByte)) + ")");
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to load settings.");
+    // Below it, the file and why it could not be read.
+    EXPECT_EQ(dialogs.errorBoxes[0].detail, AbsolutePathText(folder.Path() / "ComPort.ini") + ": "
+                                                + SystemErrorText(make_error_code(TFileProblem::HoldsNulByte)));
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");

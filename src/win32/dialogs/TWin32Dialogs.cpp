@@ -16,9 +16,9 @@ void TWin32Dialogs::ShowMessage(const std::string& in_text, const std::string& i
     ShowMessageBox(m_owner, in_text, in_detail);
 }
 
-void TWin32Dialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text)
+void TWin32Dialogs::ShowErrorBox(const std::string& in_title, const std::string& in_text, const std::string& in_detail)
 {
-    ::ShowErrorBox(m_owner, in_title, in_text);
+    ::ShowErrorBox(m_owner, in_title, in_detail.empty() ? in_text : in_text + "\n\n" + in_detail);
 }
 
 std::optional<std::string> TWin32Dialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,

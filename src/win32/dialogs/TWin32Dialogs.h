@@ -11,7 +11,8 @@ public:
     void SetOwner(HWND in_owner) { m_owner = in_owner; }
 
     void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override;
-    void ShowErrorBox(const std::string& in_title, const std::string& in_text) override;
+    void ShowErrorBox(const std::string& in_title, const std::string& in_text,
+                      const std::string& in_detail = {}) override;
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;
