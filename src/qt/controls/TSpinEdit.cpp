@@ -107,7 +107,13 @@ TSpinEdit::TSpinEdit(TSpinEditModel& ref_model, QWidget* in_parent)
     Init();
 }
 
-TSpinEdit::~TSpinEdit() { m_model.SetView(nullptr); }
+TSpinEdit::~TSpinEdit()
+{
+    // QWidget's destructor clears the focus, which reports a focus change to a field that is
+    // no longer a TSpinEdit.
+    disconnect(m_focusChange);
+    m_model.SetView(nullptr);
+}
 
 void TSpinEdit::Init()
 {
@@ -117,7 +123,7 @@ void TSpinEdit::Init()
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     // The field may lose the focus without an exit (the menu bar took the keyboard); when the
     // focus then moves on from there to another control of the window, that is the exit.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* in_now) {
+    m_focusChange = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* in_now) {
         if (!m_leftWithoutExit || in_now == nullptr || in_now == this) return;
         if (in_now->window() != window() || qobject_cast<QMenuBar*>(in_now)) return;
         m_leftWithoutExit = false;

@@ -69,6 +69,7 @@ private:
     QToolButton* m_upButton;
     QToolButton* m_downButton;
     bool m_leftWithoutExit = false; // the focus went to a menu or another window
+    QMetaObject::Connection m_focusChange; // the application's focus changes
 };
 
 // The virtual key code of a Qt key (13 for Enter, 9 for Tab, letters and digits as ASCII).
