@@ -68,15 +68,24 @@ int ProcessCount()
 }
 
 // Processes that sleep as a shell's "sleep" does: standard input and outputs inherited,
-// nothing else open. Ended and reaped with the object.
+// nothing else open; or, as daemons started elsewhere, with standard descriptors of their own
+// (/dev/null opened anew), which they share with no other process. Ended and reaped with the
+// object.
+enum class TStandardDescriptors { Inherited, OwnOpens };
+
 class TSleepingProcesses {
 public:
-    explicit TSleepingProcesses(int in_count)
+    explicit TSleepingProcesses(int in_count, TStandardDescriptors in_standard = TStandardDescriptors::Inherited)
     {
         for (int index = 0; index < in_count; ++index) {
             const pid_t pid = ::fork();
             if (pid == 0) {
                 for (int fd = 3; fd < 1024; ++fd) ::close(fd);
+                if (in_standard == TStandardDescriptors::OwnOpens)
+                    for (int fd = 0; fd < 3; ++fd) {
+                        ::close(fd);
+                        ::open("/dev/null", O_RDWR); // takes the lowest free number: fd
+                    }
                 ::execl("/bin/sleep", "sleep", "3600", static_cast<char*>(nullptr));
                 ::_exit(127);
             }
@@ -144,16 +153,19 @@ TComparison CompareChecks(int in_fd, Loop&& in_loop)
 }
 
 // The machine's own processes are measured first; what the thousand sleeping processes
-// add is then the cost per process that the figures *_per_process_us give.
+// add is then the cost per process that the figures *_per_process_us give. Argument 0: the
+// sleeping processes share this process's standard descriptors (started from its shell);
+// 1: each has its own.
 void InUseCheckBesideAThousandProcesses(benchmark::State& state)
 {
+    const auto standard = state.range(0) == 0 ? TStandardDescriptors::Inherited : TStandardDescriptors::OwnOpens;
     const devsim::TDeviceSimulator simulator;
     const int fd = ::open(simulator.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     const int ownProcesses = ProcessCount();
     const TComparison alone = CompareChecks(fd, [](auto&& in_step) {
         for (int iteration = 0; iteration < 50; ++iteration) in_step();
     });
-    const TSleepingProcesses sleepers(SleepingProcessCount);
+    const TSleepingProcesses sleepers(SleepingProcessCount, standard);
     ::usleep(200000); // until every child has become "sleep"
     const TComparison beside = CompareChecks(fd, [&](auto&& in_step) {
         for (auto _ : state) in_step();
@@ -202,5 +214,5 @@ void ReadBesideAThousandProcesses(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(InUseCheckBesideAThousandProcesses)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(InUseCheckBesideAThousandProcesses)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 BENCHMARK(ReadBesideAThousandProcesses)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(2.0);

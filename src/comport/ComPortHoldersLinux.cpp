@@ -6,9 +6,11 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/kcmp.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -52,7 +54,7 @@ private:
 template <typename Visit>
 bool AnyNumberedEntry(int in_folderFd, Visit&& in_visit)
 {
-    alignas(dirent64) char entries[4096];
+    alignas(dirent64) char entries[16384];
     for (;;) {
         const ssize_t length = ::getdents64(in_folderFd, entries, sizeof entries);
         if (length <= 0) return false;
@@ -101,6 +103,45 @@ struct TTty {
     bool SizeIsCount = false; // the size of /proc/PID/fd is the number of descriptors
 };
 
+// Processes started from one shell or session hold the very open files of its standard
+// descriptors, as this process may. Whether a descriptor of another process is the same open
+// file as ours the kernel answers (kcmp) without the lookups and the path text that reading
+// its link costs, and an open file that is neither the tty nor a pseudo-terminal master here
+// is none of them there. This process's standard descriptors stay as they are during the
+// look, so a process found sharing one shares a file that was looked at.
+class TSharedDescriptors {
+public:
+    explicit TSharedDescriptors(const TTty& in_tty)
+    {
+        char selfLink[32], buffer[512];
+        for (int fd = 0; fd < Count; ++fd) {
+            std::snprintf(selfLink, sizeof selfLink, "/proc/self/fd/%d", fd);
+            const ssize_t length = ::readlink(selfLink, buffer, sizeof buffer);
+            if (length <= 0 || static_cast<std::size_t>(length) == sizeof buffer) continue;
+            const std::string_view link(buffer, static_cast<std::size_t>(length));
+            m_comparable[fd] = link != in_tty.Link && link != "/dev/ptmx" && link != "/dev/pts/ptmx";
+        }
+    }
+
+    // Whether descriptor in_fd (0 to 2) of in_process is the same open file as ours, which is
+    // none that matters.
+    bool Same(pid_t in_process, int in_fd)
+    {
+        if (!m_available || in_fd >= Count || !m_comparable[in_fd]) return false;
+        const long result = ::syscall(SYS_kcmp, in_process, m_self, KCMP_FILE, in_fd, in_fd);
+        // Not built into the kernel: the links are read. A process that is not ours to look at
+        // (EPERM, as a sandbox may answer for all) is left to its links as well.
+        if (result < 0 && errno == ENOSYS) m_available = false;
+        return result == 0;
+    }
+
+private:
+    static constexpr int Count = 3;
+    const pid_t m_self = ::getpid();
+    bool m_comparable[Count] = {};
+    bool m_available = true;
+};
+
 // What one process holds of the tty, taken link by link: the tty itself, and the master of
 // that pseudo-terminal (then the process is the line's other end, a device simulator, not a
 // user of the port).
@@ -135,8 +176,8 @@ private:
 // number of descriptors the process holds (Linux 6.2 on; 0 before): none (a kernel thread)
 // needs no look, and as most processes hold a run from 0 without gaps, those are read first
 // by number. Listing the folder costs more than reading all its links and is left for a
-// process with gaps.
-bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty)
+// process with gaps, from the end of the run on.
+bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty, TSharedDescriptors& ref_shared)
 {
     char path[2 * 256 + 16]; // two names of a folder at most
     std::snprintf(path, sizeof path, "%s/fd", in_process);
@@ -145,8 +186,12 @@ bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty)
     if (folder.Get() < 0 || ::fstat(folder.Get(), &status) != 0) return false;
     if (in_tty.SizeIsCount && status.st_size == 0) return false;
     THolding holding(in_procFd, in_process, in_tty);
-    long inRun = 0; // descriptors 0 .. inRun - 1 have been taken
+    const pid_t process = static_cast<pid_t>(std::strtol(in_process, nullptr, 10));
+    bool shared = true; // all descriptors so far are ours
+    long inRun = 0;     // descriptors 0 .. inRun - 1 have been taken
     for (; inRun < status.st_size; ++inRun) {
+        shared = shared && ref_shared.Same(process, static_cast<int>(inRun));
+        if (shared) continue;
         char fd[24];
         std::snprintf(fd, sizeof fd, "%ld", inRun);
         char buffer[512];
@@ -157,12 +202,15 @@ bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty)
     }
     if (inRun > 0 && inRun == status.st_size) return holding.AsUser();
 
-    // Once as many descriptors as the size counts have been listed, a further read of the
-    // folder would only say that it ends.
-    long listed = 0;
+    // The run from 0 without gaps has been taken: a folder's position past its two dots is the
+    // place among the descriptors, which within the run is the number itself. Once as many
+    // descriptors as the size counts have been seen, a further read of the folder would only
+    // say that it ends.
+    if (inRun > 0) ::lseek(folder.Get(), inRun + 2, SEEK_SET); // failed: listed from the start
+    long seen = inRun;
     AnyNumberedEntry(folder.Get(), [&](const char* in_fd) {
-        const bool last = in_tty.SizeIsCount && ++listed >= status.st_size;
-        if (std::strtol(in_fd, nullptr, 10) < inRun) return last;
+        if (std::strtol(in_fd, nullptr, 10) < inRun) return false;
+        const bool last = in_tty.SizeIsCount && ++seen >= status.st_size;
         char buffer[512];
         const std::string_view link = LinkText(folder.Get(), in_fd, buffer);
         return (link.empty() && NotOurs()) || holding.Take(link, in_fd) || last;
@@ -193,7 +241,8 @@ bool AnotherProcessHoldsTty(int in_fd)
     struct stat ownFolder {};
     tty.SizeIsCount = ::fstatat(processes.Get(), "self/fd", &ownFolder, 0) == 0 && ownFolder.st_size > 0;
     const std::string self = std::to_string(::getpid());
+    TSharedDescriptors shared(tty);
     return AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
-        return self != in_process && HoldsAsUser(processes.Get(), in_process, tty);
+        return self != in_process && HoldsAsUser(processes.Get(), in_process, tty, shared);
     });
 }

@@ -302,6 +302,48 @@ TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheL
     port.Close();
 }
 
+TEST(ComPortAccessOfAnotherProcessesTerminal, AProcessSharingOurStandardInputIsJudgedByWhatThatInputIs)
+{
+    // Another process's descriptor that is the very open file of one of ours is judged by ours
+    // instead of by its link; that must hold also when ours is the port or its master.
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slavePath = ::ptsname(master);
+    const int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    const struct {
+        const char* Case;
+        int OurInput;
+        bool OtherOpensThePort;
+        const char* Expected;
+    } cases[] = {
+        {"our standard input is the port: the other process holds it through that input", slave, false,
+         "Unable to open com port (Error: 16)"},
+        {"our standard input is the port's master: the other process holding both is the line's other end", master,
+         true, "opened"},
+    };
+    const int savedInput = ::dup(0);
+    ASSERT_GE(savedInput, 0);
+    for (const auto& c : cases) {
+        ASSERT_EQ(::dup2(c.OurInput, 0), 0);
+        {
+            const TOtherProcess other([&] {
+                if (c.OtherOpensThePort) ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+            });
+            TComPort port;
+            port.SetPort(slavePath);
+            EXPECT_EQ(OpenError(port), c.Expected) << c.Case;
+            port.Close();
+        }
+        ::dup2(savedInput, 0);
+    }
+    ::close(savedInput);
+    ::close(slave);
+    ::close(master);
+}
+
 TEST_F(ComPortAccess, AFailedOpenGivesBackAllItTookAndTheLineAsItWas)
 {
     using TSetup = std::function<void(TComPort&)>;
