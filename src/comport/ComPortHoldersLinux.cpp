@@ -1,5 +1,7 @@
 #include "ComPortHoldersLinux.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +14,10 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 // Only the links in /proc/PID/fd are read, never followed: following one would touch the
 // other process's file, and a file on a hung network or FUSE mount would hang our open.
@@ -177,20 +182,20 @@ private:
 // needs no look, and as most processes hold a run from 0 without gaps, those are read first
 // by number. Listing the folder costs more than reading all its links and is left for a
 // process with gaps, from the end of the run on.
-bool HoldsAsUser(int in_procFd, const char* in_process, const TTty& in_tty, TSharedDescriptors& ref_shared)
+bool HoldsAsUser(int in_procFd, pid_t in_process, const TTty& in_tty, TSharedDescriptors& ref_shared)
 {
-    char path[2 * 256 + 16]; // two names of a folder at most
-    std::snprintf(path, sizeof path, "%s/fd", in_process);
+    char process[16], path[32];
+    std::snprintf(process, sizeof process, "%d", static_cast<int>(in_process));
+    std::snprintf(path, sizeof path, "%s/fd", process);
     const TDescriptor folder(::openat(in_procFd, path, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat status {};
     if (folder.Get() < 0 || ::fstat(folder.Get(), &status) != 0) return false;
     if (in_tty.SizeIsCount && status.st_size == 0) return false;
-    THolding holding(in_procFd, in_process, in_tty);
-    const pid_t process = static_cast<pid_t>(std::strtol(in_process, nullptr, 10));
+    THolding holding(in_procFd, process, in_tty);
     bool shared = true; // all descriptors so far are ours
     long inRun = 0;     // descriptors 0 .. inRun - 1 have been taken
     for (; inRun < status.st_size; ++inRun) {
-        shared = shared && ref_shared.Same(process, static_cast<int>(inRun));
+        shared = shared && ref_shared.Same(in_process, static_cast<int>(inRun));
         if (shared) continue;
         char fd[24];
         std::snprintf(fd, sizeof fd, "%ld", inRun);
@@ -240,9 +245,41 @@ bool AnotherProcessHoldsTty(int in_fd)
     // This process holds in_fd: a size of 0 here means the size is no count.
     struct stat ownFolder {};
     tty.SizeIsCount = ::fstatat(processes.Get(), "self/fd", &ownFolder, 0) == 0 && ownFolder.st_size > 0;
-    const std::string self = std::to_string(::getpid());
-    TSharedDescriptors shared(tty);
-    return AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
-        return self != in_process && HoldsAsUser(processes.Get(), in_process, tty, shared);
+    const pid_t self = ::getpid();
+    std::vector<pid_t> others;
+    AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
+        const auto process = static_cast<pid_t>(std::strtol(in_process, nullptr, 10));
+        if (process != self) others.push_back(process);
+        return false;
     });
+
+    // Almost all of the look is the kernel's work for each process, which runs on as many
+    // processors as there are threads looking. A helper costs about as much as a few processes
+    // looked at, so only many processes get helpers.
+    const TSharedDescriptors shared(tty);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> found{false};
+    const auto look = [&] {
+        TSharedDescriptors ownShared = shared;
+        constexpr std::size_t Share = 16; // processes taken at once
+        while (!found.load(std::memory_order_relaxed)) {
+            const std::size_t first = next.fetch_add(Share, std::memory_order_relaxed);
+            if (first >= others.size()) return;
+            const std::size_t end = std::min(first + Share, others.size());
+            for (std::size_t index = first; index < end && !found.load(std::memory_order_relaxed); ++index)
+                if (HoldsAsUser(processes.Get(), others[index], tty, ownShared)) found = true;
+        }
+    };
+    constexpr std::size_t ProcessesPerHelper = 128;
+    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t helpers = std::min({processors, 1 + others.size() / ProcessesPerHelper, std::size_t{4}}) - 1;
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t helper = 0; helper < helpers; ++helper) threads.emplace_back(look);
+    } catch (const std::system_error&) {
+        // No helper to be had: the threads there are look at all.
+    }
+    look();
+    for (std::thread& thread : threads) thread.join();
+    return found;
 }
