@@ -113,38 +113,60 @@ struct TTty {
 // file as ours the kernel answers (kcmp) without the lookups and the path text that reading
 // its link costs, and an open file that is neither the tty nor a pseudo-terminal master here
 // is none of them there. This process's standard descriptors stay as they are during the
-// look, so a process found sharing one shares a file that was looked at.
+// look, so a process found sharing one shares a file that was looked at. Other processes get
+// our open file through our parent (a shell, a session) or a process we started, which then
+// still hold it; a file opened for this process alone (a script's /dev/null) is compared with
+// no process, as every comparison would fail and add to the link read.
 class TSharedDescriptors {
 public:
     explicit TSharedDescriptors(const TTty& in_tty)
     {
+        std::vector<pid_t> near = StartedHere();
+        near.insert(near.begin(), ::getppid());
         char selfLink[32], buffer[512];
         for (int fd = 0; fd < Count; ++fd) {
             std::snprintf(selfLink, sizeof selfLink, "/proc/self/fd/%d", fd);
             const ssize_t length = ::readlink(selfLink, buffer, sizeof buffer);
             if (length <= 0 || static_cast<std::size_t>(length) == sizeof buffer) continue;
             const std::string_view link(buffer, static_cast<std::size_t>(length));
-            m_comparable[fd] = link != in_tty.Link && link != "/dev/ptmx" && link != "/dev/pts/ptmx";
+            m_comparable[fd] = link != in_tty.Link && link != "/dev/ptmx" && link != "/dev/pts/ptmx" &&
+                               std::any_of(near.begin(), near.end(),
+                                           [&](pid_t in_near) { return SameFile(in_near, fd); });
         }
     }
 
     // Whether descriptor in_fd (0 to 2) of in_process is the same open file as ours, which is
     // none that matters.
-    bool Same(pid_t in_process, int in_fd)
+    bool Same(pid_t in_process, int in_fd) const
     {
-        if (!m_available || in_fd >= Count || !m_comparable[in_fd]) return false;
-        const long result = ::syscall(SYS_kcmp, in_process, m_self, KCMP_FILE, in_fd, in_fd);
-        // Not built into the kernel: the links are read. A process that is not ours to look at
-        // (EPERM, as a sandbox may answer for all) is left to its links as well.
-        if (result < 0 && errno == ENOSYS) m_available = false;
-        return result == 0;
+        return in_fd < Count && m_comparable[in_fd] && SameFile(in_process, in_fd);
     }
 
 private:
     static constexpr int Count = 3;
+
+    // kcmp not built into the kernel, or refused, leaves every descriptor to its link.
+    bool SameFile(pid_t in_process, int in_fd) const
+    {
+        return ::syscall(SYS_kcmp, in_process, m_self, KCMP_FILE, in_fd, in_fd) == 0;
+    }
+
+    // A few of the processes this process started.
+    std::vector<pid_t> StartedHere() const
+    {
+        char path[48], text[128] = {};
+        std::snprintf(path, sizeof path, "/proc/self/task/%d/children", static_cast<int>(m_self));
+        const TDescriptor children(::open(path, O_RDONLY | O_CLOEXEC));
+        std::vector<pid_t> started;
+        if (children.Get() < 0 || ::read(children.Get(), text, sizeof text - 1) <= 0) return started;
+        char* next = text;
+        for (long pid; started.size() < 4 && (pid = std::strtol(next, &next, 10)) > 0;)
+            started.push_back(static_cast<pid_t>(pid));
+        return started;
+    }
+
     const pid_t m_self = ::getpid();
     bool m_comparable[Count] = {};
-    bool m_available = true;
 };
 
 // What one process holds of the tty, taken link by link: the tty itself, and the master of
@@ -182,7 +204,7 @@ private:
 // needs no look, and as most processes hold a run from 0 without gaps, those are read first
 // by number. Listing the folder costs more than reading all its links and is left for a
 // process with gaps, from the end of the run on.
-bool HoldsAsUser(int in_procFd, pid_t in_process, const TTty& in_tty, TSharedDescriptors& ref_shared)
+bool HoldsAsUser(int in_procFd, pid_t in_process, const TTty& in_tty, const TSharedDescriptors& in_shared)
 {
     char process[16], path[32];
     std::snprintf(process, sizeof process, "%d", static_cast<int>(in_process));
@@ -195,7 +217,7 @@ bool HoldsAsUser(int in_procFd, pid_t in_process, const TTty& in_tty, TSharedDes
     bool shared = true; // all descriptors so far are ours
     long inRun = 0;     // descriptors 0 .. inRun - 1 have been taken
     for (; inRun < status.st_size; ++inRun) {
-        shared = shared && ref_shared.Same(in_process, static_cast<int>(inRun));
+        shared = shared && in_shared.Same(in_process, static_cast<int>(inRun));
         if (shared) continue;
         char fd[24];
         std::snprintf(fd, sizeof fd, "%ld", inRun);
@@ -260,14 +282,13 @@ bool AnotherProcessHoldsTty(int in_fd)
     std::atomic<std::size_t> next{0};
     std::atomic<bool> found{false};
     const auto look = [&] {
-        TSharedDescriptors ownShared = shared;
         constexpr std::size_t Share = 16; // processes taken at once
         while (!found.load(std::memory_order_relaxed)) {
             const std::size_t first = next.fetch_add(Share, std::memory_order_relaxed);
             if (first >= others.size()) return;
             const std::size_t end = std::min(first + Share, others.size());
             for (std::size_t index = first; index < end && !found.load(std::memory_order_relaxed); ++index)
-                if (HoldsAsUser(processes.Get(), others[index], tty, ownShared)) found = true;
+                if (HoldsAsUser(processes.Get(), others[index], tty, shared)) found = true;
         }
     };
     constexpr std::size_t ProcessesPerHelper = 128;

@@ -331,46 +331,58 @@ TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheL
     port.Close();
 }
 
+// What opening in_port says in a child of this process, which shares this process's
+// standard input (its parent holds the same open file).
+std::string OpenErrorInAChild(const std::string& in_port)
+{
+    int result[2];
+    if (::pipe(result) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TComPort port;
+        port.SetPort(in_port);
+        const std::string text = OpenError(port);
+        port.Close();
+        (void)!::write(result[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(result[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(count));
+    ::close(result[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
 TEST(ComPortAccessOfAnotherProcessesTerminal, AProcessSharingOurStandardInputIsJudgedByWhatThatInputIs)
 {
     // Another process's descriptor that is the very open file of one of ours is judged by ours
-    // instead of by its link; that must hold also when ours is the port or its master.
+    // instead of by its link; that must hold also when ours is the port or its master. Here the
+    // other process is this one, and the port is opened by its child.
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string slavePath = ::ptsname(master);
-    const int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
-    ASSERT_GE(slave, 0);
-    const struct {
-        const char* Case;
-        int OurInput;
-        bool OtherOpensThePort;
-        const char* Expected;
-    } cases[] = {
-        {"our standard input is the port: the other process holds it through that input", slave, false,
-         "Unable to open com port (Error: 16)"},
-        {"our standard input is the port's master: the other process holding both is the line's other end", master,
-         true, "opened"},
-    };
+    // The master stays held by another process, as a device simulator holds it.
+    const TOtherProcess device([] {}, {master});
     const int savedInput = ::dup(0);
     ASSERT_GE(savedInput, 0);
-    for (const auto& c : cases) {
-        ASSERT_EQ(::dup2(c.OurInput, 0), 0);
-        {
-            const TOtherProcess other([&] {
-                if (c.OtherOpensThePort) ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-            });
-            TComPort port;
-            port.SetPort(slavePath);
-            EXPECT_EQ(OpenError(port), c.Expected) << c.Case;
-            port.Close();
-        }
-        ::dup2(savedInput, 0);
-    }
-    ::close(savedInput);
-    ::close(slave);
+
+    // The master as standard input, and the port besides: this process is the line's other end.
+    const int otherEnd = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_EQ(::dup2(master, 0), 0);
     ::close(master);
+    EXPECT_EQ(OpenErrorInAChild(slavePath), "opened");
+
+    // The port as standard input, held nowhere else: this process holds it, through that input.
+    ASSERT_EQ(::dup2(otherEnd, 0), 0);
+    ::close(otherEnd);
+    EXPECT_EQ(OpenErrorInAChild(slavePath), "Unable to open com port (Error: 16)");
+
+    ::dup2(savedInput, 0);
+    ::close(savedInput);
 }
 
 TEST_F(ComPortAccess, AFailedOpenGivesBackAllItTookAndTheLineAsItWas)
