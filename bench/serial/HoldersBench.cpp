@@ -34,16 +34,14 @@ namespace {
 
 constexpr int SleepingProcessCount = 1000;
 
-// The processor time of all of this process's threads: the check's helper threads count too
-// (the simulator's thread waits meanwhile).
-double ProcessorMicroseconds()
+double ThreadMicroseconds()
 {
     timespec now{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// The time that passed and the processor time this process took, in µs.
+// The time that passed and the processor time this thread took, in µs.
 struct TSample {
     double Passed = 0;
     double Processor = 0;
@@ -52,10 +50,10 @@ struct TSample {
 template <typename Action>
 TSample SampleOf(Action&& in_action)
 {
-    const double processorStart = ProcessorMicroseconds();
+    const double processorStart = ThreadMicroseconds();
     TSample sample;
     sample.Passed = MicrosecondsOf(in_action);
-    sample.Processor = ProcessorMicroseconds() - processorStart;
+    sample.Processor = ThreadMicroseconds() - processorStart;
     return sample;
 }
 

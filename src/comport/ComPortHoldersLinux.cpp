@@ -1,7 +1,6 @@
 #include "ComPortHoldersLinux.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +13,6 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -268,39 +265,9 @@ bool AnotherProcessHoldsTty(int in_fd)
     struct stat ownFolder {};
     tty.SizeIsCount = ::fstatat(processes.Get(), "self/fd", &ownFolder, 0) == 0 && ownFolder.st_size > 0;
     const pid_t self = ::getpid();
-    std::vector<pid_t> others;
-    AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
-        const auto process = static_cast<pid_t>(std::strtol(in_process, nullptr, 10));
-        if (process != self) others.push_back(process);
-        return false;
-    });
-
-    // Almost all of the look is the kernel's work for each process, which runs on as many
-    // processors as there are threads looking. A helper costs about as much as a few processes
-    // looked at, so only many processes get helpers.
     const TSharedDescriptors shared(tty);
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> found{false};
-    const auto look = [&] {
-        constexpr std::size_t Share = 16; // processes taken at once
-        while (!found.load(std::memory_order_relaxed)) {
-            const std::size_t first = next.fetch_add(Share, std::memory_order_relaxed);
-            if (first >= others.size()) return;
-            const std::size_t end = std::min(first + Share, others.size());
-            for (std::size_t index = first; index < end && !found.load(std::memory_order_relaxed); ++index)
-                if (HoldsAsUser(processes.Get(), others[index], tty, shared)) found = true;
-        }
-    };
-    constexpr std::size_t ProcessesPerHelper = 128;
-    const std::size_t processors = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t helpers = std::min({processors, 1 + others.size() / ProcessesPerHelper, std::size_t{4}}) - 1;
-    std::vector<std::thread> threads;
-    try {
-        for (std::size_t helper = 0; helper < helpers; ++helper) threads.emplace_back(look);
-    } catch (const std::system_error&) {
-        // No helper to be had: the threads there are look at all.
-    }
-    look();
-    for (std::thread& thread : threads) thread.join();
-    return found;
+    return AnyNumberedEntry(processes.Get(), [&](const char* in_process) {
+        const auto process = static_cast<pid_t>(std::strtol(in_process, nullptr, 10));
+        return process != self && HoldsAsUser(processes.Get(), process, tty, shared);
+    });
 }

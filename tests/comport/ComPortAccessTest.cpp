@@ -281,35 +281,6 @@ TEST_F(ComPortAccess, AHolderIsFoundWhateverNameAndDescriptorItHoldsThePortUnder
     }
 }
 
-TEST_F(ComPortAccess, AHolderAmongManyProcessesIsFoundAndNoneIsTakenForOne)
-{
-    // Enough processes that the look is shared among threads; the holder comes last.
-    int stop[2];
-    ASSERT_EQ(::pipe(stop), 0);
-    std::vector<pid_t> waiting;
-    for (int index = 0; index < 400; ++index) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            for (int fd = 3; fd < 1024; ++fd)
-                if (fd != stop[0]) ::close(fd);
-            char byte;
-            (void)!::read(stop[0], &byte, 1); // until the test closes its end
-            ::_exit(0);
-        }
-        if (pid > 0) waiting.push_back(pid);
-    }
-    ::close(stop[0]);
-    EXPECT_EQ(OpenError(port), "opened") << "one of the waiting processes was taken for a holder";
-    port.Close();
-    {
-        const std::string slavePath = simulator.SlavePath();
-        const TOtherProcess reader([&] { ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK); });
-        EXPECT_EQ(OpenError(port), "Unable to open com port (Error: 16)");
-    }
-    ::close(stop[1]);
-    for (const pid_t pid : waiting) ::waitpid(pid, nullptr, 0);
-}
-
 TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheLinesOtherEndNotAUser)
 {
     // A pseudo-terminal whose both sides another process holds, as the simulator program does.
