@@ -20,16 +20,7 @@ TLimits theLimits;
 
 TfrmMain::TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces,
                    std::string in_applicationTitle)
-    : lbIMax_MinMax(Text(TText::RangeUnset)),
-      lbOffset_MinMax(Text(TText::RangeUnset)),
-      lbGain_MinMax(Text(TText::RangeUnset)),
-      lbDitherAmp_MinMax(Text(TText::RangeUnset)),
-      lbDitherFreq_MinMax(Text(TText::RangeUnset)),
-      lbLVDTOffset_MinMax(Text(TText::RangeUnset)),
-      lbP_MinMax(Text(TText::RangeUnset)),
-      lbI_MinMax(Text(TText::RangeUnset)),
-      lbD_MinMax(Text(TText::RangeUnset)),
-      theComPort("theComPort"),
+    : theComPort("theComPort"),
       m_view(ref_view),
       m_dialogs(ref_dialogs),
       m_configPlaces(in_configPlaces),
@@ -47,7 +38,7 @@ TfrmMain::TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlac
     // German unless the user chose English before; a file that cannot be read is reported.
     SetLanguage(TLanguage::German);
     RunGuarded([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
-    // The range labels were made before the language was known.
+    // The range labels' text before the limits are known, in the window's language.
     for (TTextModel* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
                               &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
         range->SetText(Text(TText::RangeUnset));

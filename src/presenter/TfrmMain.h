@@ -2,15 +2,15 @@
 // The main window's behaviour without a toolkit: the start-up steps, the limits, the view of
 // the settings header with its edit cascade, the device commands and the search, the file
 // menu, the link, the port settings, and the menu "Extras" (comparisons, change marks, the
-// commissioning sheet's content, the language). It owns the window's field models; a front
+// commissioning sheet's content, the language). It holds the window's field models; a front
 // end shows them and the rest through TMainView, shows its dialogs through TDialogs, and
 // reports the user's clicks with Click.
 
 #include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "ExchangeRunner.h"
-#include "FieldModels.h"
 #include "LimitsFile.h"
+#include "MainWindowModels.h"
 #include "MainView.h"
 #include "SheetContent.h"
 #include "Texts.h"
@@ -35,7 +35,7 @@ extern TLimits theLimits;
 // What one device command shows in the status line.
 struct TDeviceCommandTexts;
 
-class TfrmMain : public TObject {
+class TfrmMain : public TObject, public TMainWindowModels {
 public:
     // in_applicationTitle: the title of the error box (ApplicationTitle). The window's
     // errors go to ref_dialogs' error box from here on. Loads the language chosen before;
@@ -66,14 +66,7 @@ public:
     // Runs after the language changed (a front end lets its toolkit's own dialogs follow).
     std::function<void()> OnLanguageChanged;
 
-    // The field models, named as the controls that show them.
-    TRadioGroupModel rgInputMode{3};
-    TCheckBoxModel cbLVDT;
-    TSpinEditModel seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD;
-    TTextModel lbIMax_MinMax, lbOffset_MinMax, lbGain_MinMax, lbDitherAmp_MinMax, lbDitherFreq_MinMax,
-        lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
-    TValueListModel ValueListEditor;
-    TTextModel sbStatusBar;
+    // The field models are TMainWindowModels' (rgInputMode, seIMax, ..., sbStatusBar).
     TComPort theComPort;
 
     // Handlers.

@@ -17,7 +17,7 @@
 #include "controls/TWin32StatusBar.h"
 #include "controls/TWin32ValueList.h"
 
-#include "presenter/FieldModels.h"
+#include "presenter/MainWindowModels.h"
 #include "presenter/MainView.h"
 
 #include <array>
@@ -26,24 +26,11 @@
 #include <string>
 #include <vector>
 
-// The states of the window's controls (the layer's field models, which TfrmMain owns under the
-// same names), for a window shown without the layer's behaviour (tests, pictures).
-struct TMainWindowModels {
-    TRadioGroupModel rgInputMode{3};
-    TCheckBoxModel cbLVDT;
-    TSpinEditModel seIMax, seOffset, seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD;
-    TTextModel lbIMax_MinMax, lbOffset_MinMax, lbGain_MinMax, lbDitherAmp_MinMax, lbDitherFreq_MinMax,
-        lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
-    TValueListModel ValueListEditor;
-    TTextModel sbStatusBar;
-};
-
 class TWin32MainWindow : public TMainView {
 public:
     // Creates the window, not yet shown, with every control showing ref_models' field model of
-    // its name (TfrmMain's, or TMainWindowModels).
-    template <class TModels>
-    explicit TWin32MainWindow(TModels& ref_models)
+    // its name (TfrmMain's, or models of their own).
+    explicit TWin32MainWindow(TMainWindowModels& ref_models)
         : rgInputMode(ref_models.rgInputMode),
           cbLVDT(ref_models.cbLVDT),
           seIMax(ref_models.seIMax),
