@@ -3,6 +3,9 @@
 //   1. "settingsctl read --json" beside a minimal pyserial script doing the same open, "I",
 //      32 bytes, close; interleaved, one run of each per round, medians compared.
 //      The read also without the device history, and with a full history (10,000 entries).
+//      Beside them the floors: /bin/true (a process's start), "settingsctl --version"
+//      (settingsctl's start), read_floor (a process that only opens the port and reads the
+//      header: no lock, no look for other holders, no files).
 //   2. "settingsctl find" over eight ports (no device; the device on the last port) beside
 //      the same search port after port ("settingsctl read --port P" for each port in turn
 //      until one answers), and beside one read time-out.
@@ -145,6 +148,9 @@ void CompareRead(int in_rounds, const std::string& in_folder, const std::string&
     addPrograms("read --json", "history", false);
     addPrograms("read --json --no-history", "", false);
     addPrograms("read --json, 10,000 in the history", "full", true);
+    cases.push_back({"floor: /bin/true", {"/bin/true"}, {}, {}});
+    cases.push_back({"floor: settingsctl --version", {SETTINGSCTL_PROGRAM, "--version"}, {}, {}});
+    cases.push_back({"floor: read_floor (open, I, 32 bytes, close)", {READ_FLOOR_PROGRAM, port}, {}, {}});
     cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}, {}});
     for (int round = 0; round < in_rounds; ++round)
         for (TReadCase& readCase : cases) {
