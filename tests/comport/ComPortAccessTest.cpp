@@ -18,11 +18,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +141,18 @@ bool ExclusiveFlag(int in_fd)
 {
     int exclusive = 0;
     return ::ioctl(in_fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+}
+
+// A new pseudo-terminal's master, and its slave's path; -1 and empty when none can be had.
+std::pair<int, std::string> NewPseudoTerminal()
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return {-1, ""};
+    if (::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+        ::close(master);
+        return {-1, ""};
+    }
+    return {master, ::ptsname(master)};
 }
 
 class ComPortAccess : public ::testing::Test {
@@ -284,11 +298,8 @@ TEST_F(ComPortAccess, AHolderIsFoundWhateverNameAndDescriptorItHoldsThePortUnder
 TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheLinesOtherEndNotAUser)
 {
     // A pseudo-terminal whose both sides another process holds, as the simulator program does.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const auto [master, slavePath] = NewPseudoTerminal();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slavePath = ::ptsname(master);
     const int slave = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY);
     ASSERT_GE(slave, 0);
     TOtherProcess device([] {}, {master, slave});
@@ -331,11 +342,8 @@ TEST(ComPortAccessOfAnotherProcessesTerminal, AProcessSharingOurStandardInputIsJ
     // Another process's descriptor that is the very open file of one of ours is judged by ours
     // instead of by its link; that must hold also when ours is the port or its master. Here the
     // other process is this one, and the port is opened by its child.
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    const auto [master, slavePath] = NewPseudoTerminal();
     ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
-    const std::string slavePath = ::ptsname(master);
     // The master stays held by another process, as a device simulator holds it.
     const TOtherProcess device([] {}, {master});
     const int savedInput = ::dup(0);
