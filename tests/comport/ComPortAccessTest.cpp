@@ -163,6 +163,30 @@ protected:
     TComPort port;
 };
 
+// What opening in_port says in a child of this process, which shares this process's
+// standard input (its parent holds the same open file).
+std::string OpenErrorInAChild(const std::string& in_port)
+{
+    int result[2];
+    if (::pipe(result) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        TComPort port;
+        port.SetPort(in_port);
+        const std::string text = OpenError(port);
+        port.Close();
+        (void)!::write(result[1], text.data(), text.size());
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t count; (count = ::read(result[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(count));
+    ::close(result[0]);
+    ::waitpid(child, nullptr, 0);
+    return text;
+}
+
 } // namespace
 
 TEST_F(ComPortAccess, OpenCreatesTheLockFileWithItsProcessIdAndCloseRemovesIt)
@@ -311,30 +335,6 @@ TEST(ComPortAccessOfAnotherProcessesTerminal, TheProcessThatHoldsTheMasterIsTheL
     port.Open();
     EXPECT_TRUE(port.Connected());
     port.Close();
-}
-
-// What opening in_port says in a child of this process, which shares this process's
-// standard input (its parent holds the same open file).
-std::string OpenErrorInAChild(const std::string& in_port)
-{
-    int result[2];
-    if (::pipe(result) != 0) return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        TComPort port;
-        port.SetPort(in_port);
-        const std::string text = OpenError(port);
-        port.Close();
-        (void)!::write(result[1], text.data(), text.size());
-        ::_exit(0);
-    }
-    ::close(result[1]);
-    std::string text;
-    char buffer[256];
-    for (ssize_t count; (count = ::read(result[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(count));
-    ::close(result[0]);
-    ::waitpid(child, nullptr, 0);
-    return text;
 }
 
 TEST(ComPortAccessOfAnotherProcessesTerminal, AProcessSharingOurStandardInputIsJudgedByWhatThatInputIs)
