@@ -7,6 +7,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <linux/kcmp.h>
 #include <string>
 #include <string_view>
@@ -126,9 +127,12 @@ public:
             const ssize_t length = ::readlink(selfLink, buffer, sizeof buffer);
             if (length <= 0 || static_cast<std::size_t>(length) == sizeof buffer) continue;
             const std::string_view link(buffer, static_cast<std::size_t>(length));
-            m_comparable[fd] = link != in_tty.Link && link != "/dev/ptmx" && link != "/dev/pts/ptmx" &&
-                               std::any_of(near.begin(), near.end(),
-                                           [&](pid_t in_near) { return SameFile(in_near, fd); });
+            if (link == in_tty.Link || link == "/dev/ptmx" || link == "/dev/pts/ptmx") continue;
+            for (const pid_t process : near)
+                if (SameFile(process, fd)) {
+                    m_comparable[fd] = true;
+                    m_oldestSharing = std::min(m_oldestSharing, process);
+                }
         }
     }
 
@@ -136,7 +140,7 @@ public:
     // none that matters.
     bool Same(pid_t in_process, int in_fd) const
     {
-        return in_fd < Count && m_comparable[in_fd] && SameFile(in_process, in_fd);
+        return in_fd < Count && m_comparable[in_fd] && in_process >= m_oldestSharing && SameFile(in_process, in_fd);
     }
 
 private:
@@ -164,6 +168,10 @@ private:
 
     const pid_t m_self = ::getpid();
     bool m_comparable[Count] = {};
+    // Processes started before the oldest one that holds our files (daemons started at boot)
+    // cannot have them from it: process ids grow. After the ids wrapped round, a younger
+    // process may have a smaller id; its links are read then.
+    pid_t m_oldestSharing = std::numeric_limits<pid_t>::max();
 };
 
 // What one process holds of the tty, taken link by link: the tty itself, and the master of
