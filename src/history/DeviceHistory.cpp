@@ -1,5 +1,6 @@
 #include "DeviceHistory.h"
 
+#include "CalendarTime.h"
 #include "FileAccess.h"
 #include "IniFile.h"
 #include "IntegerText.h"
@@ -30,23 +31,12 @@ constexpr const char* EntryExtension = ".hdr";
 // "2026-12-13T10-42-07.123Z": fixed width, so names sort by time.
 constexpr std::size_t StampLength = 24;
 
-std::tm UtcTime(std::time_t in_seconds)
-{
-    std::tm parts{};
-#ifdef _WIN32
-    gmtime_s(&parts, &in_seconds);
-#else
-    gmtime_r(&in_seconds, &parts);
-#endif
-    return parts;
-}
-
 std::string StampText(Clock::time_point in_time)
 {
     const auto sinceEpoch = std::chrono::duration_cast<std::chrono::milliseconds>(in_time.time_since_epoch());
     const long long milliseconds = sinceEpoch.count();
     const std::time_t seconds = static_cast<std::time_t>(milliseconds / 1000);
-    const std::tm parts = UtcTime(seconds);
+    const std::tm parts = UtcCalendarTime(seconds);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d-%02d-%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(milliseconds % 1000));
@@ -359,13 +349,7 @@ std::optional<THistoryEntry> HistoryReference(const std::string& in_text, const 
 
 std::string HistoryTimeText(Clock::time_point in_time)
 {
-    const std::time_t seconds = Clock::to_time_t(in_time);
-    std::tm parts{};
-#ifdef _WIN32
-    localtime_s(&parts, &seconds);
-#else
-    localtime_r(&seconds, &parts);
-#endif
+    const std::tm parts = LocalCalendarTime(Clock::to_time_t(in_time));
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
     return text;

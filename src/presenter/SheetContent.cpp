@@ -3,6 +3,7 @@
 #include "Texts.h"
 #include "Utf8Text.h"
 
+#include "CalendarTime.h"
 #include "ComPortSettingsTexts.h"
 #include "TComPort.h"
 
@@ -48,13 +49,7 @@ bool IsLetterOrNumber(char32_t in_code)
 
 TLocalTime TLocalTime::Now()
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = LocalCalendarTime(std::time(nullptr));
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min};
 }
 
