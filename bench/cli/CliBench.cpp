@@ -152,8 +152,13 @@ void CompareRead(int in_rounds, const std::string& in_folder, const std::string&
     cases.push_back({"floor: settingsctl --version", {SETTINGSCTL_PROGRAM, "--version"}, {}, {}});
     cases.push_back({"floor: read_floor (open, I, 32 bytes, close)", {READ_FLOOR_PROGRAM, port}, {}, {}});
     cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}, {}});
+    // Each round starts one case further on and every other round runs backwards, so that no
+    // case always runs right after the same one (a run right after another costs more, after
+    // python's or one that deleted files more still).
     for (int round = 0; round < in_rounds; ++round)
-        for (TReadCase& readCase : cases) {
+        for (std::size_t step = 0; step < cases.size(); ++step) {
+            const std::size_t place = round % 2 == 0 ? step : cases.size() - 1 - step;
+            TReadCase& readCase = cases[(place + static_cast<std::size_t>(round)) % cases.size()];
             const TRun run = Checked(Run(readCase.command), 0, readCase.name.c_str());
             readCase.seconds.push_back(run.seconds);
             readCase.processorSeconds.push_back(run.processorSeconds);
