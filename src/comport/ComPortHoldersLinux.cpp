@@ -73,6 +73,7 @@ bool AnyNumberedEntry(int in_folderFd, Visit&& in_visit)
 // the process is not ours to look at: errno EACCES) or does not fit.
 std::string_view LinkText(int in_folderFd, const char* in_name, char (&out_buffer)[512])
 {
+    errno = 0; // a link that does not fit leaves none, so that it never reads as not ours
     const ssize_t length = ::readlinkat(in_folderFd, in_name, out_buffer, sizeof out_buffer);
     if (length <= 0 || static_cast<std::size_t>(length) == sizeof out_buffer) return {};
     return {out_buffer, static_cast<std::size_t>(length)};
