@@ -1,6 +1,7 @@
 // The view of the header and its edit cascade: rebuilds that re-store words, and what the
 // user's typing writes.
 
+#include "FrontEndCases.h"
 #include "WindowFixture.h"
 
 #include <QLocale>
@@ -34,46 +35,21 @@ TEST_F(SettingsViewTest, DisabledLvdtBoxStillFollowsTheHeader)
     EXPECT_EQ(Word(7), 1);
 }
 
-// What the user's keys leave in a field and its header word. Each case enters the field
-// from the keyboard (its whole text highlighted) and types over it.
-struct TTypingCase {
-    const char* name;
-    const char* field;
-    std::function<void(TSpinEdit*)> keys;
-    const char* text;
-    int32_t word;
-    uint16_t wordValue;
-    const char* tableWord6; // nullptr: not checked
-};
-
+// The typing cases both front ends run (FrontEndCases.h).
 TEST_F(SettingsViewTest, TypingAndPasting)
 {
-    const QString decimalPoint = QLocale().decimalPoint();
-    const std::vector<TTypingCase> cases = {
-        {"05", "seIMax", [](TSpinEdit* f) { Type(f, "05"); }, "5", 2, 5, nullptr},
-        {"+5", "seIMax", [](TSpinEdit* f) { Type(f, "+5"); }, "5", 2, 5, nullptr},
-        {"lone minus", "seOffset", [](TSpinEdit* f) { Type(f, "-"); }, "0", 3, 0, nullptr},
-        {"decimal separator", "seOffset", [&](TSpinEdit* f) { Type(f, decimalPoint); }, "0", 3, 0, nullptr},
-        {"letters refused", "seGain", [](TSpinEdit* f) { Type(f, "a "); }, "100", 4, 100, nullptr},
-        {"empty", "seGain", [](TSpinEdit* f) { Type(f, "\b"); }, "0", 4, 0, nullptr},
-        {"paste -5", "seIMax", [](TSpinEdit* f) { Paste(f, "-5"); }, "65531", 2, 65531, nullptr},
-        {"paste bypasses the filter", "seP", [](TSpinEdit* f) { Paste(f, "7x"); }, "0", 9, 0, nullptr},
-        {"paste within 5 characters", "seI", [](TSpinEdit* f) { Paste(f, "1234567"); }, "12345", 10, 12345, nullptr},
-        {"99999", "seIMax", [](TSpinEdit* f) { Type(f, "99999"); }, "34463", 2, 34463, nullptr},
-        {"sixth digit", "seD", [](TSpinEdit* f) { Type(f, "123456"); }, "12345", 11, 12345, nullptr},
-        {"frequency 5", "seDitherFreq", [](TSpinEdit* f) { Type(f, "5"); }, "5", 6, 65535, "0x1A09 (6665)"},
-        {"frequency 50", "seDitherFreq", [](TSpinEdit* f) { Type(f, "50"); }, "50", 6, 65535, "0x1A09 (6665)"},
-        {"frequency 500", "seDitherFreq", [](TSpinEdit* f) { Type(f, "500"); }, "500", 6, 7999, "0x1F3F (7999)"},
-        {"frequency at the limit", "seDitherFreq", [](TSpinEdit* f) { Type(f, "70"); }, "70", 6, 57141,
-         "0x1A09 (6665)"},
-        {"frequency emptied", "seDitherFreq", [](TSpinEdit* f) { Type(f, "\b"); }, "", 6, 65535, "0x1A09 (6665)"},
-    };
-    for (const TTypingCase& typing : cases) {
+    using namespace front_end_cases;
+    for (const TTypingCase& typing : TypingCases) {
         SCOPED_TRACE(typing.name);
-        Open("[others]\nshow_table=1\n");
+        Open(TypingSettingsIni);
         auto* field = window->findChild<TSpinEdit*>(QString::fromLatin1(typing.field));
         ASSERT_NE(field, nullptr);
-        typing.keys(field);
+        const QString characters = QString::fromUtf8(typing.characters);
+        switch (typing.input) {
+        case TInput::Keys: Type(field, characters); break;
+        case TInput::DecimalSeparator: Type(field, QLocale().decimalPoint()); break;
+        case TInput::Paste: Paste(field, characters); break;
+        }
         EXPECT_EQ(Text(field), typing.text);
         EXPECT_EQ(Word(typing.word), typing.wordValue);
         if (typing.tableWord6) {
@@ -196,6 +172,26 @@ TEST_F(SettingsViewTest, EveryUserChangeRaisesOneChange)
     EXPECT_EQ(changes, 6);
 }
 
+// The arrow cases both front ends run (FrontEndCases.h).
+TEST_F(SettingsViewTest, ArrowKeysStepTheValue)
+{
+    using namespace front_end_cases;
+    for (const TArrowCase& arrows : ArrowCases) {
+        SCOPED_TRACE(arrows.name);
+        Open(arrows.settingsIni);
+        auto* field = window->findChild<TSpinEdit*>(QString::fromLatin1(arrows.field));
+        ASSERT_NE(field, nullptr);
+        field->SetValue(arrows.start);
+        EnterByKeyboard(field);
+        for (const char* key = arrows.keys; *key; ++key)
+            QTest::keyClick(field, *key == 'U' ? Qt::Key_Up : Qt::Key_Down);
+        EXPECT_EQ(Text(field), arrows.text);
+        EXPECT_EQ(Word(arrows.word), arrows.wordValue);
+        EXPECT_EQ(TableValue(arrows.word), arrows.tableWord);
+        window.reset();
+    }
+}
+
 TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
 {
     Open();
@@ -244,17 +240,7 @@ TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
     EXPECT_EQ(QApplication::focusWidget(), window->seOffset);
     EXPECT_EQ(Text(window->seIMax), "3000");
     EXPECT_EQ(Word(2), 3000);
-    EnterByKeyboard(window->seIMax);
-    QTest::keyClick(window->seIMax, Qt::Key_Up);
-    EXPECT_EQ(Word(2), 3050);
-    QTest::keyClick(window->seIMax, Qt::Key_Down);
-    QTest::keyClick(window->seIMax, Qt::Key_Down);
-    EXPECT_EQ(Word(2), 2950);
-    // Stepping stops at the field's own bounds.
-    window->seOffset->SetValue(0);
-    EnterByKeyboard(window->seOffset);
-    QTest::keyClick(window->seOffset, Qt::Key_Down);
-    EXPECT_EQ(Text(window->seOffset), "0");
+    // Stepping on from the clamped value: the arrow cases (FrontEndCases.h).
 }
 
 TEST_F(SettingsViewTest, ArrowButtonOfAnotherFieldFocusesItFirst)

@@ -2,6 +2,7 @@
 // that the first clamping of the fields leaves.
 
 #include "FileAccess.h"
+#include "FrontEndCases.h"
 #include "WindowFixture.h"
 
 #include <QAction>
@@ -9,6 +10,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,24 +124,29 @@ TEST_F(StartUpTest, ControlsSitWhereTheDesignPutsThem)
     EXPECT_EQ(window->ValueListEditor->geometry(), QRect(503, 31, 351, 381));
 }
 
-TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrder)
+// The Tab walk both front ends run (FrontEndCases.h).
+TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrderAndShiftTabBack)
 {
+    using front_end_cases::TabWalk;
     Open();
+    // The focus by its design name; the radio group's buttons carry no names of their own.
+    const auto focused = [] {
+        QWidget* widget = QApplication::focusWidget();
+        if (qobject_cast<QRadioButton*>(widget) && widget->objectName().isEmpty()) widget = widget->parentWidget();
+        return widget ? widget->objectName().toStdString() : std::string();
+    };
+    const std::size_t stops = std::size(TabWalk);
     window->btnComPortSettings->setFocus(Qt::TabFocusReason);
-    std::vector<std::string> visited;
-    for (int step = 0; step < 16; ++step) {
+    for (std::size_t step = 0; step < stops; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited.push_back(QApplication::focusWidget()->objectName().toStdString());
+        EXPECT_EQ(focused(), TabWalk[step]) << "after Tab " << step + 1;
     }
-    // The radio group is one stop; its buttons carry no names of their own.
-    visited.erase(std::remove(visited.begin(), visited.end(), std::string()), visited.end());
-    const std::vector<std::string> expected = {"btnScanComPorts", "btnReadHeader", "btnWriteHeader",
-                                               "btnWriteToEEPROM", "cbLVDT", "seIMax", "seOffset", "seGain",
-                                               "seDitherAmp", "seDitherFreq", "seLVDTOffset", "seP", "seI",
-                                               "seD", "btnComPortSettings"};
-    ASSERT_GE(visited.size(), expected.size());
-    visited.resize(expected.size());
-    EXPECT_EQ(visited, expected);
+    for (std::size_t step = stops - 1; step-- > 0;) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(focused(), TabWalk[step]) << "Shift+Tab to " << step;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(focused(), TabWalk[stops - 1]) << "Shift+Tab round to the start";
 }
 
 TEST_F(StartUpTest, PortStartsWithTheDesignSettings)

@@ -1,8 +1,10 @@
 // The value edit controls: clamping on entering, leaving, clicking and Enter; Enter moves on
 // like Tab.
 
+#include "FrontEndCases.h"
 #include "WindowFixture.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,38 +61,38 @@ TEST_F(ValueEditControlTest, MinimumAboveMaximumAlwaysGivesTheMaximum)
     EXPECT_EQ(Text(window->seIMax), "50");
 }
 
+// The Enter cases both front ends run (FrontEndCases.h).
 TEST_F(ValueEditControlTest, EnterMovesOnLikeTabAndClamps)
 {
-    struct TEnterCase {
-        const char* name;
-        Qt::KeyboardModifiers modifiers;
-        const char* focused;
-    };
-    const std::vector<TEnterCase> cases = {
-        {"Enter", Qt::NoModifier, "seOffset"},
-        {"Shift+Enter", Qt::ShiftModifier, "cbLVDT"},
-        {"Ctrl+Enter", Qt::ControlModifier, "seIMax"},
-        {"Alt+Enter", Qt::AltModifier, "seIMax"},
+    using namespace front_end_cases;
+    const auto modifiersOf = [](TModifier in_modifier) -> Qt::KeyboardModifiers {
+        switch (in_modifier) {
+        case TModifier::Shift: return Qt::ShiftModifier;
+        case TModifier::Control: return Qt::ControlModifier;
+        case TModifier::Alt: return Qt::AltModifier;
+        case TModifier::None: break;
+        }
+        return Qt::NoModifier;
     };
     Open();
-    for (const TEnterCase& enter : cases) {
+    for (const TEnterCase& enter : EnterCases) {
         SCOPED_TRACE(enter.name);
-        Type(window->seIMax, "4000");
-        EXPECT_EQ(Word(2), 4000);
-        QTest::keyClick(window->seIMax, Qt::Key_Return, enter.modifiers);
+        Type(window->seIMax, QString::number(EnterTyped));
+        EXPECT_EQ(Word(2), EnterTyped);
+        QTest::keyClick(window->seIMax, Qt::Key_Return, modifiersOf(enter.modifier));
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), enter.focused);
-        EXPECT_EQ(Text(window->seIMax), "3000");
-        EXPECT_EQ(Word(2), 3000);
+        EXPECT_EQ(Text(window->seIMax), std::to_string(EnterClamped));
+        EXPECT_EQ(Word(2), EnterClamped);
     }
 }
 
-TEST_F(ValueEditControlTest, IncrementZeroMakesTheArrowsChangeNothing)
+// The arrow keys with increment 0: the arrow cases (FrontEndCases.h).
+TEST_F(ValueEditControlTest, IncrementZeroMakesTheArrowButtonsChangeNothing)
 {
     Open("[imax]\ninc=0\n");
     window->seIMax->SetValue(200);
     EnterByKeyboard(window->seIMax);
-    QTest::keyClick(window->seIMax, Qt::Key_Up);
     QTest::mouseClick(ArrowButton(window->seIMax, true), Qt::LeftButton);
     QTest::mouseClick(ArrowButton(window->seIMax, false), Qt::LeftButton);
     EXPECT_EQ(Text(window->seIMax), "200");

@@ -6,6 +6,8 @@
 #include "TWin32MainWindow.h"
 #include "WineDriver.h"
 
+#include "FrontEndCases.h"
+
 #include "presenter/DesignLayout.h"
 #include "presenter/TValueEditControl.h"
 #include "presenter/Texts.h"
@@ -151,26 +153,26 @@ TEST_F(MainWindow, EveryControlLiesAtItsDesignRectangleAndTheStatusBarAlongTheBo
               ScaledPixels(DesignClientHeight - design.Top - design.Height, scale));
 }
 
+// The Tab walk both front ends run (FrontEndCases.h).
 TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
 {
-    const std::vector<HWND> order = {
-        window->btnComPortSettings.Handle(), window->btnScanComPorts.Handle(), window->btnReadHeader.Handle(),
-        window->btnWriteHeader.Handle(),     window->btnWriteToEEPROM.Handle(), window->rgInputMode.Item(0),
-        window->cbLVDT.Handle(),             window->seIMax.Handle(),          window->seOffset.Handle(),
-        window->seGain.Handle(),             window->seDitherAmp.Handle(),     window->seDitherFreq.Handle(),
-        window->seLVDTOffset.Handle(),       window->seP.Handle(),             window->seI.Handle(),
-        window->seD.Handle(),
-    };
+    using front_end_cases::TabWalk;
+    // The radio group's stop is its first item while none is chosen.
+    std::vector<HWND> order;
+    for (const std::string name : TabWalk)
+        order.push_back(name == "rgInputMode" ? window->rgInputMode.Item(0) : window->ControlNamed(name)->Handle());
     Enter(window->btnComPortSettings);
-    for (std::size_t step = 1; step <= order.size(); ++step) {
+    for (std::size_t step = 0; step < order.size(); ++step) {
         Press(VK_TAB);
-        EXPECT_EQ(::GetFocus(), order[step % order.size()]) << "after Tab " << step;
+        EXPECT_EQ(::GetFocus(), order[step]) << "after Tab " << step + 1;
     }
     HoldKey(VK_SHIFT, true);
-    for (std::size_t step = order.size(); step-- > 0;) {
+    for (std::size_t step = order.size() - 1; step-- > 0;) {
         Press(VK_TAB);
         EXPECT_EQ(::GetFocus(), order[step]) << "Shift+Tab to " << step;
     }
+    Press(VK_TAB);
+    EXPECT_EQ(::GetFocus(), order.back()) << "Shift+Tab round to the start";
     HoldKey(VK_SHIFT, false);
     // Tabbing into the radio group chose nothing; a chosen item is the group's stop.
     EXPECT_EQ(models.rgInputMode.ItemIndex(), -1);

@@ -1,17 +1,19 @@
 // The whole window for Windows in-process under Wine's null graphics driver: the layer's
 // behaviour shown by the native window, driven with messages as a user's keys arrive. The
-// typing cases are the other front end's (its settings view test), run here through the
-// native controls.
+// case tables both front ends run (FrontEndCases.h) go here through the native controls.
 #include "TWin32Program.h"
 #include "WineDriver.h"
 
 #include "ConfigFiles.h"
+#include "FrontEndCases.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -55,6 +57,29 @@ protected:
         ASSERT_EQ(::GetFocus(), in_field.Handle());
     }
     std::string TableValue(int in_word) { return window().ValueListEditor.CellText(in_word - 1, 1); }
+    TWin32SpinEdit& Field(const std::string& in_name)
+    {
+        auto* field = dynamic_cast<TWin32SpinEdit*>(window().ControlNamed(in_name));
+        if (!field) throw std::invalid_argument("no field " + in_name);
+        return *field;
+    }
+    // The clipboard holding in_text alone, as another program's copy leaves it.
+    bool PutOnClipboard(const std::wstring& in_text)
+    {
+        if (!::OpenClipboard(Window())) return false;
+        ::EmptyClipboard();
+        const std::size_t size = (in_text.size() + 1) * sizeof(wchar_t);
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, size);
+        bool put = false;
+        if (memory) {
+            std::memcpy(::GlobalLock(memory), in_text.c_str(), size);
+            ::GlobalUnlock(memory);
+            put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            if (!put) ::GlobalFree(memory);
+        }
+        ::CloseClipboard();
+        return put;
+    }
 
     std::unique_ptr<TTemporaryFolder> folder;
     std::unique_ptr<TWin32Program> program;
@@ -78,40 +103,26 @@ TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
     EXPECT_EQ(::SendMessageW(window().rgInputMode.Item(0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
-TEST_F(Program, TypingCasesOfTheOtherFrontEnd)
+// The typing cases both front ends run (FrontEndCases.h).
+TEST_F(Program, TypingAndPasting)
 {
+    using namespace front_end_cases;
     wchar_t separator[8] = {};
     ::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8);
-    struct TTypingCase {
-        const char* name;
-        TWin32SpinEdit TWin32MainWindow::*field;
-        std::wstring typed;
-        const char* text;
-        int32_t word;
-        uint16_t wordValue;
-        const char* tableWord6; // nullptr: not checked
-    };
-    const TTypingCase cases[] = {
-        {"05", &TWin32MainWindow::seIMax, L"05", "5", 2, 5, nullptr},
-        {"+5", &TWin32MainWindow::seIMax, L"+5", "5", 2, 5, nullptr},
-        {"lone minus", &TWin32MainWindow::seOffset, L"-", "0", 3, 0, nullptr},
-        {"decimal separator", &TWin32MainWindow::seOffset, separator, "0", 3, 0, nullptr},
-        {"letters refused", &TWin32MainWindow::seGain, L"a ", "100", 4, 100, nullptr},
-        {"empty", &TWin32MainWindow::seGain, L"\b", "0", 4, 0, nullptr},
-        {"99999", &TWin32MainWindow::seIMax, L"99999", "34463", 2, 34463, nullptr},
-        {"sixth digit", &TWin32MainWindow::seD, L"123456", "12345", 11, 12345, nullptr},
-        {"frequency 5", &TWin32MainWindow::seDitherFreq, L"5", "5", 6, 65535, "0x1A09 (6665)"},
-        {"frequency 50", &TWin32MainWindow::seDitherFreq, L"50", "50", 6, 65535, "0x1A09 (6665)"},
-        {"frequency 500", &TWin32MainWindow::seDitherFreq, L"500", "500", 6, 7999, "0x1F3F (7999)"},
-        {"frequency at the limit", &TWin32MainWindow::seDitherFreq, L"70", "70", 6, 57141, "0x1A09 (6665)"},
-        {"frequency emptied", &TWin32MainWindow::seDitherFreq, L"\b", "", 6, 65535, "0x1A09 (6665)"},
-    };
-    for (const TTypingCase& typing : cases) {
+    for (const TTypingCase& typing : TypingCases) {
         SCOPED_TRACE(typing.name);
-        Open();
-        TWin32SpinEdit& field = window().*typing.field;
+        Open(TypingSettingsIni);
+        TWin32SpinEdit& field = Field(typing.field);
         EnterByKeyboard(field);
-        Type(Window(), typing.typed);
+        const std::wstring characters = Utf16FromUtf8(typing.characters);
+        switch (typing.input) {
+        case TInput::Keys: Type(Window(), characters); break;
+        case TInput::DecimalSeparator: Type(Window(), separator); break;
+        case TInput::Paste:
+            ASSERT_TRUE(PutOnClipboard(characters));
+            Type(Window(), L"\x16"); // Ctrl+V as the keyboard types it
+            break;
+        }
         EXPECT_EQ(Utf8Text(field.Handle()), typing.text);
         EXPECT_EQ(theSettingsHeader->getHeaderWord(typing.word), typing.wordValue);
         if (typing.tableWord6) {
@@ -120,25 +131,49 @@ TEST_F(Program, TypingCasesOfTheOtherFrontEnd)
     }
 }
 
-TEST_F(Program, EnterMovesOnLikeTabAndClampsAndTheArrowsStepBeyondTheLimits)
+// The Enter cases both front ends run (FrontEndCases.h).
+TEST_F(Program, EnterMovesOnLikeTabAndClamps)
 {
+    using namespace front_end_cases;
+    const auto keyOf = [](TModifier in_modifier) {
+        switch (in_modifier) {
+        case TModifier::Shift: return VK_SHIFT;
+        case TModifier::Control: return VK_CONTROL;
+        case TModifier::Alt: return VK_MENU;
+        case TModifier::None: break;
+        }
+        return 0;
+    };
     Open();
-    EnterByKeyboard(window().seIMax);
-    Type(Window(), L"5000");
-    EXPECT_EQ(theSettingsHeader->getHeaderWord(2), 5000) << "the limits apply on leaving";
-    Press(Window(), VK_RETURN);
-    EXPECT_EQ(::GetFocus(), window().seOffset.Handle());
-    EXPECT_EQ(Utf8Text(window().seIMax.Handle()), "3000");
-    EXPECT_EQ(theSettingsHeader->getHeaderWord(2), 3000);
-    HoldKey(VK_SHIFT, true);
-    Press(Window(), VK_RETURN);
-    ReleaseModifiers();
-    EXPECT_EQ(::GetFocus(), window().seIMax.Handle());
-    // The arrows step through the value into the header, beyond the limits.
-    Press(Window(), VK_UP);
-    EXPECT_EQ(Utf8Text(window().seIMax.Handle()), "3050");
-    EXPECT_EQ(theSettingsHeader->getHeaderWord(2), 3050);
-    EXPECT_EQ(TableValue(2), "0x0BEA (3050)");
+    for (const TEnterCase& enter : EnterCases) {
+        SCOPED_TRACE(enter.name);
+        EnterByKeyboard(window().seIMax);
+        Type(Window(), std::to_wstring(EnterTyped));
+        EXPECT_EQ(theSettingsHeader->getHeaderWord(2), EnterTyped) << "the limits apply on leaving";
+        if (const int modifier = keyOf(enter.modifier)) HoldKey(modifier, true);
+        Press(Window(), VK_RETURN);
+        ReleaseModifiers();
+        EXPECT_EQ(::GetFocus(), window().ControlNamed(enter.focused)->Handle());
+        EXPECT_EQ(Utf8Text(window().seIMax.Handle()), std::to_string(EnterClamped));
+        EXPECT_EQ(theSettingsHeader->getHeaderWord(2), EnterClamped);
+    }
+}
+
+// The arrow cases both front ends run (FrontEndCases.h).
+TEST_F(Program, ArrowKeysStepTheValue)
+{
+    using namespace front_end_cases;
+    for (const TArrowCase& arrows : ArrowCases) {
+        SCOPED_TRACE(arrows.name);
+        Open(arrows.settingsIni);
+        TWin32SpinEdit& field = Field(arrows.field);
+        field.Model().SetValue(arrows.start);
+        EnterByKeyboard(field);
+        for (const char* key = arrows.keys; *key; ++key) Press(Window(), *key == 'U' ? VK_UP : VK_DOWN);
+        EXPECT_EQ(Utf8Text(field.Handle()), arrows.text);
+        EXPECT_EQ(theSettingsHeader->getHeaderWord(arrows.word), arrows.wordValue);
+        EXPECT_EQ(TableValue(arrows.word), arrows.tableWord);
+    }
 }
 
 TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)

@@ -1,0 +1,104 @@
+#pragma once
+// Case tables that both front ends run through their own controls: the Qt window (tests/qt)
+// and the Win32 window under Wine (tests/win32). One table for both, so that the two windows
+// cannot drift apart in what a user's keys do. Controls are named as the design names them.
+
+#include <cstdint>
+
+namespace front_end_cases {
+
+// How a typing case's characters reach the field.
+enum class TInput {
+    Keys,             // typed one by one ("\b" is Backspace)
+    DecimalSeparator, // the locale's decimal separator typed (the characters are unused)
+    Paste,            // pasted over the text with Ctrl+V
+};
+
+// What the user's keys leave in a field and its header word. Each case starts a window with
+// TypingSettingsIni as its settings.ini, enters the field from the keyboard (its whole text
+// highlighted) and types or pastes over it.
+struct TTypingCase {
+    const char* name;
+    const char* field;
+    TInput input;
+    const char* characters; // UTF-8
+    const char* text;       // the field's text afterwards
+    int32_t word;
+    uint16_t wordValue;
+    const char* tableWord6; // the word table's value of word 6; nullptr: not checked
+};
+
+inline constexpr const char* TypingSettingsIni = "[others]\nshow_table=1\n";
+
+inline constexpr TTypingCase TypingCases[] = {
+    {"05", "seIMax", TInput::Keys, "05", "5", 2, 5, nullptr},
+    {"+5", "seIMax", TInput::Keys, "+5", "5", 2, 5, nullptr},
+    {"lone minus", "seOffset", TInput::Keys, "-", "0", 3, 0, nullptr},
+    {"decimal separator", "seOffset", TInput::DecimalSeparator, "", "0", 3, 0, nullptr},
+    {"letters refused", "seGain", TInput::Keys, "a ", "100", 4, 100, nullptr},
+    {"empty", "seGain", TInput::Keys, "\b", "0", 4, 0, nullptr},
+    {"paste -5", "seIMax", TInput::Paste, "-5", "65531", 2, 65531, nullptr},
+    {"paste bypasses the filter", "seP", TInput::Paste, "7x", "0", 9, 0, nullptr},
+    {"paste within 5 characters", "seI", TInput::Paste, "1234567", "12345", 10, 12345, nullptr},
+    {"99999", "seIMax", TInput::Keys, "99999", "34463", 2, 34463, nullptr},
+    {"sixth digit", "seD", TInput::Keys, "123456", "12345", 11, 12345, nullptr},
+    {"frequency 5", "seDitherFreq", TInput::Keys, "5", "5", 6, 65535, "0x1A09 (6665)"},
+    {"frequency 50", "seDitherFreq", TInput::Keys, "50", "50", 6, 65535, "0x1A09 (6665)"},
+    {"frequency 500", "seDitherFreq", TInput::Keys, "500", "500", 6, 7999, "0x1F3F (7999)"},
+    {"frequency at the limit", "seDitherFreq", TInput::Keys, "70", "70", 6, 57141, "0x1A09 (6665)"},
+    {"frequency emptied", "seDitherFreq", TInput::Keys, "\b", "", 6, 65535, "0x1A09 (6665)"},
+};
+
+enum class TModifier { None, Shift, Control, Alt };
+
+// Enter in seIMax holding EnterTyped, above its limits (0..3000 by default): the field is
+// clamped to EnterClamped on Enter's release whatever the modifier, and the focus moves on
+// like Tab (Shift: back), or stays with Ctrl or Alt held.
+struct TEnterCase {
+    const char* name;
+    TModifier modifier;
+    const char* focused;
+};
+
+inline constexpr uint16_t EnterTyped = 4000;
+inline constexpr uint16_t EnterClamped = 3000;
+
+inline constexpr TEnterCase EnterCases[] = {
+    {"Enter", TModifier::None, "seOffset"},
+    {"Shift+Enter", TModifier::Shift, "cbLVDT"},
+    {"Ctrl+Enter", TModifier::Control, "seIMax"},
+    {"Alt+Enter", TModifier::Alt, "seIMax"},
+};
+
+// The arrow keys in a field entered from the keyboard: they step its value by the field's
+// increment (IMax: 50) into the header, beyond the limits (0..3000) but not beyond the field's
+// own bounds (0..65535). Each case starts a window with settingsIni as its settings.ini and
+// the field holding start.
+struct TArrowCase {
+    const char* name;
+    const char* settingsIni;
+    const char* field;
+    uint16_t start;
+    const char* keys; // 'U' Up, 'D' Down
+    const char* text;
+    int32_t word;
+    uint16_t wordValue;
+    const char* tableWord; // the word table's value of that word
+};
+
+inline constexpr TArrowCase ArrowCases[] = {
+    {"Up beyond the limit", "", "seIMax", 3000, "U", "3050", 2, 3050, "0x0BEA (3050)"},
+    {"Up and down twice", "", "seIMax", 3000, "UDD", "2950", 2, 2950, "0x0B86 (2950)"},
+    {"Down stops at the field's bound", "", "seOffset", 0, "D", "0", 3, 0, "0x0000 (0)"},
+    {"increment 0", "[imax]\ninc=0\n", "seIMax", 200, "U", "200", 2, 200, "0x00C8 (200)"},
+};
+
+// The controls Tab visits from btnComPortSettings, once round; Shift+Tab walks it back. The
+// radio group is one stop (its first item while none is chosen).
+inline constexpr const char* TabWalk[] = {
+    "btnScanComPorts", "btnReadHeader", "btnWriteHeader", "btnWriteToEEPROM", "rgInputMode", "cbLVDT",
+    "seIMax",          "seOffset",      "seGain",         "seDitherAmp",      "seDitherFreq", "seLVDTOffset",
+    "seP",             "seI",           "seD",            "btnComPortSettings",
+};
+
+} // namespace front_end_cases
