@@ -15,29 +15,11 @@ namespace {
 // The device's time-outs here: a silent device costs a few hundred milliseconds.
 const TProtocolTimeouts Quick = {12, 10};
 
-class MainWindowDeviceTest : public MainWindowFixture {
+class MainWindowDeviceTest : public MainWindowCommandFixture {
 protected:
     ~MainWindowDeviceTest() override { SetComPortLister(nullptr); }
 
-    void OpenOn(const std::string& in_port)
-    {
-        Open();
-        window->theComPort.SetPort(in_port);
-        window->UseDeviceTimeouts(Quick);
-        journal.clear();
-    }
-
-    // What the user saw of one click: status texts and boxes, in order.
-    std::vector<std::string> Click(const std::string& in_control)
-    {
-        journal.clear();
-        window->Click(in_control);
-        std::vector<std::string> seen;
-        for (const std::string& entry : journal)
-            if (entry != "busy" && entry != "idle") seen.push_back(entry);
-        EXPECT_FALSE(view.busy) << in_control;
-        return seen;
-    }
+    void OpenOn(const std::string& in_port) { MainWindowCommandFixture::OpenOn(in_port, Quick); }
 };
 
 const std::string ConnectionBox = "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";

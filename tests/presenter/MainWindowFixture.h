@@ -1,6 +1,7 @@
 #pragma once
 // The main window's behaviour over a folder of its own (settings.ini, ComPort.ini), shown
-// by a fake front end whose journal holds the status line and the boxes in order.
+// by a fake front end whose journal holds the status line and the boxes in order; and the
+// same window's device commands on a port (on pseudo-terminals here, on a COM port under Wine).
 
 #include "FakeViews.h"
 #include "TemporaryFolder.h"
@@ -66,4 +67,29 @@ protected:
     TFakeMainView view{journal};
     TJournalDialogs dialogs{journal};
     std::unique_ptr<TfrmMain> window;
+};
+
+class MainWindowCommandFixture : public MainWindowFixture {
+protected:
+    // Opens the window on in_port with the device's time-outs in_timeouts (the protocol's
+    // unless given).
+    void OpenOn(const std::string& in_port, const TProtocolTimeouts& in_timeouts = {})
+    {
+        Open();
+        window->theComPort.SetPort(in_port);
+        window->UseDeviceTimeouts(in_timeouts);
+        journal.clear();
+    }
+
+    // What the user saw of one click: status texts and boxes, in order.
+    std::vector<std::string> Click(const std::string& in_control)
+    {
+        journal.clear();
+        window->Click(in_control);
+        std::vector<std::string> seen;
+        for (const std::string& entry : journal)
+            if (entry != "busy" && entry != "idle") seen.push_back(entry);
+        EXPECT_FALSE(view.busy) << in_control;
+        return seen;
+    }
 };

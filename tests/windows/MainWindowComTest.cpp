@@ -10,7 +10,7 @@
 
 namespace {
 
-class MainWindowComTest : public MainWindowFixture {
+class MainWindowComTest : public MainWindowCommandFixture {
 protected:
     void SetUp() override
     {
@@ -19,23 +19,12 @@ protected:
         m_port = port;
     }
 
-    std::vector<std::string> Click(const std::string& in_control)
-    {
-        journal.clear();
-        window->Click(in_control);
-        std::vector<std::string> seen;
-        for (const std::string& entry : journal)
-            if (entry != "busy" && entry != "idle") seen.push_back(entry);
-        return seen;
-    }
-
     std::string m_port;
 };
 
 TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
 {
-    Open();
-    window->theComPort.SetPort(m_port);
+    OpenOn(m_port);
     theSettingsHeader->setHeaderWord(12, uint16_t{0xABCD});
     EXPECT_EQ(Click("btnWriteHeader"),
               (std::vector<std::string>{"status Daten schreiben ...", "status Daten geschrieben!"}));
@@ -51,8 +40,7 @@ TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
 
 TEST_F(MainWindowComTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
 {
-    Open();
-    window->theComPort.SetPort("COM99"); // never mapped
+    OpenOn("COM99"); // never mapped
     EXPECT_EQ(Click("btnReadHeader"),
               (std::vector<std::string>{"status Daten auslesen ...",
                                         "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
