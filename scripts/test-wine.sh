@@ -14,23 +14,11 @@ cd "$(dirname "$0")/.."
 source_dir=$PWD
 
 build_dir=$source_dir/build/mingw-tests
-googletest_dir=$source_dir/build/googletest-mingw
-toolchain=$source_dir/cmake/mingw-w64-x86_64.cmake
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
+source "$source_dir/scripts/wine-env.sh"
 
 echo "=== Windows build (MinGW) and tests under Wine"
-
-# GoogleTest from Debian's sources, built once for MinGW and kept in the build folder.
-if [ ! -f "$googletest_dir/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-  cmake -S /usr/src/googletest -B "$googletest_dir/build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$googletest_dir/install" >/dev/null
-  cmake --build "$googletest_dir/build"
-  cmake --install "$googletest_dir/build" >/dev/null
-fi
-
-cmake --preset mingw-tests >/dev/null
-cmake --build --preset mingw-tests
+build_windows_tests
 
 # The simulator is the Linux build's; build it when this stage runs alone.
 # So is the test program that runs settingsctl.exe. Built every time (nothing to do when
@@ -39,10 +27,9 @@ DEVSIM=$source_dir/build/default/bin/devsim
 CLI_TESTS=$source_dir/build/default/bin/cli_tests
 [ -f "$source_dir/build/default/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build --preset default --target devsim cli_tests
-export WINDOWS_BIN=$build_dir/bin DEVSIM
+export DEVSIM
 
 # One fresh prefix per run; its wineserver is ours alone.
-source "$source_dir/scripts/wine-env.sh"
 wine_env_init "$build_dir"
 trap wine_env_cleanup EXIT
 
@@ -136,7 +123,7 @@ run_typing_test() {
 # box, Alt+F4 closes. WindowReader reads the window from outside.
 run_window_e2e_test() {
   echo "--- xdotool drives wine SettingsTool.exe against devsim"
-  local folder=$build_dir/window-e2e title reader=$WINDOWS_BIN/WindowReader.exe pid window
+  local folder=$build_dir/window-e2e title pid window
   title="Mivan K-Serie - Settingstool | v$(sed -n 's/^project(SettingsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
   rm -rf "$folder" && mkdir -p "$folder"
   cp "$WINDOWS_BIN/SettingsTool.exe" "$folder/"
@@ -149,17 +136,8 @@ run_window_e2e_test() {
   map_com_ports COM7
   start_devsim COM7 --header "$folder/device.hdr"
   local failed=0
-  read_window() { wine "$reader" "$title" 2>/dev/null | tr -d '\r'; }
-  # Waits (20 s at most) until the window shows a line that matches the pattern.
-  await() {
-    local _
-    for _ in $(seq 100); do read_window | grep -q -- "$1" && return 0; sleep 0.2; done
-    echo "error: the window never showed \"$1\"; it shows:" >&2
-    read_window >&2
-    failed=1
-    return 1
-  }
-  field_at() { read_window | sed -n "s/^field: .* @\([0-9]*\),\([0-9]*\)$/\1 \2/p" | sed -n "$1p"; }
+  await() { await_window "$title" "$1" || { failed=1; return 1; }; }
+  field_at() { read_window "$title" | sed -n "s/^field: .* @\([0-9]*\),\([0-9]*\)$/\1 \2/p" | sed -n "$1p"; }
   (cd "$folder" && wine SettingsTool.exe) &
   pid=$!
   window=$(wine_window_id "$title") || failed=1

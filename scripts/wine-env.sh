@@ -19,12 +19,21 @@
 #   wine_window_id TITLE        on the Xvfb: the X window of a Wine window with exactly that
 #                               title, once it shows (30 s at most); xdotool takes --name as a
 #                               pattern, so "|" and the like are escaped here
+#   build_windows_tests [TARGET ...]
+#                               the cross-built test programs (all, or the targets named) in
+#                               build/mingw-tests, GoogleTest built for MinGW once; exports
+#                               WINDOWS_BIN, their folder
+#   read_window TITLE           what WindowReader.exe reads of that window (status, fields, boxes)
+#   await_window TITLE PATTERN  waits (20 s at most) until the window shows a line matching
+#                               PATTERN; else prints what it shows and fails
 #
 # Measured here (Wine 8 on Debian 12): Debian's Wine does not load /usr/share/wine/fonts, so
 # without the links Tahoma falls back to a wider font; with the X11 driver's window manager
 # integration each closing window costs about 2 s; Xvfb must not reset when its last client
 # leaves, and without a German keyboard map typed umlauts are lost now and then; Wine's
 # services keep the display they started with.
+
+wine_env_source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono or Gecko installer prompts
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -125,6 +134,31 @@ wine_window_id() {
   local pattern
   pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
   timeout 30 xdotool search --sync --name "$pattern" | head -n 1
+}
+
+build_windows_tests() {
+  local googletest_dir=$wine_env_source_dir/build/googletest-mingw
+  # GoogleTest from Debian's sources, built once for MinGW and kept in the build folder.
+  if [ ! -f "$googletest_dir/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
+    cmake -S /usr/src/googletest -B "$googletest_dir/build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$wine_env_source_dir/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_INSTALL_PREFIX="$googletest_dir/install" >/dev/null
+    cmake --build "$googletest_dir/build"
+    cmake --install "$googletest_dir/build" >/dev/null
+  fi
+  (cd "$wine_env_source_dir" && cmake --preset mingw-tests >/dev/null &&
+    cmake --build --preset mingw-tests ${1:+--target "$@"})
+  export WINDOWS_BIN=$wine_env_source_dir/build/mingw-tests/bin
+}
+
+read_window() { wine "$WINDOWS_BIN/WindowReader.exe" "$1" 2>/dev/null | tr -d '\r'; }
+
+await_window() {
+  local _
+  for _ in $(seq 100); do read_window "$1" | grep -q -- "$2" && return 0; sleep 0.2; done
+  echo "error: the window never showed \"$2\"; it shows:" >&2
+  read_window "$1" >&2
+  return 1
 }
 
 wine_env_cleanup() {
