@@ -6,11 +6,14 @@
 #     configuration folder (the real dialog, clicked by tests/package/SetupDialogDriver);
 #   - settingsctl read, against the device simulator, uses that same file;
 #   - a program folder with its own ComPort.ini keeps using it (portable use).
-# Then the ZIP of settingsctl.exe for Windows (MinGW build) and what it holds, and the MSI
-# installed and removed under Wine.
+# Then the ZIP of the Windows programs (MinGW build) and what it holds, and the MSI under Wine
+# on a virtual display: installed for the user, the window started from the Start menu
+# shortcut's target (it comes up "Bereit.", reads the simulator through the ComPort.ini in
+# %APPDATA%\SettingsTool and stores there), then removed with its shortcut and entry.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
+source "$source_dir/scripts/wine-env.sh"
 export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-$(command -v ccache || true)}
 
 echo "=== Debian package"
@@ -30,8 +33,10 @@ devsim=$source_dir/build/default/bin/devsim
 
 scratch=$(mktemp -d)
 devsim_pid=
+wine_started=
 finish() {
   [ -n "$devsim_pid" ] && kill "$devsim_pid" 2>/dev/null && wait "$devsim_pid" 2>/dev/null
+  [ -n "$wine_started" ] && wine_env_cleanup
   rm -rf "$scratch"
 }
 trap finish EXIT
@@ -163,12 +168,21 @@ check "every line of README.txt ends with CR LF" test "$(grep -cv $'\r$' "$scrat
 check "README.txt names COM ports and no Linux or build steps" \
   bash -c 'grep -q -- "--port COM3" "$1" && ! grep -Eq "sudo|dialout|/dev/|cmake|^#" "$1"' _ "$scratch/zip/README.txt"
 
-echo "--- the Windows installer (MSI), installed for the user and removed under Wine"
+echo "--- the Windows installer (MSI) under Wine: installed for the user, started from its shortcut, removed"
 msi=$source_dir/build/windows-zip/settingstool-$version-windows-x64.msi
-export WINEPREFIX=$scratch/wine-prefix WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64
-setsid wineserver -p </dev/null >/dev/null 2>&1 &
-wine cmd /c exit >/dev/null 2>&1
-installed=$(winepath -u "$(wine cmd /c 'echo %LOCALAPPDATA%' | tr -d '\r')")/Programs/SettingsTool
+# WindowReader reads the started window, ShortcutTarget resolves the Start menu's shortcut.
+build_windows_tests WindowReader ShortcutTarget >"$source_dir/build/windows-tests.log" 2>&1 ||
+  { cat "$source_dir/build/windows-tests.log" >&2; exit 1; }
+wine_env_init "$scratch"
+wine_started=1
+start_wineserver
+wine_prepare_windows
+wine_use_xvfb
+map_com_ports COM7
+windows_folder() { winepath -u "$(wine cmd /c "echo %$1%" | tr -d '\r')"; }
+installed=$(windows_folder LOCALAPPDATA)/Programs/SettingsTool
+user_folder=$(windows_folder APPDATA)/SettingsTool
+start_menu=$(windows_folder APPDATA)/Microsoft/Windows/Start\ Menu/Programs
 uninstall_entry() {
   wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
     tr -d '\r' | grep -q 'DisplayName    REG_SZ    K-Serie Settingstool'
@@ -181,10 +195,57 @@ check "the programs and files are in the user's program folder" \
 runs_installed() { wine "$installed/settingsctl.exe" --help >/dev/null; }
 check "settingsctl.exe runs from there" runs_installed
 check "an entry under the installed programs" uninstall_entry
+
+# The shortcut the MSI's Shortcut table names (its long name after the "|"), in the user's Start menu.
+shortcut_name=$(msiinfo export "$msi" Shortcut | tr -d '\r' | awk -F'\t' 'NR > 3 { print $3 }' | sed 's/.*|//')
+shortcut=$start_menu/$shortcut_name.lnk
+check "a Start-menu shortcut \"$shortcut_name\"" test -f "$shortcut"
+wine "$WINDOWS_BIN/ShortcutTarget.exe" "$(winepath -w "$shortcut")" 2>/dev/null | tr -d '\r' >"$scratch/shortcut.txt" || true
+sed 's/^/  /' "$scratch/shortcut.txt"
+target=$(sed -n 's/^target: //p' "$scratch/shortcut.txt")
+target_folder=$(sed -n 's/^folder: //p' "$scratch/shortcut.txt")
+same_file() { [ -n "$1" ] && [ "$(realpath -m "$(winepath -u "$1")")" = "$(realpath -m "$2")" ]; }
+check "its target is the installed SettingsTool.exe" same_file "$target" "$installed/SettingsTool.exe"
+check "and it starts in the program's folder" same_file "$target_folder" "$installed"
+
+# Started as the Start menu starts it; the user's ComPort.ini names the simulator's port.
+title="Mivan K-Serie - Settingstool | v$version"
+mkdir -p "$user_folder"
+printf '[theComPort]\r\nPort=COM7\r\n' >"$user_folder/ComPort.ini"
+DEVSIM=$devsim
+start_devsim COM7 --header "$scratch/device.hdr"
+env --chdir="$(winepath -u "${target_folder:-C:\\}")" wine "${target:-SettingsTool.exe}" >/dev/null 2>&1 &
+window_pid=$!
+press() { xdotool windowfocus --sync "$(wine_window_id "$title")" && xdotool key "$@"; }
+setup_confirmed() {
+  local _
+  for _ in $(seq 100); do [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = Setup ] && break; sleep 0.2; done
+  [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = Setup ] && xdotool key Return
+}
+stored_in_user_folder() {
+  local _
+  for _ in $(seq 50); do grep -q '^FlowControl=' "$user_folder/ComPort.ini" && break; sleep 0.2; done
+  grep -q '^FlowControl=' "$user_folder/ComPort.ini" && test ! -e "$installed/ComPort.ini"
+}
+check "the installed window comes up \"Bereit.\"" await_window "$title" "^status: Bereit.$"
+press alt+a || true
+check "Alt+A reads the simulator through the user's ComPort.ini" await_window "$title" "^field: 1500 @"
+press alt+p || true
+check "the port settings dialog shows and takes OK" setup_confirmed
+check "OK stored ComPort.ini in %APPDATA%\\SettingsTool, not in the program's folder" stored_in_user_folder
+xdotool key alt+F4 2>/dev/null || true
+for _ in $(seq 50); do kill -0 "$window_pid" 2>/dev/null || break; sleep 0.2; done
+check "the window closes with Alt+F4" bash -c '! kill -0 "$1" 2>/dev/null' _ "$window_pid"
+kill "$window_pid" 2>/dev/null || true
+wait "$window_pid" 2>/dev/null || true
+stop_devsim
+
 check "msiexec /x removes it quietly" wine msiexec /x "$(winepath -w "$msi")" /qn
 check "and leaves no program folder" test ! -e "$installed"
+check "nor the shortcut" test ! -e "$shortcut"
 check "nor the entry" no_uninstall_entry
-wineserver -k 2>/dev/null || true
+wine_env_cleanup
+wine_started=
 
 if [ "$failures" -ne 0 ]; then
   echo "error: $failures package check(s) failed" >&2
