@@ -25,11 +25,14 @@ TEST_F(StartUpTest, DefaultLimitsWithoutDeviceGiveTheFirstHeaderAndFields)
         const uint16_t expected = index == 4 || index == 5 ? 100 : index == 6 ? 6665 : 0;
         EXPECT_EQ(Word(index), expected) << "word " << index;
     }
-    const std::vector<std::pair<TSpinEdit*, std::string>> fields = {
-        {window->seIMax, "0"},          {window->seOffset, "0"},     {window->seGain, "100"},
-        {window->seDitherAmp, "100"},   {window->seDitherFreq, "600"}, {window->seLVDTOffset, "0"},
-        {window->seP, "0"},             {window->seI, "0"},          {window->seD, "0"}};
-    for (const auto& [field, text] : fields) EXPECT_EQ(Text(field), text) << field->objectName().toStdString();
+    // The fields and their ranges both front ends show (FrontEndCases.h).
+    for (const auto& [name, text] : front_end_cases::StartTexts) {
+        const QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        const auto* label = qobject_cast<const QLabel*>(control);
+        const auto* field = qobject_cast<const QLineEdit*>(control);
+        EXPECT_EQ((label ? label->text() : field ? field->text() : QString()).toStdString(), text) << name;
+    }
 
     EXPECT_EQ(window->rgInputMode->ItemIndex(), -1);
     EXPECT_FALSE(window->cbLVDT->Checked());
@@ -71,15 +74,6 @@ TEST_F(StartUpTest, TextsAreTheWindowsOwn)
         {window->lbP->text(), "P-Anteil"},
         {window->lbI->text(), "I-Anteil"},
         {window->lbD->text(), "D-Anteil"},
-        {window->lbIMax_MinMax->text(), "( 0 .. 3000 )"},
-        {window->lbOffset_MinMax->text(), "( 0 .. 200 )"},
-        {window->lbGain_MinMax->text(), "( 100 .. 5000 )"},
-        {window->lbDitherAmp_MinMax->text(), "( 100 .. 5000 )"},
-        {window->lbDitherFreq_MinMax->text(), "( 70 .. 600 )"},
-        {window->lbLVDTOffset_MinMax->text(), "( 0 .. 600 )"},
-        {window->lbP_MinMax->text(), "( 0 .. 600 )"},
-        {window->lbI_MinMax->text(), "( 0 .. 600 )"},
-        {window->lbD_MinMax->text(), "( 0 .. 600 )"},
         {window->ValueListEditor->horizontalHeaderItem(0)->text(), "Word"},
         {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Wert: Hex (Dez)"},
         {window->menuHeader->title(), "&Daten"},

@@ -1,11 +1,31 @@
 #pragma once
 // Case tables that both front ends run through their own controls: the Qt window (tests/qt)
 // and the Win32 window under Wine (tests/win32). One table for both, so that the two windows
-// cannot drift apart in what a user's keys do. Controls are named as the design names them.
+// cannot drift apart in what they show and what a user's keys do. Controls are named as the
+// design names them.
 
 #include <cstdint>
 
 namespace front_end_cases {
+
+// A control's text, the control by its design name.
+struct TShownText {
+    const char* control;
+    const char* text;
+};
+
+// The nine fields and their ranges as the window first shows them, without a settings.ini.
+inline constexpr TShownText StartTexts[] = {
+    {"seIMax", "0"},         {"lbIMax_MinMax", "( 0 .. 3000 )"},
+    {"seOffset", "0"},       {"lbOffset_MinMax", "( 0 .. 200 )"},
+    {"seGain", "100"},       {"lbGain_MinMax", "( 100 .. 5000 )"},
+    {"seDitherAmp", "100"},  {"lbDitherAmp_MinMax", "( 100 .. 5000 )"},
+    {"seDitherFreq", "600"}, {"lbDitherFreq_MinMax", "( 70 .. 600 )"},
+    {"seLVDTOffset", "0"},   {"lbLVDTOffset_MinMax", "( 0 .. 600 )"},
+    {"seP", "0"},            {"lbP_MinMax", "( 0 .. 600 )"},
+    {"seI", "0"},            {"lbI_MinMax", "( 0 .. 600 )"},
+    {"seD", "0"},            {"lbD_MinMax", "( 0 .. 600 )"},
+};
 
 // How a typing case's characters reach the field.
 enum class TInput {

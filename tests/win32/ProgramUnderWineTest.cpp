@@ -90,14 +90,12 @@ TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
     Open("");
     EXPECT_EQ(program->Layer().sbStatusBar.Text(), "Bereit.");
     EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption());
-    const std::pair<TWin32SpinEdit*, std::string> fields[] = {
-        {&window().seIMax, "0"},       {&window().seOffset, "0"},     {&window().seGain, "100"},
-        {&window().seDitherAmp, "100"}, {&window().seDitherFreq, "600"}, {&window().seLVDTOffset, "0"},
-        {&window().seP, "0"},          {&window().seI, "0"},          {&window().seD, "0"},
-    };
-    for (const auto& [field, text] : fields) EXPECT_EQ(Utf8Text(field->Handle()), text);
-    EXPECT_EQ(Utf8Text(window().lbIMax_MinMax.Handle()), "( 0 .. 3000 )");
-    EXPECT_EQ(Utf8Text(window().lbDitherFreq_MinMax.Handle()), "( 70 .. 600 )");
+    // The fields and their ranges both front ends show (FrontEndCases.h).
+    for (const auto& [name, text] : front_end_cases::StartTexts) {
+        TWin32Control* control = window().ControlNamed(name);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(Utf8Text(control->Handle()), text) << name;
+    }
     EXPECT_FALSE(::IsWindowVisible(window().ValueListEditor.Handle())) << "hidden by default";
     EXPECT_EQ(theSettingsHeader->getHeaderWord(6), 6665);
     EXPECT_EQ(::SendMessageW(window().rgInputMode.Item(0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
