@@ -133,7 +133,7 @@ wine_speak_german() {
 wine_window_id() {
   local pattern
   pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
-  timeout 30 xdotool search --sync --name "$pattern" | head -n 1
+  timeout 30 xdotool search --sync --onlyvisible --name "$pattern" | head -n 1
 }
 
 build_windows_tests() {
