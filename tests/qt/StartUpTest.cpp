@@ -5,7 +5,11 @@
 #include "FrontEndCases.h"
 #include "WindowFixture.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,7 +20,19 @@
 
 namespace {
 
-class StartUpTest : public WindowFixture {};
+class StartUpTest : public WindowFixture {
+protected:
+    // The text a control of the window shows, the control by its name.
+    std::string Shown(const char* in_name) const
+    {
+        const QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(in_name));
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text().toStdString();
+        if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text().toStdString();
+        if (const auto* box = qobject_cast<const QGroupBox*>(control)) return box->title().toStdString();
+        if (const auto* field = qobject_cast<const QLineEdit*>(control)) return field->text().toStdString();
+        return "(no control " + std::string(in_name) + ")";
+    }
+};
 
 TEST_F(StartUpTest, DefaultLimitsWithoutDeviceGiveTheFirstHeaderAndFields)
 {
@@ -26,13 +42,7 @@ TEST_F(StartUpTest, DefaultLimitsWithoutDeviceGiveTheFirstHeaderAndFields)
         EXPECT_EQ(Word(index), expected) << "word " << index;
     }
     // The fields and their ranges both front ends show (FrontEndCases.h).
-    for (const auto& [name, text] : front_end_cases::StartTexts) {
-        const QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(name));
-        ASSERT_NE(control, nullptr) << name;
-        const auto* label = qobject_cast<const QLabel*>(control);
-        const auto* field = qobject_cast<const QLineEdit*>(control);
-        EXPECT_EQ((label ? label->text() : field ? field->text() : QString()).toStdString(), text) << name;
-    }
+    for (const auto& [name, text] : front_end_cases::StartTexts) EXPECT_EQ(Shown(name), text) << name;
 
     EXPECT_EQ(window->rgInputMode->ItemIndex(), -1);
     EXPECT_FALSE(window->cbLVDT->Checked());
@@ -52,28 +62,13 @@ TEST_F(StartUpTest, TextsAreTheWindowsOwn)
 {
     Open();
     EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
+    // The texts both front ends show (FrontEndCases.h), then what only this one names.
+    for (const auto& [name, text] : front_end_cases::WindowTexts) EXPECT_EQ(Shown(name), text) << name;
     const std::vector<std::pair<QString, std::string>> texts = {
-        {window->btnComPortSettings->text(), "Com&Port Settings..."},
-        {window->btnScanComPorts->text(), "Scan"},
-        {window->btnReadHeader->text(), "&Auslesen"},
-        {window->btnWriteHeader->text(), "&Schreiben"},
-        {window->btnWriteToEEPROM->text(), "im &EEPROM Speichern"},
-        {window->lbSupportedType->text(), "KR-T52N/L210/L640"},
         {window->lbLinkHomepage->text(), SETTINGSTOOL_HOMEPAGE},
-        {window->rgInputMode->title(), "Eingang"},
         {window->rgInputMode->Button(0)->text(), "+ - 10 V"},
         {window->rgInputMode->Button(1)->text(), "+ - 10 mA"},
         {window->rgInputMode->Button(2)->text(), " 4.. 20 mA"},
-        {window->cbLVDT->text(), "  LVDT"},
-        {window->lbIMax->text(), "IMax [mA]"},
-        {window->lbOffset->text(), "Offset"},
-        {window->lbGain->text(), "Gain"},
-        {window->lbDitherAmp->text(), "Dither Amplitude"},
-        {window->lbDitherFreq->text(), "Dither Frequency [Hz]"},
-        {window->lbLVDTOffset->text(), "LVDT Offset"},
-        {window->lbP->text(), "P-Anteil"},
-        {window->lbI->text(), "I-Anteil"},
-        {window->lbD->text(), "D-Anteil"},
         {window->ValueListEditor->horizontalHeaderItem(0)->text(), "Word"},
         {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Wert: Hex (Dez)"},
         {window->menuHeader->title(), "&Daten"},

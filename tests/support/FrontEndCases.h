@@ -14,6 +14,27 @@ struct TShownText {
     const char* text;
 };
 
+// The window's own texts on its buttons, labels and boxes (in German, the default).
+inline constexpr TShownText WindowTexts[] = {
+    {"btnComPortSettings", "Com&Port Settings..."},
+    {"btnScanComPorts", "Scan"},
+    {"btnReadHeader", "&Auslesen"},
+    {"btnWriteHeader", "&Schreiben"},
+    {"btnWriteToEEPROM", "im &EEPROM Speichern"},
+    {"lbSupportedType", "KR-T52N/L210/L640"},
+    {"rgInputMode", "Eingang"},
+    {"cbLVDT", "  LVDT"},
+    {"lbIMax", "IMax [mA]"},
+    {"lbOffset", "Offset"},
+    {"lbGain", "Gain"},
+    {"lbDitherAmp", "Dither Amplitude"},
+    {"lbDitherFreq", "Dither Frequency [Hz]"},
+    {"lbLVDTOffset", "LVDT Offset"},
+    {"lbP", "P-Anteil"},
+    {"lbI", "I-Anteil"},
+    {"lbD", "D-Anteil"},
+};
+
 // The nine fields and their ranges as the window first shows them, without a settings.ini.
 inline constexpr TShownText StartTexts[] = {
     {"seIMax", "0"},         {"lbIMax_MinMax", "( 0 .. 3000 )"},

@@ -90,12 +90,16 @@ TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
     Open("");
     EXPECT_EQ(program->Layer().sbStatusBar.Text(), "Bereit.");
     EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption());
-    // The fields and their ranges both front ends show (FrontEndCases.h).
-    for (const auto& [name, text] : front_end_cases::StartTexts) {
-        TWin32Control* control = window().ControlNamed(name);
-        ASSERT_NE(control, nullptr) << name;
-        EXPECT_EQ(Utf8Text(control->Handle()), text) << name;
-    }
+    // The texts, fields and ranges both front ends show (FrontEndCases.h).
+    const auto expectShown = [&](const auto& in_table) {
+        for (const auto& [name, text] : in_table) {
+            TWin32Control* control = window().ControlNamed(name);
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(Utf8Text(control->Handle()), text) << name;
+        }
+    };
+    expectShown(front_end_cases::WindowTexts);
+    expectShown(front_end_cases::StartTexts);
     EXPECT_FALSE(::IsWindowVisible(window().ValueListEditor.Handle())) << "hidden by default";
     EXPECT_EQ(theSettingsHeader->getHeaderWord(6), 6665);
     EXPECT_EQ(::SendMessageW(window().rgInputMode.Item(0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
