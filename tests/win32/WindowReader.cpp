@@ -1,7 +1,8 @@
 // Reads another program's main window from outside, for the end-to-end runs on a virtual
-// display (scripts/test-wine.sh): WindowReader TITLE prints, as UTF-8 lines, "status: TEXT"
-// (the status bar), "field: TEXT @X,Y" for each edit in creation order with its middle on the
-// screen, and "box: TEXT" for each message box that program shows. Exit code 1 when there is no window of that title.
+// display (scripts/test-wine.sh; the installed program in scripts/test-package.sh):
+// WindowReader TITLE prints, as UTF-8 lines, "status: TEXT" (the status bar), "field: TEXT
+// @X,Y" for each edit in creation order with its middle on the screen, and "box: TEXT" for
+// each message box that program shows. Exit code 1 when there is no window of that title.
 #include "Utf16.h"
 #include "Win32.h"
 
