@@ -109,7 +109,7 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
 {
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     m_view.ShowCaption(Caption());
-    SetStatusMessage(Text(TText::StatusLoadingSettings));
+    ShowStatus(TText::StatusLoadingSettings);
     const std::filesystem::path portSettingsFile = PortSettingsFile(m_configPlaces);
     try {
         theComPort.LoadSettings(stIniFile, PathToUtf8(portSettingsFile));
@@ -122,7 +122,7 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
         return;
     }
     LoadLimits();
-    SetStatusMessage(Text(TText::StatusSettingLimits));
+    ShowStatus(TText::StatusSettingLimits);
 
     // Each Update may clamp its field, which writes the header and rebuilds the view; the
     // field is stored before its Update so the window holds it even if the cascade fails.
@@ -145,7 +145,7 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
     attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
     attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
     m_view.ShowVisible("ValueListEditor", theLimits.ShowTable);
-    SetStatusMessage(Text(TText::StatusReady));
+    ShowStatus(TText::StatusReady);
 }
 
 void TfrmMain::FormDestroy(TObject* /*Sender*/)
@@ -155,7 +155,22 @@ void TfrmMain::FormDestroy(TObject* /*Sender*/)
     m_theDisplayComPort.reset();
 }
 
-void TfrmMain::SetStatusMessage(const std::string& msg) { sbStatusBar.SetText(msg); }
+void TfrmMain::SetStatusMessage(const std::string& msg)
+{
+    m_statusText = nullptr;
+    sbStatusBar.SetText(msg);
+}
+
+void TfrmMain::ShowStatus(std::function<std::string()> in_text)
+{
+    SetStatusMessage(in_text());
+    m_statusText = std::move(in_text);
+}
+
+void TfrmMain::ShowStatus(TText in_key, std::vector<std::string> in_arguments)
+{
+    ShowStatus([in_key, arguments = std::move(in_arguments)] { return FormatText(in_key, arguments); });
+}
 
 void TfrmMain::ChooseStartPort() { ::ChooseStartPort(theComPort, PortSettingsFile(m_configPlaces)); }
 
@@ -169,7 +184,11 @@ void TfrmMain::UseExchangeRunner(TExchangeRunner* in_runner)
     m_exchangeRunner = in_runner ? in_runner : &m_directExchangeRunner;
 }
 
-void TfrmMain::ApplyTexts() { ShowMainWindowTexts(m_view); }
+void TfrmMain::ApplyTexts()
+{
+    ShowMainWindowTexts(m_view);
+    if (m_statusText) sbStatusBar.SetText(m_statusText());
+}
 
 // ---------------------------------------------------------------------------------------
 // TfrmMain: limits file

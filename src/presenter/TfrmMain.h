@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The program's one settings header, created by the program entry before anything else and
 // never released.
@@ -55,6 +56,7 @@ public:
     // handler behind the guard. A name without a handler does nothing.
     void Click(const std::string& in_control);
 
+    // Shows msg in the status line as it is, also after a change of language.
     void SetStatusMessage(const std::string& msg);
     // The window's caption with the program's version.
     std::string Caption() const;
@@ -112,8 +114,13 @@ private:
     void BindHandlers();
     void ApplyTexts();
 
+    // Shows what in_text makes in the status line, and makes it again in the new language
+    // when the language changes.
+    void ShowStatus(std::function<std::string()> in_text);
+    // The same for in_key's text with in_arguments filled in.
+    void ShowStatus(TText in_key, std::vector<std::string> in_arguments = {});
     // Shows a command's busy text at once: the command blocks the window until it ends.
-    void ShowBusyStatus(const std::string& in_text);
+    void ShowBusyStatus(TText in_key);
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
     std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
     // Read, write and store: busy text, connect, the operation (0: success), outcome text,
@@ -157,6 +164,7 @@ private:
     TValuesOrigin m_referenceOrigin;            // where m_reference came from
     TSheetNotes m_sheetNotes;                   // the free text of the last sheet
     TWindowHistory m_history;                   // every successful read, write and store
+    std::function<std::string()> m_statusText;  // makes the status line's text; none for a text as it is
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;
 };

@@ -54,9 +54,9 @@ bool IsWebAddress(const std::string& in_address)
 
 } // namespace
 
-void TfrmMain::ShowBusyStatus(const std::string& in_text)
+void TfrmMain::ShowBusyStatus(TText in_key)
 {
-    SetStatusMessage(in_text);
+    ShowStatus(in_key);
     // The command blocks the window from here on; the text is painted now so it is seen.
     m_view.ShowBusy(true);
 }
@@ -75,9 +75,9 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
         // next command opens it afresh instead of reusing a dead handle.
         disconnectQuietly();
         m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail);
-        SetStatusMessage(Text(in_texts.failure));
+        ShowStatus(in_texts.failure);
     };
-    ShowBusyStatus(Text(in_texts.busy));
+    ShowBusyStatus(in_texts.busy);
     try {
         bool connected = false;
         int32_t result = 0;
@@ -87,14 +87,18 @@ void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::
             if (connected) result = in_operation();
         });
         if (!connected) {
-            SetStatusMessage(Text(in_texts.notOpen));
+            ShowStatus(in_texts.notOpen);
             return;
         }
         // A history that cannot be kept never stops the command: its outcome says so once.
         const std::string historyNotKept = result == 0 ? in_succeeded() : std::string();
         if (in_refreshView) RefreshView();
-        SetStatusMessage(result == 0 ? TWindowHistory::StatusText(Text(in_texts.success), historyNotKept)
-                                     : Text(in_texts.failure));
+        if (result == 0)
+            ShowStatus([success = in_texts.success, historyNotKept] {
+                return TWindowHistory::StatusText(Text(success), historyNotKept);
+            });
+        else
+            ShowStatus(in_texts.failure);
         m_theDisplayComPort->doDisConnect();
     } catch (const EExchangeAbandoned&) {
         disconnectQuietly(); // the window closes: no box, the port given back at once
@@ -145,14 +149,14 @@ void TfrmMain::btnWriteToEEPROMClick(TObject* /*Sender*/)
 
 void TfrmMain::btnScanComPortsClick(TObject* /*Sender*/)
 {
-    ShowBusyStatus(Text(TText::ScanBusy));
+    ShowBusyStatus(TText::ScanBusy);
     std::string found;
     RunExchange([&] { found = m_theDisplayComPort->ScanPorts(); });
     if (!found.empty()) {
-        SetStatusMessage(FormatText(TText::ScanFound, {found}));
+        ShowStatus(TText::ScanFound, {found});
         return;
     }
-    SetStatusMessage(Text(TText::ScanNotFound));
+    ShowStatus(TText::ScanNotFound);
     m_dialogs.ShowMessage(Text(TText::ScanNotFound));
 }
 

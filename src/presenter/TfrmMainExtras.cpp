@@ -110,7 +110,7 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
     const TLocalTime now = TLocalTime::Now();
     if (m_view.PrintsSheets()) {
-        if (m_view.PrintSheet(SheetContent(now))) SetStatusMessage(Text(TText::SheetPrinted));
+        if (m_view.PrintSheet(SheetContent(now))) ShowStatus(TText::SheetPrinted);
         return;
     }
     const std::optional<std::string> fileName =
@@ -118,7 +118,7 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
                                  ".pdf", SheetFileName(m_sheetNotes, now));
     if (!fileName) return;
     m_view.SaveSheet(*fileName, SheetContent(now));
-    SetStatusMessage(FormatText(TText::SheetSaved, {NativePath(*fileName)}));
+    ShowStatus(TText::SheetSaved, {NativePath(*fileName)});
 }
 
 TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const

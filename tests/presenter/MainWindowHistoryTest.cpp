@@ -100,8 +100,16 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     device.ClearReceived();
     EXPECT_EQ(Click("btnWriteHeader").back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
-    EXPECT_EQ(Click("btnWriteToEEPROM").back().rfind("Befehl gesendet! Warnung: ", 0), 0u);
+    const std::string stored = Click("btnWriteToEEPROM").back();
+    EXPECT_EQ(stored.rfind("Befehl gesendet! Warnung: ", 0), 0u);
     EXPECT_EQ(ReadTextFile(HistoryPath()), "not a folder");
+
+    // The outcome and the warning follow the language; the reason stays.
+    const std::string reason = stored.substr(stored.find('('));
+    window->Click("menuLanguageEnglish");
+    EXPECT_EQ(window->sbStatusBar.Text(), "Command sent! Warning: the device history was not updated " + reason);
+    window->Click("menuLanguageGerman");
+    EXPECT_EQ(window->sbStatusBar.Text(), stored);
 }
 
 TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFileDoes)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -333,17 +334,54 @@ TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
     }
 }
 
-TEST_F(MainWindowTest, LanguageSwitchSendsEveryTextAgainAndKeepsTheStatus)
+TEST_F(MainWindowTest, LanguageSwitchSendsEveryTextAgain)
 {
     Open();
     window->Click("menuLanguageEnglish");
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Read");
     EXPECT_TRUE(view.checked["menuLanguageEnglish"]);
     EXPECT_FALSE(view.checked["menuLanguageGerman"]);
-    EXPECT_EQ(Statuses().back(), "Bereit.");
     window->Click("menuLanguageGerman");
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Auslesen");
     EXPECT_TRUE(view.checked["menuLanguageGerman"]);
+}
+
+TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
+{
+    const std::string pdf = (folder.Path() / "sheet.pdf").string();
+    struct TStatusCase {
+        const char* name;
+        std::function<void()> show;
+        std::string german, english;
+    };
+    const TStatusCase cases[] = {
+        {"started", [] {}, "Bereit.", "Ready."},
+        {"search without ports",
+         [&] {
+             SetComPortLister([] { return std::vector<std::string>{}; });
+             window->Click("btnScanComPorts");
+             SetComPortLister(nullptr);
+         },
+         "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
+        {"sheet saved, with its file",
+         [&] {
+             dialogs.sheetAnswers = {TSheetNotes{}};
+             dialogs.fileNameAnswers = {pdf};
+             window->Click("menuSheetPdf");
+         },
+         "Datenblatt gespeichert: " + pdf, "Commissioning sheet saved: " + pdf},
+        {"a text given as it is", [&] { window->SetStatusMessage("unverändert"); }, "unverändert", "unverändert"},
+    };
+    for (const TStatusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open();
+        c.show();
+        EXPECT_EQ(window->sbStatusBar.Text(), c.german);
+        window->Click("menuLanguageEnglish");
+        EXPECT_EQ(window->sbStatusBar.Text(), c.english);
+        window->Click("menuLanguageGerman");
+        EXPECT_EQ(window->sbStatusBar.Text(), c.german);
+    }
 }
 
 } // namespace

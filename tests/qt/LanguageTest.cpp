@@ -75,9 +75,10 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     for (const auto& [shown, expected] : english) EXPECT_EQ(shown.toStdString(), expected);
     EXPECT_TRUE(window->menuLanguageEnglish->isChecked());
     EXPECT_FALSE(window->menuLanguageGerman->isChecked());
-    // What the program set keeps its value: the ranges, the status line, the fields.
+    // What the program set keeps its value (the ranges, the fields); the status line speaks
+    // the new language.
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
-    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
+    EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Ready.");
     EXPECT_EQ(Text(window->seGain), "100");
     EXPECT_EQ(changes, 1);
 
