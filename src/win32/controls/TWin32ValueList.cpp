@@ -59,9 +59,10 @@ void TWin32ValueList::Create(HWND in_parent)
 {
     // The rows' texts and marks are the model's, which the list asks for as it paints: a
     // rebuild of the table (emptied and filled again, several times in one edit's cascade)
-    // costs no more than the row count.
+    // costs no more than the row count, and that only once.
     CreateChild(in_parent, WC_LISTVIEWW, L"",
                 LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
+    ::SetWindowSubclass(m_handle, ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
     ::SendMessageW(m_handle, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     SetColumn(m_handle, 0, L"", 0, true);
@@ -109,20 +110,44 @@ std::string TWin32ValueList::CellText(int in_row, int in_column) const
     return Utf8FromUtf16(text);
 }
 
-void TWin32ValueList::RowsCleared() { ShowRowCount(); }
+void TWin32ValueList::RowsCleared() { RowCountChanged(); }
 
-void TWin32ValueList::RowAppended(const std::string&, const std::string&) { ShowRowCount(); }
+void TWin32ValueList::RowAppended(const std::string&, const std::string&) { RowCountChanged(); }
+
+void TWin32ValueList::RowCountChanged()
+{
+    // Setting the count costs the list view its scroll bars and header each time (about as
+    // much as creating a control under Wine), and a rebuild changes it once per row.
+    if (m_rowCountStale) return;
+    m_rowCountStale = true;
+    ::InvalidateRect(m_handle, nullptr, FALSE);
+}
 
 void TWin32ValueList::ShowRowCount()
 {
+    m_rowCountStale = false;
     ::SendMessageW(m_handle, LVM_SETITEMCOUNT, static_cast<WPARAM>(m_model.RowCount()),
                    LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-    ::InvalidateRect(m_handle, nullptr, FALSE);
 }
 
 void TWin32ValueList::RowMarkChanged(int in_row, bool, const std::string&)
 {
-    ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
+    // A list waiting for its count repaints every row anyway.
+    if (!m_rowCountStale) ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
+}
+
+LRESULT CALLBACK TWin32ValueList::ListProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
+                                           DWORD_PTR in_self)
+{
+    if (in_message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(in_window, ListProc, 0);
+        return ::DefSubclassProc(in_window, in_message, in_w, in_l);
+    }
+    // Whatever reaches the list (a paint, a click, a question about its items) finds it as
+    // long as the model.
+    auto* self = reinterpret_cast<TWin32ValueList*>(in_self);
+    if (self->m_rowCountStale) self->ShowRowCount();
+    return ::DefSubclassProc(in_window, in_message, in_w, in_l);
 }
 
 bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& out_result)

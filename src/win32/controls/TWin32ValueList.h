@@ -33,10 +33,14 @@ private:
     void RowMarkChanged(int in_row, bool in_marked, const std::string& in_toolTip) override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
     void MakeMarkImage();
+    // The model's row count changed: the list learns it once, before it next handles a message.
+    void RowCountChanged();
     // The list as long as the model.
     void ShowRowCount();
+    static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR in_self);
 
     TValueListModel& m_model;
     HFONT m_boldFont = nullptr;
     HIMAGELIST m_marks = nullptr;
+    bool m_rowCountStale = false;
 };
