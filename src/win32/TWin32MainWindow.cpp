@@ -234,7 +234,8 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
     bool byPosition = false;
     if (MenuItemNamed(in_control, menu, item, byPosition)) {
         SetMenuText(menu, item, byPosition, in_text);
-        ::DrawMenuBar(m_window);
+        // Only the bar's own items change the bar; the items of its menus show when opened.
+        if (menu == menuMain && byPosition) ::DrawMenuBar(m_window);
         return;
     }
     if (in_control == "rgInputMode") {
@@ -314,6 +315,9 @@ void TWin32MainWindow::Layout()
 {
     RECT client;
     ::GetClientRect(m_window, &client);
+    if (client.right == m_laidOutClient.cx && client.bottom == m_laidOutClient.cy && m_scale == m_laidOutScale) return;
+    m_laidOutClient = {client.right, client.bottom};
+    m_laidOutScale = m_scale;
     sbStatusBar.Resized();
     const int width = client.right, height = std::max(0L, client.bottom - sbStatusBar.Height());
     for (const TPlacedControl& placed : m_placed) {

@@ -121,12 +121,16 @@ private:
     void ApplyFonts();
     // The menu item of that name as (menu, item, by position); false for another name.
     bool MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item, bool& out_byPosition) const;
+    // Places the controls for the client area's size; nothing when they already stand for
+    // this size and scale (Win32 reports a size again on showing the window).
     void Layout();
     // The window's client size for the design at the current scale.
     SIZE DesignClientSize() const;
 
     HWND m_window = nullptr;
     double m_scale = 1.0;
+    SIZE m_laidOutClient = {-1, -1};
+    double m_laidOutScale = 0.0;
     int m_dotsPerInch = 96;
     std::vector<TPlacedControl> m_placed;
     HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
