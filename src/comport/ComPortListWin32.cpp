@@ -1,7 +1,9 @@
 // The system's serial ports on Windows: the values under HARDWARE\DEVICEMAP\SERIALCOMM, each
 // with its friendly name from SetupAPI ("USB Serial Port (COM5)") where the device has one.
+// SetupAPI is loaded when ports are listed, not by every start of the programs.
 
 #include "ComPortBackend.h"
+#include "SystemFunction.h"
 #include "Utf16.h"
 
 #include <map>
@@ -30,13 +32,20 @@ private:
     HKEY m_key;
 };
 
+template <class TFunction>
+TFunction SetupApiFunction(const char* in_name)
+{
+    return SystemFunction<TFunction>(L"setupapi.dll", in_name);
+}
+
 // Owns one SetupAPI device list.
 class TDeviceList {
 public:
     explicit TDeviceList(HDEVINFO in_list) : m_list(in_list) {}
     ~TDeviceList()
     {
-        if (m_list != INVALID_HANDLE_VALUE) ::SetupDiDestroyDeviceInfoList(m_list);
+        static const auto destroy = SetupApiFunction<decltype(&::SetupDiDestroyDeviceInfoList)>("SetupDiDestroyDeviceInfoList");
+        if (m_list != INVALID_HANDLE_VALUE) destroy(m_list);
     }
     TDeviceList(const TDeviceList&) = delete;
     TDeviceList& operator=(const TDeviceList&) = delete;
@@ -68,13 +77,18 @@ std::string RegistryText(HKEY in_key, const wchar_t* in_valueName)
 // Port name -> friendly name of every present port device that has both.
 std::map<std::string, std::string> FriendlyNames()
 {
+    static const auto getClassDevices = SetupApiFunction<decltype(&::SetupDiGetClassDevsW)>("SetupDiGetClassDevsW");
+    static const auto enumDevice = SetupApiFunction<decltype(&::SetupDiEnumDeviceInfo)>("SetupDiEnumDeviceInfo");
+    static const auto openDeviceKey = SetupApiFunction<decltype(&::SetupDiOpenDevRegKey)>("SetupDiOpenDevRegKey");
+    static const auto getDeviceProperty =
+        SetupApiFunction<decltype(&::SetupDiGetDeviceRegistryPropertyW)>("SetupDiGetDeviceRegistryPropertyW");
     std::map<std::string, std::string> names;
-    const TDeviceList devices(::SetupDiGetClassDevsW(&PortsClass, nullptr, nullptr, DIGCF_PRESENT));
+    const TDeviceList devices(getClassDevices(&PortsClass, nullptr, nullptr, DIGCF_PRESENT));
     if (devices.Get() == INVALID_HANDLE_VALUE) return names;
     SP_DEVINFO_DATA device{};
     device.cbSize = sizeof device;
-    for (DWORD index = 0; ::SetupDiEnumDeviceInfo(devices.Get(), index, &device); ++index) {
-        const HKEY key = ::SetupDiOpenDevRegKey(devices.Get(), &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+    for (DWORD index = 0; enumDevice(devices.Get(), index, &device); ++index) {
+        const HKEY key = openDeviceKey(devices.Get(), &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
         if (key == INVALID_HANDLE_VALUE) continue;
         const TRegistryKey owner(key);
         const std::string port = RegistryText(owner.Get(), L"PortName");
@@ -82,8 +96,8 @@ std::map<std::string, std::string> FriendlyNames()
         DWORD type = 0;
         DWORD size = 0;
         if (port.empty() ||
-            !::SetupDiGetDeviceRegistryPropertyW(devices.Get(), &device, SPDRP_FRIENDLYNAME, &type,
-                                                 reinterpret_cast<BYTE*>(friendly), sizeof friendly - sizeof(wchar_t), &size) ||
+            !getDeviceProperty(devices.Get(), &device, SPDRP_FRIENDLYNAME, &type, reinterpret_cast<BYTE*>(friendly),
+                               sizeof friendly - sizeof(wchar_t), &size) ||
             type != REG_SZ)
             continue;
         names[port] = Utf8(friendly, size / sizeof(wchar_t));

@@ -1,9 +1,16 @@
 #pragma once
-// A function of a system library that the program needs only now and then (the file prompts,
-// opening a web address), loaded at its first use. Under Wine, importing comdlg32 and shell32
-// at start costs more than the whole window's set-up.
+// A function of a system library that a program needs only now and then (the file prompts,
+// opening a web address, printing, the ports' friendly names), loaded at its first use. Under
+// Wine, importing comdlg32 and shell32 at start costs more than the whole window's set-up, and
+// SetupAPI a quarter of it. Windows only.
 
-#include "Win32.h"
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 
 #include <stdexcept>
 #include <string>
