@@ -6,11 +6,13 @@
 
 namespace {
 
-constexpr wchar_t ControlProperty[] = L"SettingsTool.Control";
-
+// A window's control object is its user data, which Win32 keeps for the program that made
+// the window (the controls keep theirs in their own extra bytes). Unlike a window property,
+// reading it costs no round trip to Wine's server, and every notification and colour
+// request asks for it.
 TWin32Control* ControlOf(HWND in_window)
 {
-    return in_window ? static_cast<TWin32Control*>(::GetPropW(in_window, ControlProperty)) : nullptr;
+    return in_window ? reinterpret_cast<TWin32Control*>(::GetWindowLongPtrW(in_window, GWLP_USERDATA)) : nullptr;
 }
 
 HWND SenderOf(UINT in_message, LPARAM in_l)
@@ -71,9 +73,32 @@ HWND TWin32Control::CreateChild(HWND in_parent, const wchar_t* in_class, const s
     return m_handle;
 }
 
-void TWin32Control::Tie(HWND in_window) { ::SetPropW(in_window, ControlProperty, this); }
+void TWin32Control::Tie(HWND in_window) { ::SetWindowLongPtrW(in_window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this)); }
 
 bool TWin32Control::Notified(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+void TWin32Control::Subclass(HWND in_window)
+{
+    m_classProcedure = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(in_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TWin32Control::SubclassProc)));
+}
+
+LRESULT TWin32Control::WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
+{
+    return ClassMessage(in_window, in_message, in_w, in_l);
+}
+
+LRESULT TWin32Control::ClassMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) const
+{
+    return ::CallWindowProcW(m_classProcedure, in_window, in_message, in_w, in_l);
+}
+
+LRESULT CALLBACK TWin32Control::SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
+{
+    TWin32Control* control = ControlOf(in_window);
+    return control ? control->WindowMessage(in_window, in_message, in_w, in_l)
+                   : ::DefWindowProcW(in_window, in_message, in_w, in_l);
+}
 
 std::string WindowTextUtf8(HWND in_window)
 {

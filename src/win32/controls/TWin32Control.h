@@ -36,8 +36,22 @@ protected:
     void Tie(HWND in_window);
     // A notification of one of this control's windows; true when handled.
     virtual bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result);
+    // Sends the messages of in_window (tied to this object) to WindowMessage first; every
+    // window a control subclasses is of one class. Plain subclassing: comctl32's subclass
+    // chain lives in a window property, which it looks up twice for every message, and under
+    // Wine each look-up is a round trip to the server.
+    void Subclass(HWND in_window);
+    // A message of a subclassed window; by default its class's.
+    virtual LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
+    // Hands a message of a subclassed window on to its class.
+    LRESULT ClassMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) const;
 
     HWND m_handle = nullptr;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
+
+    WNDPROC m_classProcedure = nullptr;
 };
 
 // The text of a window, as UTF-8.

@@ -2,12 +2,10 @@
 
 #include "presenter/HandlerGuard.h"
 
-#include <commctrl.h>
-
 void TWin32LinkLabel::Create(HWND in_parent)
 {
     TWin32Label::Create(in_parent, alCenter, SS_NOTIFY);
-    ::SetWindowSubclass(m_handle, LinkProc, 0, 0);
+    Subclass(m_handle);
 }
 
 bool TWin32LinkLabel::Notified(UINT in_message, WPARAM in_w, LPARAM, LRESULT& out_result)
@@ -27,13 +25,11 @@ bool TWin32LinkLabel::Notified(UINT in_message, WPARAM in_w, LPARAM, LRESULT& ou
     return false;
 }
 
-LRESULT CALLBACK TWin32LinkLabel::LinkProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
-                                           DWORD_PTR)
+LRESULT TWin32LinkLabel::WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
-    if (in_message == WM_NCDESTROY) ::RemoveWindowSubclass(in_window, LinkProc, 0);
     if (in_message == WM_SETCURSOR) {
         ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
         return TRUE;
     }
-    return ::DefSubclassProc(in_window, in_message, in_w, in_l);
+    return ClassMessage(in_window, in_message, in_w, in_l);
 }

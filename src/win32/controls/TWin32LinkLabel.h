@@ -14,5 +14,6 @@ public:
 
 private:
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
-    static LRESULT CALLBACK LinkProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The hand cursor.
+    LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) override;
 };

@@ -2,8 +2,6 @@
 
 #include "Utf16.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 TWin32RadioGroup::TWin32RadioGroup(TRadioGroupModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
@@ -18,8 +16,8 @@ void TWin32RadioGroup::Create(HWND in_parent)
         const DWORD style = BS_RADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0);
         HWND item = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, in_parent, nullptr,
                                       ::GetModuleHandleW(nullptr), nullptr);
-        ::SetWindowSubclass(item, ItemProc, 0, reinterpret_cast<DWORD_PTR>(this));
         Tie(item);
+        Subclass(item);
         m_items.push_back(item);
     }
     ::SetWindowPos(m_handle, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -93,18 +91,15 @@ void TWin32RadioGroup::Choose(HWND in_item)
     m_model.ItemClicked(index);
 }
 
-LRESULT CALLBACK TWin32RadioGroup::ItemProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
-                                            DWORD_PTR in_self)
+LRESULT TWin32RadioGroup::WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
-    if (in_message == WM_NCDESTROY) ::RemoveWindowSubclass(in_window, ItemProc, 0);
-    if (in_message != WM_SETFOCUS) return ::DefSubclassProc(in_window, in_message, in_w, in_l);
-    auto* self = reinterpret_cast<TWin32RadioGroup*>(in_self);
-    self->m_takingFocus = true;
-    const LRESULT result = ::DefSubclassProc(in_window, in_message, in_w, in_l);
-    self->m_takingFocus = false;
+    if (in_message != WM_SETFOCUS) return ClassMessage(in_window, in_message, in_w, in_l);
+    m_takingFocus = true;
+    const LRESULT result = ClassMessage(in_window, in_message, in_w, in_l);
+    m_takingFocus = false;
     // An arrow key moving within the group chooses the item it reaches; the Tab key arriving
     // from elsewhere and a click (which reports itself) do not.
     const HWND from = reinterpret_cast<HWND>(in_w);
-    if (from != in_window && self->IndexOf(from) >= 0 && ::GetCapture() != in_window) self->Choose(in_window);
+    if (from != in_window && IndexOf(from) >= 0 && ::GetCapture() != in_window) Choose(in_window);
     return result;
 }

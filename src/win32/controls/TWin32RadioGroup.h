@@ -32,7 +32,8 @@ private:
     int IndexOf(HWND in_item) const;
     // The user chose in_item (an enabled one): shown, then reported.
     void Choose(HWND in_item);
-    static LRESULT CALLBACK ItemProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+    // The items' messages.
+    LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) override;
 
     TRadioGroupModel& m_model;
     std::vector<HWND> m_items;

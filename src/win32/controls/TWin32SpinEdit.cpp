@@ -31,7 +31,7 @@ void TWin32SpinEdit::Create(HWND in_parent)
     CreateChild(in_parent, L"EDIT", Utf16FromUtf8(m_model.Text()), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
                 WS_EX_CLIENTEDGE);
     ::SendMessageW(m_handle, EM_LIMITTEXT, TSpinEditModel::MaxTextLength, 0);
-    ::SetWindowSubclass(m_handle, EditProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(m_handle);
     // No buddy (which the up-down would move, focus and write into): placed beside the
     // edit. Its position stays in the middle of its range, so both arrows always report.
     m_upDown = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, in_parent, nullptr,
@@ -101,11 +101,11 @@ bool TWin32SpinEdit::Accepts(wchar_t in_unit)
     return TSpinEditModel::IsAcceptedTypedText(Utf8FromUtf16(typed), DecimalSeparator());
 }
 
-LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
+LRESULT TWin32SpinEdit::WindowMessage(HWND, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
     switch (in_message) {
     case WM_GETDLGCODE: {
-        LRESULT code = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        LRESULT code = ClassMessage(m_handle, in_message, in_w, in_l);
         const auto* message = reinterpret_cast<const MSG*>(in_l);
         if (message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN) code |= DLGC_WANTALLKEYS;
         return code;
@@ -126,18 +126,18 @@ LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP: {
-        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
         m_model.KeyUp(static_cast<uint16_t>(in_w), ShiftStateNow());
         return result;
     }
     case WM_LBUTTONDOWN: {
         m_mouseFocus = true;
-        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
         m_mouseFocus = false;
         return result;
     }
     case WM_LBUTTONUP: {
-        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
         RECT client;
         ::GetClientRect(m_handle, &client);
         const POINT at = {static_cast<short>(LOWORD(in_l)), static_cast<short>(HIWORD(in_l))};
@@ -145,7 +145,7 @@ LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
         return result;
     }
     case WM_SETFOCUS: {
-        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
         // Back from another window (a box, another program): the field was never left.
         if (m_leftWithoutExit) {
             m_leftWithoutExit = false;
@@ -156,7 +156,7 @@ LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
         return result;
     }
     case WM_KILLFOCUS: {
-        const LRESULT result = ::DefSubclassProc(m_handle, in_message, in_w, in_l);
+        const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
         if (!IsWithin(reinterpret_cast<HWND>(in_w), ::GetAncestor(m_handle, GA_ROOT))) {
             m_leftWithoutExit = true;
             return result;
@@ -166,12 +166,5 @@ LRESULT TWin32SpinEdit::EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l)
     }
     default: break;
     }
-    return ::DefSubclassProc(m_handle, in_message, in_w, in_l);
-}
-
-LRESULT CALLBACK TWin32SpinEdit::EditProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
-                                          DWORD_PTR in_self)
-{
-    if (in_message == WM_NCDESTROY) ::RemoveWindowSubclass(in_window, EditProc, 0);
-    return reinterpret_cast<TWin32SpinEdit*>(in_self)->EditMessage(in_message, in_w, in_l);
+    return ClassMessage(m_handle, in_message, in_w, in_l);
 }

@@ -25,8 +25,8 @@ private:
     void MoveFocus(bool in_backward) override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
 
-    static LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    LRESULT EditMessage(UINT in_message, WPARAM in_w, LPARAM in_l);
+    // The edit's messages.
+    LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) override;
     // A typed character (UTF-16 unit): true when the field lets it in.
     bool Accepts(wchar_t in_unit);
 

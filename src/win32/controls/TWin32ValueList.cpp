@@ -62,7 +62,7 @@ void TWin32ValueList::Create(HWND in_parent)
     // costs no more than the row count, and that only once.
     CreateChild(in_parent, WC_LISTVIEWW, L"",
                 LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
-    ::SetWindowSubclass(m_handle, ListProc, 0, reinterpret_cast<DWORD_PTR>(this));
+    Subclass(m_handle);
     ::SendMessageW(m_handle, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
     SetColumn(m_handle, 0, L"", 0, true);
@@ -136,18 +136,12 @@ void TWin32ValueList::RowMarkChanged(int in_row, bool, const std::string&)
     if (!m_rowCountStale) ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
 }
 
-LRESULT CALLBACK TWin32ValueList::ListProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, UINT_PTR,
-                                           DWORD_PTR in_self)
+LRESULT TWin32ValueList::WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
-    if (in_message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(in_window, ListProc, 0);
-        return ::DefSubclassProc(in_window, in_message, in_w, in_l);
-    }
     // Whatever reaches the list (a paint, a click, a question about its items) finds it as
     // long as the model.
-    auto* self = reinterpret_cast<TWin32ValueList*>(in_self);
-    if (self->m_rowCountStale) self->ShowRowCount();
-    return ::DefSubclassProc(in_window, in_message, in_w, in_l);
+    if (m_rowCountStale && in_message != WM_NCDESTROY) ShowRowCount();
+    return ClassMessage(in_window, in_message, in_w, in_l);
 }
 
 bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& out_result)

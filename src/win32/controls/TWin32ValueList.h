@@ -37,7 +37,7 @@ private:
     void RowCountChanged();
     // The list as long as the model.
     void ShowRowCount();
-    static LRESULT CALLBACK ListProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR in_self);
+    LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) override;
 
     TValueListModel& m_model;
     HFONT m_boldFont = nullptr;
