@@ -137,6 +137,8 @@ TWin32Control* TWin32MainWindow::ControlNamed(const std::string& in_name)
 void TWin32MainWindow::CreateControls()
 {
     m_placed = PlacedControls();
+    // Each control is created where it belongs in the window of the design's size.
+    PlaceControls(ScaledPixels(DesignClientWidth, m_scale), ScaledPixels(DesignClientHeight, m_scale));
     // Parents before their children; within one parent, the Tab stops in the design's Tab
     // order first (Win32 walks them in creation order), then the rest in design order.
     std::vector<const TControlDesign*> order;
@@ -315,16 +317,20 @@ void TWin32MainWindow::Layout()
 {
     RECT client;
     ::GetClientRect(m_window, &client);
-    if (client.right == m_laidOutClient.cx && client.bottom == m_laidOutClient.cy && m_scale == m_laidOutScale) return;
-    m_laidOutClient = {client.right, client.bottom};
-    m_laidOutScale = m_scale;
     sbStatusBar.Resized();
-    const int width = client.right, height = std::max(0L, client.bottom - sbStatusBar.Height());
+    PlaceControls(client.right, std::max(0L, client.bottom - sbStatusBar.Height()));
+}
+
+void TWin32MainWindow::PlaceControls(int in_width, int in_height)
+{
+    if (in_width == m_placedFor.cx && in_height == m_placedFor.cy && m_scale == m_placedForScale) return;
+    m_placedFor = {in_width, in_height};
+    m_placedForScale = m_scale;
     for (const TPlacedControl& placed : m_placed) {
         const TControlDesign& design = DesignOf(placed.name);
         const bool anchoredFar = (design.Anchors & (akRight | akBottom)) != 0;
         if (anchoredFar)
-            placed.control->Place(ToRect(AnchoredRect(design, width, height, DesignClientWidth, DesignClientHeight, m_scale)));
+            placed.control->Place(ToRect(AnchoredRect(design, in_width, in_height, DesignClientWidth, DesignClientHeight, m_scale)));
         else
             placed.control->Place({ScaledPixels(design.Rect.Left, m_scale), ScaledPixels(design.Rect.Top, m_scale),
                                    ScaledPixels(design.Rect.Left + design.Rect.Width, m_scale),

@@ -121,16 +121,19 @@ private:
     void ApplyFonts();
     // The menu item of that name as (menu, item, by position); false for another name.
     bool MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item, bool& out_byPosition) const;
-    // Places the controls for the client area's size; nothing when they already stand for
-    // this size and scale (Win32 reports a size again on showing the window).
+    // Places the status bar and the controls for the client area's size.
     void Layout();
+    // Places the controls for an area of in_width x in_height above the status bar; nothing
+    // when they stand for it already (created there; Win32 reports a size again on showing
+    // the window).
+    void PlaceControls(int in_width, int in_height);
     // The window's client size for the design at the current scale.
     SIZE DesignClientSize() const;
 
     HWND m_window = nullptr;
     double m_scale = 1.0;
-    SIZE m_laidOutClient = {-1, -1};
-    double m_laidOutScale = 0.0;
+    SIZE m_placedFor = {-1, -1};
+    double m_placedForScale = 0.0;
     int m_dotsPerInch = 96;
     std::vector<TPlacedControl> m_placed;
     HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;

@@ -33,6 +33,12 @@ HWND SenderOf(UINT in_message, LPARAM in_l)
 
 void TWin32Control::Place(const RECT& in_place)
 {
+    m_place = in_place;
+    if (m_handle) MoveTo(in_place);
+}
+
+void TWin32Control::MoveTo(const RECT& in_place)
+{
     ::MoveWindow(m_handle, in_place.left, in_place.top, in_place.right - in_place.left, in_place.bottom - in_place.top,
                  TRUE);
 }
@@ -65,10 +71,12 @@ bool TWin32Control::Reflect(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& 
 }
 
 HWND TWin32Control::CreateChild(HWND in_parent, const wchar_t* in_class, const std::wstring& in_text, DWORD in_style,
-                                DWORD in_exStyle)
+                                DWORD in_exStyle, const RECT* in_at)
 {
-    m_handle = ::CreateWindowExW(in_exStyle, in_class, in_text.c_str(), WS_CHILD | WS_VISIBLE | in_style, 0, 0, 0, 0,
-                                 in_parent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    const RECT& at = in_at ? *in_at : m_place;
+    m_handle = ::CreateWindowExW(in_exStyle, in_class, in_text.c_str(), WS_CHILD | WS_VISIBLE | in_style, at.left, at.top,
+                                 at.right - at.left, at.bottom - at.top, in_parent, nullptr, ::GetModuleHandleW(nullptr),
+                                 nullptr);
     Tie(m_handle);
     return m_handle;
 }

@@ -15,8 +15,10 @@ public:
     virtual ~TWin32Control() = default;
 
     HWND Handle() const { return m_handle; }
-    // Places the control at in_place (its parent's client coordinates, screen pixels).
-    virtual void Place(const RECT& in_place);
+    // Places the control at in_place (its parent's client coordinates, screen pixels); before
+    // the control is created, where it will be created (under Wine, moving a window costs
+    // about as much as creating it).
+    void Place(const RECT& in_place);
     virtual void SetFont(HFONT in_font);
     void SetEnabled(bool in_enabled);
     bool Enabled() const;
@@ -29,9 +31,12 @@ public:
     static bool Reflect(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result);
 
 protected:
-    // Creates the control as a child of in_parent and ties it to this object.
+    // Creates the control as a child of in_parent at its place (in_at: at another one, for a
+    // control of several windows) and ties it to this object.
     HWND CreateChild(HWND in_parent, const wchar_t* in_class, const std::wstring& in_text, DWORD in_style,
-                     DWORD in_exStyle = 0);
+                     DWORD in_exStyle = 0, const RECT* in_at = nullptr);
+    // Moves the control's windows to in_place.
+    virtual void MoveTo(const RECT& in_place);
     // Ties a further window (a part of this control) to this object.
     void Tie(HWND in_window);
     // A notification of one of this control's windows; true when handled.
@@ -47,6 +52,7 @@ protected:
     LRESULT ClassMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) const;
 
     HWND m_handle = nullptr;
+    RECT m_place = {0, 0, 0, 0};
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);

@@ -4,6 +4,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Where item in_index of in_count lies in a group at in_place: below the caption's line, a
+// little in from the frame, the items share the height.
+RECT ItemPlace(const RECT& in_place, int in_index, int in_count)
+{
+    const int height = in_place.bottom - in_place.top;
+    const int top = in_place.top + height * 16 / 75, bottom = in_place.bottom - height * 3 / 75;
+    const int left = in_place.left + (in_place.right - in_place.left) * 8 / 89;
+    const int count = std::max(1, in_count);
+    return {left, top + (bottom - top) * in_index / count, in_place.right - 2, top + (bottom - top) * (in_index + 1) / count};
+}
+
+} // namespace
+
 TWin32RadioGroup::TWin32RadioGroup(TRadioGroupModel& ref_model) : m_model(ref_model) { m_model.SetView(this); }
 
 TWin32RadioGroup::~TWin32RadioGroup() { m_model.SetView(nullptr); }
@@ -14,7 +29,9 @@ void TWin32RadioGroup::Create(HWND in_parent)
     CreateChild(in_parent, L"BUTTON", L"", BS_GROUPBOX | WS_CLIPSIBLINGS);
     for (int index = 0; index < m_model.Count(); ++index) {
         const DWORD style = BS_RADIOBUTTON | (index == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        HWND item = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, in_parent, nullptr,
+        const RECT place = ItemPlace(m_place, index, m_model.Count());
+        HWND item = ::CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                                      place.right - place.left, place.bottom - place.top, in_parent, nullptr,
                                       ::GetModuleHandleW(nullptr), nullptr);
         Tie(item);
         Subclass(item);
@@ -24,18 +41,14 @@ void TWin32RadioGroup::Create(HWND in_parent)
     ShowItemIndex(m_model.ItemIndex());
 }
 
-void TWin32RadioGroup::Place(const RECT& in_place)
+void TWin32RadioGroup::MoveTo(const RECT& in_place)
 {
-    TWin32Control::Place(in_place);
-    // Below the caption's line, a little in from the frame, the items share the height.
-    const int height = in_place.bottom - in_place.top;
-    const int top = in_place.top + height * 16 / 75, bottom = in_place.bottom - height * 3 / 75;
-    const int left = in_place.left + (in_place.right - in_place.left) * 8 / 89;
-    const int count = std::max(1, static_cast<int>(m_items.size()));
-    for (int index = 0; index < count && index < static_cast<int>(m_items.size()); ++index) {
-        const int itemTop = top + (bottom - top) * index / count, itemBottom = top + (bottom - top) * (index + 1) / count;
-        ::MoveWindow(m_items[static_cast<std::size_t>(index)], left, itemTop, in_place.right - 2 - left,
-                     itemBottom - itemTop, TRUE);
+    TWin32Control::MoveTo(in_place);
+    const int count = static_cast<int>(m_items.size());
+    for (int index = 0; index < count; ++index) {
+        const RECT place = ItemPlace(in_place, index, count);
+        ::MoveWindow(m_items[static_cast<std::size_t>(index)], place.left, place.top, place.right - place.left,
+                     place.bottom - place.top, TRUE);
     }
 }
 

@@ -18,8 +18,6 @@ public:
 
     // The group box, then the items in their order (the Tab order).
     void Create(HWND in_parent);
-    // The box fills in_place; the items share its inside below the caption.
-    void Place(const RECT& in_place) override;
     void SetFont(HFONT in_font) override;
     // The caption (in_item -1) or an item's text.
     void SetText(int in_item, const std::string& in_text);
@@ -29,6 +27,8 @@ public:
 private:
     void ShowItemIndex(int in_index) override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
+    // The box fills in_place; the items share its inside below the caption.
+    void MoveTo(const RECT& in_place) override;
     int IndexOf(HWND in_item) const;
     // The user chose in_item (an enabled one): shown, then reported.
     void Choose(HWND in_item);

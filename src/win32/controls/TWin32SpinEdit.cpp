@@ -4,6 +4,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // The locale's decimal separator, which typing lets in.
@@ -12,6 +15,15 @@ std::string DecimalSeparator()
     wchar_t separator[8] = {};
     if (::GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0) return ".";
     return Utf8FromUtf16(separator);
+}
+
+// The edit's and the arrows' parts of a field at in_place.
+void SplitPlace(const RECT& in_place, RECT& out_edit, RECT& out_arrows)
+{
+    const int height = in_place.bottom - in_place.top;
+    const int arrows = std::min<int>(::MulDiv(::GetSystemMetrics(SM_CXVSCROLL), height, 26), in_place.right - in_place.left);
+    out_edit = {in_place.left, in_place.top, in_place.right - arrows, in_place.bottom};
+    out_arrows = {in_place.right - arrows, in_place.top, in_place.right, in_place.bottom};
 }
 
 // Whether in_window is in_root or lies inside it.
@@ -28,25 +40,30 @@ TWin32SpinEdit::~TWin32SpinEdit() { m_model.SetView(nullptr); }
 
 void TWin32SpinEdit::Create(HWND in_parent)
 {
+    RECT edit, arrows;
+    SplitPlace(m_place, edit, arrows);
     CreateChild(in_parent, L"EDIT", Utf16FromUtf8(m_model.Text()), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                WS_EX_CLIENTEDGE);
+                WS_EX_CLIENTEDGE, &edit);
     ::SendMessageW(m_handle, EM_LIMITTEXT, TSpinEditModel::MaxTextLength, 0);
     Subclass(m_handle);
     // No buddy (which the up-down would move, focus and write into): placed beside the
     // edit. Its position stays in the middle of its range, so both arrows always report.
+    // Made at no size and moved to its place: created at its size, Wine's up-down comes out a
+    // pixel narrower.
     m_upDown = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, in_parent, nullptr,
                                  ::GetModuleHandleW(nullptr), nullptr);
+    ::MoveWindow(m_upDown, arrows.left, arrows.top, arrows.right - arrows.left, arrows.bottom - arrows.top, FALSE);
     ::SendMessageW(m_upDown, UDM_SETRANGE32, static_cast<WPARAM>(-1000), 1000);
     ::SendMessageW(m_upDown, UDM_SETPOS32, 0, 0);
     Tie(m_upDown);
 }
 
-void TWin32SpinEdit::Place(const RECT& in_place)
+void TWin32SpinEdit::MoveTo(const RECT& in_place)
 {
-    const int height = in_place.bottom - in_place.top;
-    const int arrows = std::min<int>(::MulDiv(::GetSystemMetrics(SM_CXVSCROLL), height, 26), in_place.right - in_place.left);
-    ::MoveWindow(m_handle, in_place.left, in_place.top, in_place.right - in_place.left - arrows, height, TRUE);
-    ::MoveWindow(m_upDown, in_place.right - arrows, in_place.top, arrows, height, TRUE);
+    RECT edit, arrows;
+    SplitPlace(in_place, edit, arrows);
+    for (const auto& [window, place] : {std::pair(m_handle, edit), std::pair(m_upDown, arrows)})
+        ::MoveWindow(window, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
 }
 
 void TWin32SpinEdit::ShowText(const std::string& in_text)

@@ -15,8 +15,6 @@ public:
     ~TWin32SpinEdit() override;
 
     void Create(HWND in_parent);
-    // The pair fills in_place: the arrows at its right edge.
-    void Place(const RECT& in_place) override;
     HWND UpDown() const { return m_upDown; }
     TSpinEditModel& Model() { return m_model; }
 
@@ -24,6 +22,8 @@ private:
     void ShowText(const std::string& in_text) override;
     void MoveFocus(bool in_backward) override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
+    // The pair fills in_place: the arrows at its right edge.
+    void MoveTo(const RECT& in_place) override;
 
     // The edit's messages.
     LRESULT WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l) override;
