@@ -370,6 +370,9 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
     case WM_SIZE:
         if (!m_placed.empty()) Layout();
         return 0;
+    case WM_SHOWWINDOW:
+        if (in_w) ValueListEditor.ParentShowing();
+        break;
     case WM_DPICHANGED: {
         m_dotsPerInch = HIWORD(in_w);
         m_scale = DesignScale(m_dotsPerInch);

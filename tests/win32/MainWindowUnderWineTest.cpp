@@ -405,6 +405,48 @@ TEST_F(MainWindow, WordTableShowsItsRowsWithChangeMarksAndTheReferenceAsTooltip)
     EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+TEST_F(MainWindow, AWordTableHiddenFromTheStartComesWhenShownAsIfItHadBeenThereAllAlong)
+{
+    window.reset();
+    Pump(nullptr);
+    TValueListModel& table = models.ValueListEditor;
+    for (int row = 1; row <= 16; ++row) table.AppendRow("Word " + std::to_string(row), "0x0000 (0)");
+    window = std::make_unique<TWin32MainWindow>(models);
+    ShowMainWindowTexts(*window);
+    window->ShowVisible("ValueListEditor", false);
+    table.SetRowMarked(6, true, "Referenzwert: 0x0005 (5)");
+    ::ShowWindow(Window(), SW_SHOWNORMAL);
+    ::UpdateWindow(Window());
+    Pump(Window());
+    EXPECT_EQ(window->ValueListEditor.Handle(), nullptr) << "no list view while nobody sees it";
+    EXPECT_FALSE(window->ValueListEditor.Visible());
+
+    window->ShowVisible("ValueListEditor", true);
+    const HWND list = window->ValueListEditor.Handle();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(list));
+    EXPECT_EQ(Describe(Place(list)), Describe(Expected(DesignOf("ValueListEditor").Rect, window->Scale())));
+    // Among its siblings where it was created, after the label above it and before the status bar.
+    EXPECT_EQ(::GetWindow(list, GW_HWNDPREV), window->lbSupportedType.Handle());
+    EXPECT_EQ(::GetWindow(list, GW_HWNDNEXT), window->sbStatusBar.Handle());
+    EXPECT_EQ(::SendMessageW(list, WM_GETFONT, 0, 0), ::SendMessageW(window->btnReadHeader.Handle(), WM_GETFONT, 0, 0));
+    ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 16);
+    EXPECT_EQ(window->ValueListEditor.CellText(15, 0), "Word 16");
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = 6;
+    ::SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 0) << "the diamond of the row marked while the table was hidden";
+    wchar_t title[64] = {};
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.pszText = title;
+    column.cchTextMax = 64;
+    ::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
+    EXPECT_EQ(Utf8FromUtf16(title), Text(TText::TableKeyTitle));
+    EXPECT_EQ(column.cx, ScaledPixels(DesignKeyColumnWidth, window->Scale()));
+}
+
 TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
 {
     auto menuText = [&](HMENU in_menu, UINT in_item, UINT in_flag) {

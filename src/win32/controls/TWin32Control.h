@@ -22,8 +22,8 @@ public:
     virtual void SetFont(HFONT in_font);
     void SetEnabled(bool in_enabled);
     bool Enabled() const;
-    void SetVisible(bool in_visible);
-    bool Visible() const;
+    virtual void SetVisible(bool in_visible);
+    virtual bool Visible() const;
 
     // For a parent window's procedure: passes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and the
     // WM_CTLCOLOR* messages on to the object of the control they come from. Colours of

@@ -57,35 +57,58 @@ TWin32ValueList::~TWin32ValueList()
 
 void TWin32ValueList::Create(HWND in_parent)
 {
+    m_parent = in_parent;
+    const HWND first = ::GetWindow(in_parent, GW_CHILD);
+    m_madeAfter = first ? ::GetWindow(first, GW_HWNDLAST) : nullptr;
+}
+
+void TWin32ValueList::ParentShowing()
+{
+    if (!m_handle && m_visible) Make();
+}
+
+void TWin32ValueList::SetVisible(bool in_visible)
+{
+    m_visible = in_visible;
+    if (m_handle)
+        TWin32Control::SetVisible(in_visible);
+    else if (in_visible)
+        Make();
+}
+
+bool TWin32ValueList::Visible() const { return m_handle ? TWin32Control::Visible() : m_visible; }
+
+void TWin32ValueList::Make()
+{
     // The rows' texts and marks are the model's, which the list asks for as it paints: a
     // rebuild of the table (emptied and filled again, several times in one edit's cascade)
     // costs no more than the row count, and that only once.
-    CreateChild(in_parent, WC_LISTVIEWW, L"",
+    CreateChild(m_parent, WC_LISTVIEWW, L"",
                 LVS_REPORT | LVS_OWNERDATA | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_BORDER);
+    ::SetWindowPos(m_handle, m_madeAfter ? m_madeAfter : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Subclass(m_handle);
     ::SendMessageW(m_handle, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP | LVS_EX_DOUBLEBUFFER);
-    SetColumn(m_handle, 0, L"", 0, true);
-    SetColumn(m_handle, 1, L"", 0, true);
-    RowsCleared();
+    for (int index = 0; index < 2; ++index) SetColumn(m_handle, index, m_columns[index].title, m_columns[index].width, true);
+    if (m_font) ApplyFont();
+    ShowRowCount();
 }
 
 void TWin32ValueList::SetFont(HFONT in_font)
 {
-    TWin32Control::SetFont(in_font);
+    m_font = in_font;
+    if (m_handle) ApplyFont();
+}
+
+void TWin32ValueList::ApplyFont()
+{
+    TWin32Control::SetFont(m_font);
     LOGFONTW description{};
-    ::GetObjectW(in_font, sizeof description, &description);
+    ::GetObjectW(m_font, sizeof description, &description);
     description.lfWeight = FW_BOLD;
     if (m_boldFont) ::DeleteObject(m_boldFont);
     m_boldFont = ::CreateFontIndirectW(&description);
-    MakeMarkImage();
-}
-
-void TWin32ValueList::MakeMarkImage()
-{
     // A diamond as high as the font's letters, in the text colour.
-    LOGFONTW description{};
-    ::GetObjectW(m_boldFont, sizeof description, &description);
     if (m_marks) ::ImageList_Destroy(m_marks);
     m_marks = MakeChangeMarkImages(std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2),
                                    ::GetSysColor(COLOR_WINDOWTEXT));
@@ -95,12 +118,15 @@ void TWin32ValueList::MakeMarkImage()
 void TWin32ValueList::SetColumns(const std::string& in_keyTitle, int in_keyWidth, const std::string& in_valueTitle,
                                  int in_valueWidth)
 {
-    SetColumn(m_handle, 0, Utf16FromUtf8(in_keyTitle), in_keyWidth, false);
-    SetColumn(m_handle, 1, Utf16FromUtf8(in_valueTitle), in_valueWidth, false);
+    m_columns[0] = {Utf16FromUtf8(in_keyTitle), in_keyWidth};
+    m_columns[1] = {Utf16FromUtf8(in_valueTitle), in_valueWidth};
+    if (!m_handle) return;
+    for (int index = 0; index < 2; ++index) SetColumn(m_handle, index, m_columns[index].title, m_columns[index].width, false);
 }
 
 std::string TWin32ValueList::CellText(int in_row, int in_column) const
 {
+    if (!m_handle) return {};
     wchar_t text[128] = {};
     LVITEMW item{};
     item.iSubItem = in_column;
@@ -118,7 +144,7 @@ void TWin32ValueList::RowCountChanged()
 {
     // Setting the count costs the list view its scroll bars and header each time (about as
     // much as creating a control under Wine), and a rebuild changes it once per row.
-    if (m_rowCountStale) return;
+    if (!m_handle || m_rowCountStale) return; // a list view yet to be made learns it then
     m_rowCountStale = true;
     ::InvalidateRect(m_handle, nullptr, FALSE);
 }
@@ -133,7 +159,7 @@ void TWin32ValueList::ShowRowCount()
 void TWin32ValueList::RowMarkChanged(int in_row, bool, const std::string&)
 {
     // A list waiting for its count repaints every row anyway.
-    if (!m_rowCountStale) ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
+    if (m_handle && !m_rowCountStale) ::SendMessageW(m_handle, LVM_REDRAWITEMS, static_cast<WPARAM>(in_row), in_row);
 }
 
 LRESULT TWin32ValueList::WindowMessage(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
