@@ -43,7 +43,7 @@ void TWin32Control::MoveTo(const RECT& in_place)
                  TRUE);
 }
 
-void TWin32Control::SetFont(HFONT in_font) { ::SendMessageW(m_handle, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), TRUE); }
+void TWin32Control::SetFont(HFONT in_font) { SetWindowFont(m_handle, in_font); }
 
 void TWin32Control::SetEnabled(bool in_enabled) { ::EnableWindow(m_handle, in_enabled); }
 
@@ -130,6 +130,12 @@ unsigned ShiftStateNow()
     if (::GetKeyState(VK_MENU) < 0) shift |= ssAlt;
     if (::GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
     return shift;
+}
+
+void SetWindowFont(HWND in_window, HFONT in_font)
+{
+    // A window that does not show yet is drawn whole when it does.
+    ::SendMessageW(in_window, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), ::IsWindowVisible(in_window));
 }
 
 int DotsPerInchOf(HWND in_window)

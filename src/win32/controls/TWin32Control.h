@@ -67,6 +67,8 @@ std::string WindowTextUtf8(HWND in_window);
 void MoveFocusAsTab(HWND in_from, bool in_backward);
 // The modifier keys held now, as the layer counts them.
 unsigned ShiftStateNow();
+// Gives in_window in_font, redrawn if it shows.
+void SetWindowFont(HWND in_window, HFONT in_font);
 // The dots per inch of in_window's screen (Windows 10's per-monitor value where there is one,
 // else the system's).
 int DotsPerInchOf(HWND in_window);

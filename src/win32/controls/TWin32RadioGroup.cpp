@@ -55,7 +55,7 @@ void TWin32RadioGroup::MoveTo(const RECT& in_place)
 void TWin32RadioGroup::SetFont(HFONT in_font)
 {
     TWin32Control::SetFont(in_font);
-    for (HWND item : m_items) ::SendMessageW(item, WM_SETFONT, reinterpret_cast<WPARAM>(in_font), TRUE);
+    for (HWND item : m_items) SetWindowFont(item, in_font);
 }
 
 void TWin32RadioGroup::SetText(int in_item, const std::string& in_text)
