@@ -48,8 +48,8 @@ void TWin32SpinEdit::Create(HWND in_parent)
     Subclass(m_handle);
     // No buddy (which the up-down would move, focus and write into): placed beside the
     // edit. Its position stays in the middle of its range, so both arrows always report.
-    // Made at no size and moved to its place: created at its size, Wine's up-down comes out a
-    // pixel narrower.
+    // Moved to its place once made: a vertical up-down gives itself its default width when
+    // it is created.
     m_upDown = ::CreateWindowExW(0, UPDOWN_CLASSW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, in_parent, nullptr,
                                  ::GetModuleHandleW(nullptr), nullptr);
     ::MoveWindow(m_upDown, arrows.left, arrows.top, arrows.right - arrows.left, arrows.bottom - arrows.top, FALSE);
