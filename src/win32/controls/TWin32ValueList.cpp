@@ -18,6 +18,12 @@ void SetColumn(HWND in_list, int in_index, const std::wstring& in_title, int in_
     ::SendMessageW(in_list, in_insert ? LVM_INSERTCOLUMNW : LVM_SETCOLUMNW, in_index, reinterpret_cast<LPARAM>(&column));
 }
 
+// A row's text in in_column (0: the key).
+const std::string& CellOf(const TValueListModel::TRow& in_row, int in_column)
+{
+    return in_column == 0 ? in_row.Key : in_row.Value;
+}
+
 } // namespace
 
 HIMAGELIST MakeChangeMarkImages(int in_size, COLORREF in_color)
@@ -126,7 +132,7 @@ void TWin32ValueList::SetColumns(const std::string& in_keyTitle, int in_keyWidth
 
 std::string TWin32ValueList::CellText(int in_row, int in_column) const
 {
-    if (!m_handle) return {};
+    if (!m_handle) return CellOf(m_model.Row(in_row), in_column);
     wchar_t text[128] = {};
     LVITEMW item{};
     item.iSubItem = in_column;
@@ -188,7 +194,7 @@ bool TWin32ValueList::Notified(UINT in_message, WPARAM, LPARAM in_l, LRESULT& ou
         LVITEMW& item = reinterpret_cast<NMLVDISPINFOW*>(in_l)->item;
         const TValueListModel::TRow& row = m_model.Row(item.iItem);
         if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
-            const std::wstring text = Utf16FromUtf8(item.iSubItem == 0 ? row.Key : row.Value);
+            const std::wstring text = Utf16FromUtf8(CellOf(row, item.iSubItem));
             std::wcsncpy(item.pszText, text.c_str(), static_cast<std::size_t>(item.cchTextMax) - 1);
             item.pszText[item.cchTextMax - 1] = L'\0';
         }

@@ -31,7 +31,8 @@ public:
     void SetFont(HFONT in_font) override;
     void SetColumns(const std::string& in_keyTitle, int in_keyWidth, const std::string& in_valueTitle,
                     int in_valueWidth);
-    // What a row's cell shows (column 0: the key); nothing before the list view is made.
+    // What a row's cell shows (column 0: the key); before the list view is made, what it will
+    // show: the model's row.
     std::string CellText(int in_row, int in_column) const;
     TValueListModel& Model() { return m_model; }
 
