@@ -12,14 +12,9 @@
 
 namespace {
 
-// The device's time-outs here: a silent device costs a few hundred milliseconds.
-const TProtocolTimeouts Quick = {12, 10};
-
 class MainWindowDeviceTest : public MainWindowCommandFixture {
 protected:
     ~MainWindowDeviceTest() override { SetComPortLister(nullptr); }
-
-    void OpenOn(const std::string& in_port) { MainWindowCommandFixture::OpenOn(in_port, Quick); }
 };
 
 const std::string ConnectionBox = "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
@@ -52,7 +47,7 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
         SCOPED_TRACE(command.control);
         {
             devsim::TDeviceSimulator device;
-            OpenOn(device.SlavePath());
+            OpenOn(device.SlavePath(), QuickTimeouts);
             EXPECT_EQ(Click(command.control), command.answering);
             EXPECT_FALSE(window->theComPort.Connected());
         }
@@ -60,10 +55,10 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
             devsim::TOptions options;
             options.Behaviour.Silent = true;
             devsim::TDeviceSimulator nobody(options);
-            OpenOn(nobody.SlavePath());
+            OpenOn(nobody.SlavePath(), QuickTimeouts);
             EXPECT_EQ(Click(command.control), command.silent);
         }
-        OpenOn((folder.Path() / "no-such-port").string());
+        OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
         EXPECT_EQ(Click(command.control), command.missing);
         ASSERT_EQ(dialogs.messageDetails.size(), 1u);
         EXPECT_EQ(dialogs.messageDetails[0].rfind("Port " + (folder.Path() / "no-such-port").string()
@@ -80,7 +75,7 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
 TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened)
 {
     devsim::TDeviceSimulator device;
-    OpenOn("COM10");
+    OpenOn("COM10", QuickTimeouts);
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
     EXPECT_EQ(Click("btnScanComPorts"), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "status Gerät am ComPort gefunden: "
@@ -104,7 +99,7 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
     devsim::TOptions options;
     options.Words = {2, 1500, 50, 200, 300, 9999, 5, 10, 1, 2, 3, 0xABCD, 0, 0, 0, 0xFFFF};
     devsim::TDeviceSimulator device(options);
-    OpenOn(device.SlavePath());
+    OpenOn(device.SlavePath(), QuickTimeouts);
     Click("btnReadHeader");
     // Word 7 is stored again as the box shows it (1); the rest as the device sent it.
     EXPECT_EQ(Word(2), 1500);
@@ -132,7 +127,7 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     devsim::TOptions options;
     options.Words = {1, 2000, 0, 100, 100, 6665, 0, 0, 0, 0, 0, 7, 0, 0, 0, 0};
     devsim::TDeviceSimulator device(options);
-    OpenOn(device.SlavePath());
+    OpenOn(device.SlavePath(), QuickTimeouts);
     dialogs.comparisonAnswers = {false};
     EXPECT_EQ(Click("menuCompareDevice"),
               (std::vector<std::string>{"status Daten auslesen ...", "status Daten ausgelesen."}));
@@ -148,7 +143,7 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     EXPECT_EQ(window->seIMax.Text(), "2000");
 
     // No device: the connection box, the read's failure text, and no comparison.
-    OpenOn((folder.Path() / "no-such-port").string());
+    OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
     dialogs.comparisons.clear();
     EXPECT_EQ(Click("menuCompareDevice"), (std::vector<std::string>{"status Daten auslesen ...", ConnectionBox,
                                                                      "status Daten auslesen ... Fehlgeschlagen!"}));

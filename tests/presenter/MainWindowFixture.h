@@ -69,6 +69,9 @@ protected:
     std::unique_ptr<TfrmMain> window;
 };
 
+// The device's time-outs on pseudo-terminals: a silent device costs a few hundred milliseconds.
+inline const TProtocolTimeouts QuickTimeouts = {12, 10};
+
 class MainWindowCommandFixture : public MainWindowFixture {
 protected:
     // Opens the window on in_port with the device's time-outs in_timeouts (the protocol's

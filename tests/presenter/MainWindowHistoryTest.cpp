@@ -12,22 +12,12 @@
 
 namespace {
 
-const TProtocolTimeouts Quick = {12, 10};
-
-class MainWindowHistoryTest : public MainWindowFixture {
+class MainWindowHistoryTest : public MainWindowCommandFixture {
 protected:
-    void OpenOn(const std::string& in_port)
-    {
-        Open();
-        window->theComPort.SetPort(in_port);
-        window->UseDeviceTimeouts(Quick);
-    }
-
     // The statuses one click showed.
-    std::vector<std::string> Click(const std::string& in_control)
+    std::vector<std::string> StatusesOf(const std::string& in_control)
     {
-        journal.clear();
-        window->Click(in_control);
+        Click(in_control);
         return Statuses();
     }
 
@@ -48,20 +38,20 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     devsim::TOptions options;
     options.Words = DeviceWords;
     devsim::TDeviceSimulator device(options);
-    OpenOn(device.SlavePath());
+    OpenOn(device.SlavePath(), QuickTimeouts);
 
     // A store before anything was read or written: the window cannot know what the EEPROM
     // now holds, so it adds nothing and says nothing.
-    EXPECT_EQ(Click("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    EXPECT_EQ(StatusesOf("btnWriteToEEPROM").back(), "Befehl gesendet!");
     EXPECT_TRUE(Entries().empty());
 
-    EXPECT_EQ(Click("btnReadHeader").back(), "Daten ausgelesen.");
+    EXPECT_EQ(StatusesOf("btnReadHeader").back(), "Daten ausgelesen.");
     window->seIMax.TextEdited("1600");
-    EXPECT_EQ(Click("btnWriteHeader").back(), "Daten geschrieben!");
+    EXPECT_EQ(StatusesOf("btnWriteHeader").back(), "Daten geschrieben!");
     const TSettingsHeader written = *theSettingsHeader;
-    EXPECT_EQ(Click("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    EXPECT_EQ(StatusesOf("btnWriteToEEPROM").back(), "Befehl gesendet!");
     dialogs.comparisonAnswers = {false};
-    EXPECT_EQ(Click("menuCompareDevice").back(), "Daten ausgelesen.");
+    EXPECT_EQ(StatusesOf("menuCompareDevice").back(), "Daten ausgelesen.");
 
     const std::vector<THistoryEntry> entries = Entries();
     ASSERT_EQ(KindsOf(entries), "read stored written read");
@@ -73,7 +63,7 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[0])), device.Words());
 
     // Failed commands add nothing.
-    OpenOn((folder.Path() / "no-such-port").string());
+    OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
     for (const char* command : {"btnReadHeader", "btnWriteHeader", "btnWriteToEEPROM", "menuCompareDevice"})
         Click(command);
     EXPECT_EQ(Entries().size(), entries.size());
@@ -86,9 +76,9 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     devsim::TDeviceSimulator device(options);
     // A file where the folder belongs: nothing can be added, also not by root.
     WriteFile(HistoryPath(), "not a folder");
-    OpenOn(device.SlavePath());
+    OpenOn(device.SlavePath(), QuickTimeouts);
 
-    const std::vector<std::string> read = Click("btnReadHeader");
+    const std::vector<std::string> read = StatusesOf("btnReadHeader");
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0], "Daten auslesen ...");
     EXPECT_EQ(read[1].rfind("Daten ausgelesen. Warnung: Verlauf nicht fortgeschrieben (", 0), 0u) << read[1];
@@ -98,9 +88,9 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 
     device.ClearReceived();
-    EXPECT_EQ(Click("btnWriteHeader").back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
+    EXPECT_EQ(StatusesOf("btnWriteHeader").back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
-    const std::string stored = Click("btnWriteToEEPROM").back();
+    const std::string stored = StatusesOf("btnWriteToEEPROM").back();
     EXPECT_EQ(stored.rfind("Befehl gesendet! Warnung: ", 0), 0u);
     EXPECT_EQ(ReadTextFile(HistoryPath()), "not a folder");
 
@@ -117,7 +107,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     devsim::TOptions options;
     options.Words = DeviceWords;
     devsim::TDeviceSimulator device(options);
-    OpenOn(device.SlavePath());
+    OpenOn(device.SlavePath(), QuickTimeouts);
     Click("btnReadHeader");
     window->seIMax.TextEdited("1600");
     Click("btnWriteHeader");
