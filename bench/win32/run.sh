@@ -3,7 +3,8 @@
 # a minimal Win32 window under Wine, with the null graphics driver and on a virtual X display,
 # taken in turns in one run: the median of RUNS starts each (default 10), as the whole process
 # Wine starts (wall) and from entry to the end of the first paint (in the program), and the
-# window's figures as a ratio of the minimal window's. Usage: run.sh [RUNS]
+# window's figures as a ratio of the minimal window's (of the medians, and the median of each
+# round's own ratio). Usage: run.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-10}
@@ -49,6 +50,18 @@ measure() {
   printf '%-12s minimal window: wall %8d us   first paint %8d us   (median of %d)\n' "$1" "$base_wall" "$base_paint" "$runs"
   printf '%-12s SettingsTool:   wall %8d us   "Bereit." painted %8d us   ratio wall %.2f, paint %.2f\n' "$1" "$wall" \
     "$paint" "$(echo "$wall / $base_wall" | bc -l)" "$(echo "$paint / $base_paint" | bc -l)"
+  # On a shared machine the speed drifts within a run: each start beside the baseline's start
+  # just before it tells more than the two medians.
+  printf '%-12s median of the rounds'"'"' own ratios:                              wall %.2f, paint %.2f\n' "$1" \
+    "$(round_ratios base_walls walls)" "$(round_ratios base_paints paints)"
+}
+
+# The median of the ratios second[i] / first[i] of two arrays named by $1 and $2.
+round_ratios() {
+  local -n first=$1 second=$2
+  local i
+  for i in "${!first[@]}"; do echo "${second[$i]} ${first[$i]}"; done |
+    awk '{ printf "%.6f\n", $1 / $2 }' | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
 wine_use_null_graphics
