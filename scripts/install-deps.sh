@@ -9,6 +9,9 @@ packages=(
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
   poppler-utils
   wine wine64 g++-mingw-w64-x86-64-posix googletest wixl locales
+  # Wine's loader without its preloader exits now and then, silently, when address-space
+  # randomisation has put its heap where Wine's fixed pages must go.
+  wine64-preloader
   fonts-wine xdotool x11-xkb-utils
   dpkg-dev lintian desktop-file-utils file
   clang libclang-rt-14-dev
