@@ -18,6 +18,7 @@ protected:
         if (!port || !*port) GTEST_SKIP() << "no COM port mapped to the simulator";
         m_port = port;
     }
+    ~MainWindowComTest() override { SetComPortLister(nullptr); }
 
     std::string m_port;
 };
@@ -35,6 +36,17 @@ TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
     EXPECT_EQ(Click("btnWriteToEEPROM"), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
                                                                     "status Befehl gesendet!"}));
     EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(MainWindowComTest, SearchFindsTheDeviceOnACOMPortAndTakesThePort)
+{
+    OpenOn("COM10");
+    // The system's list also holds the machine's own serial ports, which may not open here.
+    SetComPortLister([&] { return std::vector<std::string>{m_port}; });
+    EXPECT_EQ(Click("btnScanComPorts"), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
+                                                                   "status Gerät am ComPort gefunden: " + m_port}));
+    EXPECT_EQ(window->theComPort.Port(), m_port);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
