@@ -5,10 +5,7 @@
 #include <iostream>
 #include <streambuf>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32.h"
 #include <shellapi.h>
 
 #include "Utf16.h"

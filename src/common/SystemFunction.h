@@ -4,13 +4,7 @@
 // Wine, importing comdlg32 and shell32 at start costs more than the whole window's set-up, and
 // SetupAPI a quarter of it. Windows only.
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "Win32.h"
 
 #include <stdexcept>
 #include <string>

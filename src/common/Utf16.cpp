@@ -1,9 +1,6 @@
 #include "Utf16.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32.h"
 
 #include <climits>
 #include <stdexcept>

@@ -8,10 +8,7 @@
 
 #include <map>
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "Win32.h"
 #include <setupapi.h>
 
 namespace {
