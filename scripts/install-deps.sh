@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial strace
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
   poppler-utils
-  wine wine64 g++-mingw-w64-x86-64-posix googletest wixl locales
+  wine wine64 g++-mingw-w64-x86-64-posix googletest wixl msitools locales
   # Wine's loader without its preloader exits now and then, silently, when address-space
   # randomisation has put its heap where Wine's fixed pages must go.
   wine64-preloader
