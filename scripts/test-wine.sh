@@ -119,8 +119,8 @@ run_typing_test() {
 
 # The window against the simulator through a Wine COM port on the virtual display, as a user
 # drives it with xdotool: "Bereit." after the start, Alt+A reads the simulator's words into
-# the fields, "05" typed into a field leaves "5", a port that is gone gives the real message
-# box, Alt+F4 closes. WindowReader reads the window from outside.
+# the fields, "05" typed into a field leaves "5", Enter moves on as Tab does and Tab walks the
+# fields in order, a port that is gone gives the real message box, Alt+F4 closes. WindowReader reads the window from outside.
 run_window_e2e_test() {
   echo "--- xdotool drives wine SettingsTool.exe against devsim"
   local folder=$build_dir/window-e2e title pid window
@@ -138,6 +138,7 @@ run_window_e2e_test() {
   local failed=0
   await() { await_window "$title" "$1" || { failed=1; return 1; }; }
   field_at() { read_window "$title" | sed -n "s/^field: .* @\([0-9]*\),\([0-9]*\)$/\1 \2/p" | sed -n "$1p"; }
+  focus_on() { local place; place=$(field_at "$1"); await "^focus: .* @${place/ /,}$"; }
   (cd "$folder" && wine SettingsTool.exe) &
   pid=$!
   window=$(wine_window_id "$title") || failed=1
@@ -150,6 +151,11 @@ run_window_e2e_test() {
     xdotool key Tab
     xdotool type --delay 50 05
     await "^field: 5 @"
+    # Enter moves on as Tab does: from Offset to Gain; two Tabs more reach Dither Frequency.
+    xdotool key Return
+    focus_on 3
+    xdotool key Tab Tab
+    focus_on 5
     # The simulator gone, its port cannot be opened: the message box, closed by Enter.
     stop_devsim
     xdotool key alt+a

@@ -1,8 +1,9 @@
 // Reads another program's main window from outside, for the end-to-end runs on a virtual
 // display (scripts/test-wine.sh; the installed program in scripts/test-package.sh):
 // WindowReader TITLE prints, as UTF-8 lines, "status: TEXT" (the status bar), "field: TEXT
-// @X,Y" for each edit in creation order with its middle on the screen, and "box: TEXT" for
-// each message box that program shows. Exit code 1 when there is no window of that title.
+// @X,Y" for each edit in creation order with its middle on the screen, "focus: TEXT @X,Y" for
+// the control that has the keyboard focus, and "box: TEXT" for each message box that program
+// shows. Exit code 1 when there is no window of that title.
 #include "Utf16.h"
 #include "Win32.h"
 
@@ -48,17 +49,20 @@ std::string StatusTextOf(HWND in_bar)
     return Utf8FromUtf16(text);
 }
 
+// "KIND: TEXT @X,Y", with the middle of the control on the screen, where a click goes.
+void PrintControl(const char* in_kind, HWND in_control)
+{
+    RECT place;
+    ::GetWindowRect(in_control, &place);
+    std::printf("%s: %s @%ld,%ld\n", in_kind, TextOf(in_control).c_str(), (place.left + place.right) / 2,
+                (place.top + place.bottom) / 2);
+}
+
 BOOL CALLBACK PrintChild(HWND in_child, LPARAM)
 {
     const std::wstring kind = ClassOf(in_child);
     if (kind == L"msctls_statusbar32") std::printf("status: %s\n", StatusTextOf(in_child).c_str());
-    if (kind == L"Edit") {
-        // With the middle of the field on the screen, where a click goes.
-        RECT place;
-        ::GetWindowRect(in_child, &place);
-        std::printf("field: %s @%ld,%ld\n", TextOf(in_child).c_str(), (place.left + place.right) / 2,
-                    (place.top + place.bottom) / 2);
-    }
+    if (kind == L"Edit") PrintControl("field", in_child);
     return TRUE;
 }
 
@@ -80,7 +84,11 @@ int wmain(int argc, wchar_t** argv)
     if (!window) return 1;
     ::EnumChildWindows(window, PrintChild, 0);
     DWORD process = 0;
-    ::GetWindowThreadProcessId(window, &process);
+    // The focus belongs to the window's thread, not to this process.
+    GUITHREADINFO thread{};
+    thread.cbSize = sizeof thread;
+    if (::GetGUIThreadInfo(::GetWindowThreadProcessId(window, &process), &thread) && thread.hwndFocus)
+        PrintControl("focus", thread.hwndFocus);
     ::EnumWindows(PrintBox, static_cast<LPARAM>(process));
     return 0;
 }
