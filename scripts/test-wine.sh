@@ -120,7 +120,8 @@ run_typing_test() {
 # The window against the simulator through a Wine COM port on the virtual display, as a user
 # drives it with xdotool: "Bereit." after the start, Alt+A reads the simulator's words into
 # the fields, "05" typed into a field leaves "5", Enter moves on as Tab does and Tab walks the
-# fields in order, a port that is gone gives the real message box, Alt+F4 closes. WindowReader reads the window from outside.
+# fields in order, a port that is gone gives the real message box, Alt+F4 closes.
+# WindowReader reads the window from outside.
 run_window_e2e_test() {
   echo "--- xdotool drives wine SettingsTool.exe against devsim"
   local folder=$build_dir/window-e2e title pid window
