@@ -12,10 +12,7 @@
 
 namespace {
 
-class MainWindowDeviceTest : public MainWindowCommandFixture {
-protected:
-    ~MainWindowDeviceTest() override { SetComPortLister(nullptr); }
-};
+using MainWindowDeviceTest = MainWindowCommandFixture;
 
 const std::string ConnectionBox = "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
 

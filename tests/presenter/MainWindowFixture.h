@@ -74,6 +74,9 @@ inline const TProtocolTimeouts QuickTimeouts = {12, 10};
 
 class MainWindowCommandFixture : public MainWindowFixture {
 protected:
+    // A test may give the search a port list of its own; the next one gets the system's.
+    ~MainWindowCommandFixture() override { SetComPortLister(nullptr); }
+
     // Opens the window on in_port with the device's time-outs in_timeouts (the protocol's
     // unless given).
     void OpenOn(const std::string& in_port, const TProtocolTimeouts& in_timeouts = {})

@@ -18,7 +18,6 @@ protected:
         if (!port || !*port) GTEST_SKIP() << "no COM port mapped to the simulator";
         m_port = port;
     }
-    ~MainWindowComTest() override { SetComPortLister(nullptr); }
 
     std::string m_port;
 };
