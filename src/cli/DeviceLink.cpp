@@ -129,11 +129,23 @@ void TDeviceLink::Open()
     Guarded([this] { m_device.doConnect(); });
 }
 
+void TDeviceLink::CheckQuiet(int32_t in_result)
+{
+    if (in_result != TDisplayComPort::LineNeverQuiet) return;
+    Abandon();
+    throw ECtlFailure(ExitPortOrDevice, "port " + PortName() + ": bytes kept coming for " +
+                                            std::to_string(m_device.AnswerTimeMs()) +
+                                            " ms before the command could be sent (a device that does not stop sending?); "
+                                            "nothing was sent");
+}
+
 bool TDeviceLink::TryReadHeader(TSettingsHeader& out_header)
 {
     Open();
     m_trace.Frame(PortName(), ">", "I");
-    if (Guarded([&] { return m_device.ReadDisplayHeader(out_header); }) != 0) {
+    const int32_t result = Guarded([&] { return m_device.ReadDisplayHeader(out_header); });
+    CheckQuiet(result);
+    if (result != 0) {
         m_trace.Note(PortName(), "< no full header");
         Abandon();
         return false;
@@ -146,10 +158,8 @@ TSettingsHeader TDeviceLink::ReadHeader()
 {
     TSettingsHeader header;
     if (TryReadHeader(header)) return header;
-    const TProtocolTimeouts& timeouts = m_device.Timeouts();
-    const int32_t milliseconds = timeouts.Multiplier * static_cast<int32_t>(TSettingsHeader::FileSize) + timeouts.Constant;
     throw ECtlFailure(ExitPortOrDevice, "port " + PortName() + ": no full header (32 bytes) came back within " +
-                                            std::to_string(milliseconds) +
+                                            std::to_string(m_device.AnswerTimeMs()) +
                                             " ms; a late answer may still come, and the next command could take it "
                                             "for its own: give a slow device more time (--timeout-ms)");
 }
@@ -170,6 +180,7 @@ TSettingsHeader TDeviceLink::ReadAgreedHeader()
 
 void TDeviceLink::CheckSent(std::size_t in_frameSize, int32_t in_result)
 {
+    CheckQuiet(in_result);
     if (in_result == 0) return;
     Abandon();
     throw ECtlFailure(ExitPortOrDevice,

@@ -78,6 +78,7 @@ private:
     auto Guarded(Action in_action) -> decltype(in_action());
     void Abandon(); // closes without raising
     void CheckSent(std::size_t in_frameSize, int32_t in_result);
+    void CheckQuiet(int32_t in_result); // a line that never became quiet: ECtlFailure
 
     TComPort m_port{"theComPort"};
     TDisplayComPort m_device;

@@ -128,6 +128,19 @@ void CheckHeaderFields(const TSettingsHeader& in_header, const TLimitsSource& in
     }
 }
 
+std::vector<std::string> FieldsOutsideLimits(const TSettingsHeader& in_header, const TLimitsSource& in_limits)
+{
+    std::vector<std::string> outside;
+    for (const TSettingsField& field : SettingsFields()) {
+        const uint32_t value = GetFieldValue(field, in_header);
+        const TRange range = AllowedRange(field, in_limits);
+        if (value < range.Min || value > range.Max)
+            outside.push_back(std::string(field.Key) + "=" + std::to_string(value) + " (" + std::to_string(range.Min) + ".." +
+                              std::to_string(range.Max) + ")");
+    }
+    return outside;
+}
+
 std::string FieldsHelpText(const TLimitsSource& in_limits)
 {
     std::string text = "Fields (NAME for --set NAME=VALUE; ranges of the " + in_limits.Description + "):\n";

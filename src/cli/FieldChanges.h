@@ -34,5 +34,10 @@ void ApplyFieldChanges(const std::vector<TFieldChange>& in_changes, TSettingsHea
 // outside its range raises ECtlFailure(ExitUsage) with --set's message, naming in_source.
 void CheckHeaderFields(const TSettingsHeader& in_header, const TLimitsSource& in_limits, const std::string& in_source);
 
+// Each named field outside its range, as "input_mode=7680 (1..3)"; empty when all lie within.
+// An answer of the device is checked so: the rest of an earlier answer shifts the words, and
+// a shifted header's fields rarely all lie within their ranges.
+std::vector<std::string> FieldsOutsideLimits(const TSettingsHeader& in_header, const TLimitsSource& in_limits);
+
 // For a command's help: each field's name, meaning and allowed range.
 std::string FieldsHelpText(const TLimitsSource& in_limits);

@@ -44,7 +44,8 @@ const char* const ExitCodesText =
     "  1  diff: the two differ; write: the read-back check failed\n"
     "  2  usage error, or a value outside the limits: a --set value, or a field of the file\n"
     "     to write (nothing was sent)\n"
-    "  3  port or device failure: cannot open, no or short answer, bytes not all sent;\n"
+    "  3  port or device failure: cannot open, no or short answer, an answer with fields outside\n"
+    "     the limits where a command builds on it, bytes not all sent;\n"
     "     find: no device answered\n"
     "  4  file error: a header, limits or port settings file cannot be read or written, or a\n"
     "     header file does not hold exactly 32 bytes\n"
@@ -118,13 +119,38 @@ int RunPorts(bool in_json)
     return ExitDone;
 }
 
+// What makes an answer suspect: fields outside the limits. The rest of an earlier answer
+// shifts the words, and a shifted header's fields rarely all lie within their ranges. Empty
+// when all do.
+std::string OutsideLimitsText(const TSettingsHeader& in_header, const TLimitsSource& in_limits)
+{
+    const std::vector<std::string> outside = FieldsOutsideLimits(in_header, in_limits);
+    return outside.empty() ? std::string() : "fields outside the " + in_limits.Description + ": " + JoinedNames(outside);
+}
+
+// A read that only shows what the device holds. An answer with fields outside the limits is
+// shown with a warning and kept out of the history, where "@N" could restore it.
+TSettingsHeader ReadShown(TDeviceLink& ref_link, TCtlHistory& ref_history, const TLimitsSource& in_limits)
+{
+    const TSettingsHeader header = ref_link.ReadHeader();
+    ref_link.Close();
+    const std::string outside = OutsideLimitsText(header, in_limits);
+    if (outside.empty()) {
+        ref_history.Add(THistoryKind::Read, ref_link.PortName(), header);
+    } else {
+        std::cerr << "settingsctl: warning: port " << ref_link.PortName() << " answered with " << outside
+                  << "; unless the device holds these, the answer is the late answer to an earlier request: read "
+                     "again. It is not kept in the device history\n";
+    }
+    return header;
+}
+
 int RunRead(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, const std::string& in_outputFile,
             bool in_json)
 {
+    const TLimitsSource limits = LoadLimits(in_options.LimitsFile);
     TDeviceLink link(in_options.Port, ref_trace);
-    const TSettingsHeader header = link.ReadHeader();
-    link.Close();
-    ref_history.Add(THistoryKind::Read, link.PortName(), header);
+    const TSettingsHeader header = ReadShown(link, ref_history, limits);
     // Shown before the file is saved, so that a failed save loses nothing read.
     if (in_json) {
         nlohmann::ordered_json document = {{"port", link.PortName()}};
@@ -224,10 +250,23 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
 
     TDeviceLink link(in_options.Port, ref_trace);
     if (in_write.File.empty()) {
-        header = link.ReadAgreedHeader();
-        ref_history.Add(THistoryKind::Read, link.PortName(), header);
+        const TSettingsHeader held = link.ReadAgreedHeader();
+        header = held;
         ApplyFieldChanges(changes, header);
+        // What is sent is built on the answer: an answer shifted by the rest of an earlier one
+        // would be written back.
+        const std::string outside = OutsideLimitsText(header, limits);
+        if (!outside.empty())
+            throw ECtlFailure(ExitPortOrDevice, "port " + link.PortName() + ": the device's answer" +
+                                                    (changes.empty() ? "" : " with the --set changes") + " holds " + outside +
+                                                    "; a late answer to an earlier request? Nothing was sent");
+        ref_history.Add(THistoryKind::Read, link.PortName(), held);
     } else if (const auto held = HeldForHistory(link, ref_history, "the write")) {
+        const std::string outside = checkFile ? OutsideLimitsText(*held, limits) : std::string();
+        if (!outside.empty())
+            throw ECtlFailure(ExitPortOrDevice,
+                              "port " + link.PortName() + ": what the device holds before the write, read for the device history, holds " +
+                                  outside + "; a late answer to an earlier request? Nothing was sent (--force takes the answer as it is)");
         ref_history.Add(THistoryKind::Read, link.PortName(), *held);
     }
     SayConvertedValues(changes, header);
@@ -244,8 +283,10 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
         document["verified"] = differences.empty();
         if (!differences.empty()) {
             link.Close();
-            // What the device holds now is the newest state, not the words sent.
-            ref_history.Add(THistoryKind::Read, link.PortName(), readBack);
+            // What the device holds now is the newest state, not the words sent; an answer
+            // shifted by the rest of an earlier one is not.
+            if (in_write.Force || OutsideLimitsText(readBack, limits).empty())
+                ref_history.Add(THistoryKind::Read, link.PortName(), readBack);
             std::cerr << "settingsctl: read-back check failed on " << link.PortName()
                       << ": these words differ (sent | read back):\n";
             PrintDifferences(std::cerr, header, readBack, differences);
@@ -328,9 +369,7 @@ int RunDiff(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& re
         if (in_source != "device") return LoadHeaderArgument(ref_history, in_source, in_pad);
         if (!deviceHeader) {
             link = std::make_unique<TDeviceLink>(in_options.Port, ref_trace);
-            deviceHeader = std::make_unique<TSettingsHeader>(link->ReadHeader());
-            link->Close();
-            ref_history.Add(THistoryKind::Read, link->PortName(), *deviceHeader);
+            deviceHeader = std::make_unique<TSettingsHeader>(ReadShown(*link, ref_history, LoadLimits(in_options.LimitsFile)));
         }
         return *deviceHeader;
     };

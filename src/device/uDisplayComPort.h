@@ -22,6 +22,8 @@ public:
     explicit TDisplayComPort(TComPort* ref_theComPort, TProtocolTimeouts in_timeouts = {});
 
     const TProtocolTimeouts& Timeouts() const { return m_timeouts; }
+    // The line's time in ms (rounded up) for in_bytes of 10 bits at in_port's rate.
+    static int32_t LineTimeMs(const TComPort& in_port, int32_t in_bytes);
     // The line's time in ms for the longest frame (33 bytes of 10 bits) at in_port's rate.
     static int32_t FrameLineTimeMs(const TComPort& in_port);
     // The shortest time-out constant an exchange can succeed with on in_port: the frame's
@@ -30,6 +32,19 @@ public:
     // the next request.
     static constexpr int32_t FrameTimeMarginMs = 100;
     static int32_t ShortestTimeoutConstant(const TComPort& in_port) { return FrameLineTimeMs(in_port) + FrameTimeMarginMs; }
+
+    // Before each command the line is made quiet: bytes that come until none has come for
+    // QuietTimeMs (QuietCharacters character times, at least 1 ms) are discarded, the rest
+    // of an answer an earlier request gave up on. A line that does not become quiet within
+    // the answer's time-out fails the command, nothing sent.
+    static constexpr int32_t QuietCharacters = 3;
+    static constexpr int32_t LineNeverQuiet = 5; // a command's result then
+    static int32_t QuietTimeMs(const TComPort& in_port);
+    // The longest wait for a whole answer, in ms.
+    int32_t AnswerTimeMs() const
+    {
+        return m_timeouts.Multiplier * static_cast<int32_t>(TSettingsHeader::FileSize) + m_timeouts.Constant;
+    }
 
     // 0 when all 32 bytes arrived and replaced the header's words; non-zero otherwise
     // (port not open, no answer, short answer), the header then unchanged.

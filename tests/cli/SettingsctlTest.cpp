@@ -1221,3 +1221,73 @@ TEST_F(Settingsctl, WriteAndStoreGiveJson)
     ASSERT_EQ(store.Code, 0) << store;
     EXPECT_EQ(json::parse(store.Out), (json{{"port", port}, {"stored", true}}));
 }
+
+// At a slow line, a device slow to answer has its answer cut by a read's time-out, and the
+// rest of it is still on the line when the next command starts. That command waits until the
+// line is quiet: a read shows what the device holds, a --set builds on it and keeps it.
+TEST_F(Settingsctl, TheRestOfAnAnswerCutByATimeOutBecomesNeitherAReadNorAWrite)
+{
+    devsim::TBehaviour slow;
+    slow.BaudRate = 1200; // 32 bytes: 267 ms
+    slow.DelayMs = 300;   // a read of 400 ms ends after about half of them
+    const std::string port = AddDevice(slow);
+    const std::string config = TextFile("ComPort.ini", "[theComPort]\nPort=" + port + "\nBaudRate=1200\n");
+    const devsim::TWords changed = With(Reference, {{9, 5}});
+    for (const char* next : {"write", "read"}) {
+        const TRun cut = RunSettingsctl({"read", "--config", config, "--timeout-ms", "400"});
+        ASSERT_EQ(cut.Code, 3) << cut;
+        const TRun run = next == std::string("write")
+                             ? RunSettingsctl({"write", "--config", config, "--timeout-ms", "3000", "--set", "p=5", "--json"})
+                             : RunSettingsctl({"read", "--config", config, "--timeout-ms", "3000", "--json"});
+        ASSERT_EQ(run.Code, 0) << run;
+        EXPECT_EQ(run.Err, "") << run;
+        EXPECT_EQ(json::parse(run.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(changed)) << next;
+        EXPECT_EQ(Simulator().Words(), changed) << next;
+    }
+    const json history = HistoryList();
+    EXPECT_EQ(Kinds(history), (std::vector<std::string>{"read", "written", "read"})) << history.dump(1);
+    if (history.size() == 3) {
+        EXPECT_EQ(history[2]["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
+    }
+}
+
+// A device slower than the port's rate says it is (a pace the port's settings do not know)
+// leaves gaps between its bytes longer than the line's quiet time, so the rest of a cut
+// answer may still come after the next request, and from then on each answer is shifted by
+// the same bytes: two answers agree. What a write would send is checked against the limits
+// and nothing is sent when a field lies outside; a read says so, and keeps no such answer.
+TEST_F(Settingsctl, AShiftedAnswerIsNeverWrittenBackNorKeptAndAReadWarnsOfIt)
+{
+    devsim::TBehaviour paced;
+    paced.BaudRate = 1200; // the port's settings say 38400
+    const std::string port = AddDevice(paced);
+    devsim::TWords held = Reference;
+    uint16_t p = 5;
+    for (int round = 1; round <= 3; ++round, ++p) {
+        const TRun cut = RunSettingsctl({"read", "--port", port, "--timeout-ms", "150"});
+        ASSERT_EQ(cut.Code, 3) << cut;
+        const TRun set = RunSettingsctl({"write", "--port", port, "--timeout-ms", "3000", "--set", "p=" + std::to_string(p)});
+        // A read-back check may fail on a shifted answer: the words went out all the same.
+        if (set.Code == 0 || set.Code == 1) {
+            held = With(held, {{9, p}});
+        } else {
+            EXPECT_EQ(set.Code, 3) << set;
+            EXPECT_NE(set.Err.find("holds fields outside the built-in limits: "), std::string::npos) << set;
+            EXPECT_NE(set.Err.find("Nothing was sent"), std::string::npos) << set;
+        }
+        EXPECT_EQ(Simulator().Words(), held) << round << "\n" << set;
+        Simulator().WaitForAnswers(Simulator().AnswerCount() + 1, std::chrono::milliseconds(100));
+
+        RunSettingsctl({"read", "--port", port, "--timeout-ms", "150"});
+        const TRun read = RunSettingsctl({"read", "--port", port, "--timeout-ms", "3000", "--json"});
+        ASSERT_EQ(read.Code, 0) << read;
+        const bool right = json::parse(read.Out)["words"].get<std::vector<uint16_t>>() == WordsOf(held);
+        const bool warned = read.Err.find("warning: port " + port + " answered with fields outside") != std::string::npos;
+        EXPECT_TRUE(right || warned) << round << "\n" << read;
+    }
+    // Only answers within the limits were kept: none of them is shifted.
+    for (const json& entry : HistoryList()) {
+        const auto words = entry["words"].get<std::vector<uint16_t>>();
+        EXPECT_TRUE(words[0] == 1 && words[15] == 65535) << entry.dump();
+    }
+}

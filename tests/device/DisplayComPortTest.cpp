@@ -206,3 +206,49 @@ TEST_F(DisplayComPort, AHangUpMidAnswerRaisesTheReadErrorAndLeavesTheHeader)
     device.doDisConnect();
     EXPECT_FALSE(device.isConnected());
 }
+
+// A read that gave up mid-answer leaves the rest of that answer on its way. Before each
+// command the line is made quiet, so the next answer is not that rest with the start of its
+// own behind it (a header shifted by some bytes).
+TEST_F(DisplayComPort, TheRestOfAnAnswerGivenUpOnIsDiscardedBeforeTheNextCommand)
+{
+    port.SetBaudRate(br1200); // quiet after 3 character times: 25 ms
+    devsim::TBehaviour slow;
+    slow.BaudRate = 1200;     // the answer's 32 bytes take 267 ms
+    slow.DelayMs = 250;       // the first read's 394 ms end after about half of them
+    simulator.SetBehaviour(slow);
+    simulator.SetWords(Marked);
+    device.doConnect();
+    header.Reset();
+    EXPECT_NE(device.ReadDisplayHeader(header), 0);
+    for (int read = 1; read <= 2; ++read) {
+        slow.DelayMs = 0;
+        simulator.SetBehaviour(slow);
+        header.Reset();
+        ASSERT_EQ(device.ReadDisplayHeader(header), 0) << read;
+        EXPECT_EQ(WordsOf(header), Marked) << read;
+    }
+    EXPECT_EQ(simulator.Received(), "III");
+    ExpectThePortsOwnTimeouts(port);
+    EXPECT_EQ(port.Timeouts.ReadInterval(), 0xFFFFFFFFu);
+}
+
+// A line that keeps bringing bytes for longer than an answer may take fails every command,
+// which sends nothing.
+TEST_F(DisplayComPort, ALineThatNeverBecomesQuietFailsTheCommandAndSendsNothing)
+{
+    port.SetBaudRate(br1200);
+    devsim::TBehaviour talkative;
+    talkative.BaudRate = 1200;
+    talkative.ExtraBytes = 160; // 1.3 s of bytes after the header
+    simulator.SetBehaviour(talkative);
+    device.doConnect();
+    ASSERT_EQ(device.ReadDisplayHeader(header), 0);
+    simulator.ClearReceived();
+    const auto start = Clock::now();
+    EXPECT_EQ(device.WriteDisplayHeader(header), TDisplayComPort::LineNeverQuiet);
+    EXPECT_GE(Clock::now() - start, QuickRead);
+    EXPECT_EQ(device.WriteEEPROM(), TDisplayComPort::LineNeverQuiet);
+    EXPECT_EQ(simulator.Received(), "");
+    ExpectThePortsOwnTimeouts(port);
+}
