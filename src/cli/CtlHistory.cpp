@@ -34,6 +34,15 @@ void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TS
     if (!failure.empty()) Warn(failure);
 }
 
+void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header)
+{
+    if (!m_enabled) return;
+    const std::string failure = m_history.Add(THistoryKind::Read, in_port, in_header);
+    if (!failure.empty())
+        throw ECtlFailure(ExitFile, "the device history cannot keep what the device holds before the write (" + failure +
+                                        "); nothing was sent (--no-history writes without keeping it)");
+}
+
 void TCtlHistory::Warn(const std::string& in_reason)
 {
     if (m_warned) return;
@@ -43,7 +52,7 @@ void TCtlHistory::Warn(const std::string& in_reason)
 }
 
 TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::string& in_argument, bool in_pad,
-                                   std::string* out_name)
+                                   std::string* out_name, std::optional<THistoryEntry>* out_entry)
 {
     std::optional<THistoryEntry> entry;
     try {
@@ -57,6 +66,7 @@ TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::str
         return LoadHeaderFile(in_argument, in_pad);
     }
     if (out_name) *out_name = "history entry " + in_argument + " (" + AbsolutePathText(entry->file) + ")";
+    if (out_entry) *out_entry = entry;
     try {
         return TDeviceHistory::Read(*entry);
     } catch (const EHeaderFileError& error) {

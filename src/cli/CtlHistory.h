@@ -16,6 +16,9 @@ public:
 
     bool Enabled() const { return m_enabled; }
     void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
+    // What the device holds before a write: an entry that cannot be written refuses the write
+    // (ECtlFailure(ExitFile)), as the state it replaces would be kept nowhere.
+    void KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header);
     // One warning for the whole command, whatever failed first.
     void Warn(const std::string& in_reason);
     std::vector<THistoryEntry> List() const { return m_history.List(); }
@@ -28,6 +31,7 @@ private:
 };
 
 // A header file named on the command line, or "@N": the history's N-th newest entry. Raises
-// ECtlFailure(ExitFile) as LoadHeaderFile does; out_name (optional) names the file for messages.
+// ECtlFailure(ExitFile) as LoadHeaderFile does; out_name (optional) names the file for messages,
+// out_entry (optional) receives the entry when in_argument names one.
 TSettingsHeader LoadHeaderArgument(const TCtlHistory& in_history, const std::string& in_argument, bool in_pad,
-                                   std::string* out_name = nullptr);
+                                   std::string* out_name = nullptr, std::optional<THistoryEntry>* out_entry = nullptr);

@@ -188,6 +188,7 @@ struct TWriteOptions {
     bool Store = false;
     bool Pad = false;
     bool Force = false;
+    bool AnyPort = false;
     bool Json = false;
 };
 
@@ -202,19 +203,25 @@ void SayConvertedValues(const std::vector<TFieldChange>& in_changes, const TSett
                       << in_header.getHeaderWord(change.Field->WordNumber) << ")\n";
 }
 
-// What the device holds before a command changes it, for the history only: a device that
-// does not answer (or a late answer that spoils the agreement) costs the entry and one
-// warning, not the command. A port that cannot be opened is the command's own failure.
-std::optional<TSettingsHeader> HeldForHistory(TDeviceLink& ref_link, TCtlHistory& ref_history, const char* in_before)
+// What the device holds before a write, kept in the history before anything is sent:
+// without it the write does not happen. A device that does not answer, an answer with fields
+// outside the limits (unless in_force) and a history that cannot be written each refuse it.
+void KeepHeldBeforeWrite(TDeviceLink& ref_link, TCtlHistory& ref_history, const TLimitsSource& in_limits, bool in_force)
 {
-    if (!ref_history.Enabled()) return std::nullopt;
-    ref_link.Open();
+    if (!ref_history.Enabled()) return;
+    const char* const unlessNoHistory = "; nothing was sent (--no-history writes without keeping what the device holds)";
+    TSettingsHeader held;
     try {
-        return ref_link.ReadAgreedHeader();
+        held = ref_link.ReadAgreedHeader();
     } catch (const ECtlFailure& failure) {
-        ref_history.Warn(std::string("what the device held before ") + in_before + " could not be read: " + failure.what());
-        return std::nullopt;
+        throw ECtlFailure(failure.Code(), std::string(failure.what()) + unlessNoHistory);
     }
+    const std::string outside = in_force ? std::string() : OutsideLimitsText(held, in_limits);
+    if (!outside.empty())
+        throw ECtlFailure(ExitPortOrDevice, "port " + ref_link.PortName() + ": the device's answer holds " + outside +
+                                                "; a late answer to an earlier request? Nothing was sent (--force takes "
+                                                "the answer as it is)");
+    ref_history.KeepBeforeWrite(ref_link.PortName(), held);
 }
 
 int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, TWriteOptions in_write)
@@ -240,15 +247,22 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
     std::vector<TFieldChange> changes;
     if (!in_write.Assignments.empty()) changes = ParseFieldChanges(in_write.Assignments, limits);
     TSettingsHeader header;
+    std::optional<THistoryEntry> entry;
     if (!in_write.File.empty()) {
         std::string fileName;
-        header = LoadHeaderArgument(ref_history, in_write.File, in_write.Pad, &fileName);
+        header = LoadHeaderArgument(ref_history, in_write.File, in_write.Pad, &fileName, &entry);
         // The file, then the changes: a field that --set replaces need not lie within the limits in the file.
         ApplyFieldChanges(changes, header);
         if (checkFile) CheckHeaderFields(header, limits, fileName);
     }
 
     TDeviceLink link(in_options.Port, ref_trace);
+    // An entry of another port most likely holds another unit's settings.
+    if (entry && entry->port != HistoryPortName(link.PortName()) && !in_write.AnyPort)
+        throw ECtlFailure(ExitUsage, "history entry " + in_write.File + " was read on port " + entry->port +
+                                         ", not on " + link.PortName() +
+                                         ": it may hold another unit's settings; nothing was sent (--any-port writes it "
+                                         "all the same)");
     if (in_write.File.empty()) {
         const TSettingsHeader held = link.ReadAgreedHeader();
         header = held;
@@ -260,14 +274,9 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
             throw ECtlFailure(ExitPortOrDevice, "port " + link.PortName() + ": the device's answer" +
                                                     (changes.empty() ? "" : " with the --set changes") + " holds " + outside +
                                                     "; a late answer to an earlier request? Nothing was sent");
-        ref_history.Add(THistoryKind::Read, link.PortName(), held);
-    } else if (const auto held = HeldForHistory(link, ref_history, "the write")) {
-        const std::string outside = checkFile ? OutsideLimitsText(*held, limits) : std::string();
-        if (!outside.empty())
-            throw ECtlFailure(ExitPortOrDevice,
-                              "port " + link.PortName() + ": what the device holds before the write, read for the device history, holds " +
-                                  outside + "; a late answer to an earlier request? Nothing was sent (--force takes the answer as it is)");
-        ref_history.Add(THistoryKind::Read, link.PortName(), *held);
+        ref_history.KeepBeforeWrite(link.PortName(), held);
+    } else {
+        KeepHeldBeforeWrite(link, ref_history, limits, in_write.Force);
     }
     SayConvertedValues(changes, header);
     link.WriteHeader(header);
@@ -276,7 +285,11 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
     document.update(ReportJson(header));
     document["verified"] = nullptr;
     document["stored"] = false;
-    if (!in_write.Json) std::cout << "written to " << link.PortName() << '\n';
+    if (!in_write.Json && in_write.NoVerify)
+        std::cout << "sent to " << link.PortName()
+                  << "; nothing was checked (--no-verify): neither that a device answers nor that it took the words\n";
+    else if (!in_write.Json)
+        std::cout << "written to " << link.PortName() << '\n';
     if (!in_write.NoVerify) {
         const TSettingsHeader readBack = link.ReadAgreedHeader();
         const auto differences = CompareHeaders(header, readBack);
@@ -311,12 +324,18 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
 
 int RunStore(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& ref_history, bool in_json)
 {
+    const TLimitsSource limits = LoadLimits(in_options.LimitsFile);
     TDeviceLink link(in_options.Port, ref_trace);
-    // The entry holds what the EEPROM now holds: the working settings just before the store.
-    const std::optional<TSettingsHeader> held = HeldForHistory(link, ref_history, "the store");
+    // A store first hears the device: a "W" into silence stores nothing anyone saw. The entry
+    // holds what the EEPROM now holds: the working settings just before the store.
+    const TSettingsHeader held = link.ReadAgreedHeader();
     link.Store();
     link.Close();
-    if (held) ref_history.Add(THistoryKind::Stored, link.PortName(), *held);
+    const std::string outside = OutsideLimitsText(held, limits);
+    if (outside.empty())
+        ref_history.Add(THistoryKind::Stored, link.PortName(), held);
+    else
+        ref_history.Warn("the answer before the store holds " + outside + " and is not kept");
     if (in_json) PrintJson({{"port", link.PortName()}, {"stored", true}});
     else std::cout << "stored in the EEPROM on " << link.PortName() << '\n';
     return ExitDone;
@@ -518,7 +537,10 @@ int main(int argc, char** argv)
                          "time-out of each transfer: this many ms + 1 ms per byte (default 5000, as the window)")
             ->check(CLI::Range(1, 3600000))
             ->group(group);
-        in_command->add_flag("--no-history", options.NoHistory, "add nothing to the device history")->group(group);
+        in_command
+            ->add_flag("--no-history", options.NoHistory,
+                       "add nothing to the device history; a write then sends without first keeping what the device holds")
+            ->group(group);
         in_command
             ->add_option("--history-folder", options.HistoryFolder,
                          "device history folder to use instead of the usual one (see settingsctl history)")
@@ -564,6 +586,8 @@ int main(int argc, char** argv)
     writeCommand->add_flag("--store", write.Store, "store the settings in the EEPROM (\"W\") after a successful write");
     writeCommand->add_flag("--force", write.Force,
                            "send the file's fields also when they lie outside the limits (--set values are always checked)");
+    writeCommand->add_flag("--any-port", write.AnyPort,
+                           "write a history entry (@N) also when it was read on another port than this one");
     addPad(writeCommand);
     writeCommand->add_flag("--json", write.Json, "one JSON document on standard output");
     addFieldsHelp(writeCommand);

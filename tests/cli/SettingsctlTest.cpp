@@ -368,11 +368,12 @@ TEST_F(Settingsctl, StoreSendsALoneWAfterReadingWhatItStoresForTheHistory)
     EXPECT_EQ(Simulator().StoreCount(), 1);
     EXPECT_EQ(Simulator().Words(), Reference);
 
+    // The device is heard also without the history: a store is only said where one answered.
     Simulator().ClearReceived();
     const TRun noHistory = RunSettingsctl({"store", "--port", port, "--no-history"});
     ASSERT_EQ(noHistory.Code, 0) << noHistory;
     ASSERT_TRUE(Simulator().WaitForStores(2, std::chrono::seconds(5)));
-    EXPECT_EQ(Simulator().Received(), "W");
+    EXPECT_EQ(Simulator().Received(), "IIW");
 }
 
 TEST_F(Settingsctl, FindEndsAsSoonAsTheDeviceOnTheThirdOfFivePortsAnswersAndPutsEveryPortBack)
@@ -1010,12 +1011,29 @@ TEST_F(Settingsctl, WriteAt2PutsBackWhatTheDeviceHeldBeforeTheLastWrite)
     ASSERT_EQ(shown.Code, 0) << shown;
     EXPECT_EQ(json::parse(shown.Out)["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
     EXPECT_EQ(RunSettingsctl({"diff", "@1", "@3"}).Code, 1);
+    // An entry of another port is not written there unless asked for: it may be another unit's.
+    const std::string other = AddDevice({}, With(Reference, {{3, 9}}));
+    ASSERT_EQ(RunSettingsctl({"read", "--port", other}).Code, 0);
+    Simulator(0).ClearReceived();
+    const TRun refused = RunSettingsctl({"write", "@1", "--store", "--port", port});
+    EXPECT_EQ(refused.Code, 2) << refused;
+    EXPECT_NE(refused.Err.find("history entry @1 was read on port "), std::string::npos) << refused;
+    EXPECT_NE(refused.Err.find(", not on " + port + ": it may hold another unit's settings; nothing was sent (--any-port writes it "
+                               "all the same)"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(Simulator(0).Received(), "");
+    const TRun anyPort = RunSettingsctl({"write", "@1", "--any-port", "--port", port});
+    EXPECT_EQ(anyPort.Code, 0) << anyPort;
+    EXPECT_EQ(Simulator(0).Words(), With(Reference, {{3, 9}}));
     const TRun missing = RunSettingsctl({"show", "@99"});
     EXPECT_EQ(missing.Code, 4) << missing;
-    EXPECT_NE(missing.Err.find("no history entry @99: the history holds 5 entries"), std::string::npos) << missing;
+    EXPECT_NE(missing.Err.find("no history entry @99: the history holds 8 entries"), std::string::npos) << missing;
 }
 
-TEST_F(Settingsctl, AHistoryThatCannotBeWrittenWarnsOnceAndTheCommandSucceeds)
+// A read whose entry cannot be written warns and shows what it read; a write whose "before"
+// cannot be kept does not happen, unless --no-history says the user does not want it kept.
+TEST_F(Settingsctl, AHistoryThatCannotBeWrittenRefusesAWriteAndWarnsOnceOnARead)
 {
     const std::string port = AddDevice();
     const std::string inTheWay = TextFile("in-the-way", "a file where the history's folder would be");
@@ -1035,20 +1053,40 @@ TEST_F(Settingsctl, AHistoryThatCannotBeWrittenWarnsOnceAndTheCommandSucceeds)
                          {"unshare", "-rm", "sh", "-c", shell + "(cat /dev/zero > " + mount + "/fill) 2>/dev/null; " + run}});
         cases.push_back({"a read-only disk", mount,
                          {"unshare", "-rm", "sh", "-c", shell + "mount -o remount,ro " + mount + " && " + run}});
+        cases.push_back({"no free inodes", mount,
+                         {"unshare", "-rm", "sh", "-c",
+                          "mount -t tmpfs -o nr_inodes=2 none " + mount + " && (touch " + mount + "/a " + mount +
+                              "/b) 2>/dev/null; " + run}});
     }
     int stores = 0;
+    uint16_t offset = 7;
     for (const TCase& testCase : cases) {
         TestHistoryFolder = testCase.Folder;
         Simulator().ClearReceived();
-        const TRun write =
-            RunSettingsctl({"write", HeaderFile("new.hdr", With(Reference, {{3, 7}})), "--store", "--port", port}, testCase.Prefix);
-        EXPECT_EQ(write.Code, 0) << testCase.Name << "\n" << write;
-        EXPECT_EQ(write.Out, "written to " + port + "\nread-back check passed\nstored in the EEPROM\n") << testCase.Name;
+        const TRun refused =
+            RunSettingsctl({"write", HeaderFile("new.hdr", With(Reference, {{3, offset}})), "--store", "--port", port}, testCase.Prefix);
+        EXPECT_EQ(refused.Code, 4) << testCase.Name << "\n" << refused;
+        EXPECT_EQ(refused.Out, "") << testCase.Name;
+        EXPECT_TRUE(std::regex_match(refused.Err, std::regex("settingsctl: the device history cannot keep what the device "
+                                                            "holds before the write \\([^\n]*\\); nothing was sent "
+                                                            "\\(--no-history writes without keeping it\\)\n")))
+            << testCase.Name << "\n" << refused;
+        EXPECT_EQ(Simulator().Received().find_first_of("SW"), std::string::npos) << testCase.Name;
+
+        const TRun read = RunSettingsctl({"read", "--port", port}, testCase.Prefix);
+        EXPECT_EQ(read.Code, 0) << testCase.Name << "\n" << read;
         const std::regex oneWarning("settingsctl: warning: the device history is incomplete \\([^\n]*\\); the command "
                                     "itself is not affected \\(--no-history keeps none\\)\n");
-        EXPECT_TRUE(std::regex_match(write.Err, oneWarning)) << testCase.Name << "\n" << write;
+        EXPECT_TRUE(std::regex_match(read.Err, oneWarning)) << testCase.Name << "\n" << read;
+
+        const TRun write = RunSettingsctl(
+            {"write", HeaderFile("new.hdr", With(Reference, {{3, ++offset}})), "--store", "--port", port, "--no-history"},
+            testCase.Prefix);
+        EXPECT_EQ(write.Code, 0) << testCase.Name << "\n" << write;
+        EXPECT_EQ(write.Out, "written to " + port + "\nread-back check passed\nstored in the EEPROM\n") << testCase.Name;
+        EXPECT_EQ(write.Err, "") << testCase.Name;
         EXPECT_TRUE(Simulator().WaitForStores(++stores, std::chrono::seconds(5))) << testCase.Name;
-        EXPECT_EQ(Simulator().Words(), With(Reference, {{3, 7}})) << testCase.Name;
+        EXPECT_EQ(Simulator().Words(), With(Reference, {{3, offset}})) << testCase.Name;
     }
 }
 
@@ -1290,4 +1328,30 @@ TEST_F(Settingsctl, AShiftedAnswerIsNeverWrittenBackNorKeptAndAReadWarnsOfIt)
         const auto words = entry["words"].get<std::vector<uint16_t>>();
         EXPECT_TRUE(words[0] == 1 && words[15] == 65535) << entry.dump();
     }
+}
+
+// A command to a device that does not answer is never a success: a store and a write hear
+// it first and send nothing; a write without the check and the history says that nothing
+// was checked.
+TEST_F(Settingsctl, NoSuccessWithoutADevice)
+{
+    devsim::TBehaviour silent;
+    silent.Silent = true;
+    const std::string port = AddDevice(silent);
+    const std::string file = HeaderFile("new.hdr", With(Reference, {{2, 2500}}));
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"store"}, {"store", "--no-history"}, {"write", file, "--no-verify"}}) {
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--port", port, "--timeout-ms", "200"});
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, 3) << run;
+        EXPECT_NE(run.Err.find("no full header (32 bytes) came back within 232 ms"), std::string::npos) << run;
+        EXPECT_EQ(run.Out, "") << run;
+        EXPECT_EQ(Simulator().Received().find_first_of("SW"), std::string::npos) << run;
+    }
+    const TRun unchecked = RunSettingsctl({"write", file, "--no-verify", "--no-history", "--port", port});
+    EXPECT_EQ(unchecked.Code, 0) << unchecked;
+    EXPECT_EQ(unchecked.Out, "sent to " + port +
+                                 "; nothing was checked (--no-verify): neither that a device answers nor that it took the words\n");
+    EXPECT_EQ(HistoryList().size(), 0u);
 }
