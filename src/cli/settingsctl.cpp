@@ -48,7 +48,8 @@ const char* const ExitCodesText =
     "     the limits where a command builds on it, bytes not all sent;\n"
     "     find: no device answered\n"
     "  4  file error: a header, limits or port settings file cannot be read or written, or a\n"
-    "     header file does not hold exactly 32 bytes\n"
+    "     header file does not hold exactly 32 bytes; write: the device history cannot keep\n"
+    "     what the device holds (nothing was sent)\n"
     "Messages go to standard error, results to standard output.\n";
 
 // An empty name would silently mean the default, or nothing at all.
