@@ -16,8 +16,11 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,6 +33,9 @@ constexpr THistoryKind AllKinds[] = {THistoryKind::Read, THistoryKind::Written, 
 constexpr const char* EntryExtension = ".hdr";
 // "2026-12-13T10-42-07.123Z": fixed width, so names sort by time.
 constexpr std::size_t StampLength = 24;
+// The years an entry's name may carry; any other name is no entry.
+constexpr int FirstEntryYear = 1970;
+constexpr int LastEntryYear = 2200;
 
 std::string StampText(Clock::time_point in_time)
 {
@@ -41,17 +47,6 @@ std::string StampText(Clock::time_point in_time)
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d-%02d-%02d.%03dZ", parts.tm_year + 1900, parts.tm_mon + 1,
                   parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, static_cast<int>(milliseconds % 1000));
     return text;
-}
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian), without the local time zone.
-long long DaysFromCivil(int in_year, int in_month, int in_day)
-{
-    const int year = in_year - (in_month <= 2 ? 1 : 0);
-    const int era = (year >= 0 ? year : year - 399) / 400;
-    const int yearOfEra = year - era * 400;
-    const int dayOfYear = (153 * (in_month + (in_month > 2 ? -3 : 9)) + 2) / 5 + in_day - 1;
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return static_cast<long long>(era) * 146097 + dayOfEra - 719468;
 }
 
 // The number of in_count digits at in_at, or -1. Entry names are read on every command that
@@ -76,12 +71,11 @@ std::optional<Clock::time_point> ParseStamp(const std::string& in_text)
     const int year = Digits(in_text, 0, 4), month = Digits(in_text, 5, 2), day = Digits(in_text, 8, 2),
               hour = Digits(in_text, 11, 2), minute = Digits(in_text, 14, 2), second = Digits(in_text, 17, 2),
               millisecond = Digits(in_text, 20, 3);
-    if (year < 0 || millisecond < 0) return std::nullopt;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 60)
-        return std::nullopt;
-    const long long seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
-    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(seconds * 1000 + millisecond)));
+    // A clock of nanoseconds ends in 2262: a later name would overflow and sort wrongly.
+    if (year < FirstEntryYear || year > LastEntryYear || millisecond < 0) return std::nullopt;
+    const std::optional<int64_t> seconds = UtcSecondsOf(year, month, day, hour, minute, second);
+    if (!seconds) return std::nullopt;
+    return Clock::time_point(std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(*seconds * 1000 + millisecond)));
 }
 
 std::optional<THistoryKind> KindFromName(const std::string& in_name)
@@ -110,6 +104,41 @@ std::optional<THistoryEntry> ParseEntryName(const std::string& name)
     entry.port = stem.substr(portStart, kindSeparator - portStart);
     entry.kind = *kind;
     return entry;
+}
+
+// Reads at most in_maxBytes of a regular file in the history folder: a FIFO or a device
+// there would hold the command (and the port it has open) or the window, and a link would
+// lead elsewhere. Throws std::system_error, NotADiskFile for a link or any other file that is
+// not regular.
+std::string ReadRegularFileHead(const fs::path& in_path, std::size_t in_maxBytes)
+{
+#ifndef _WIN32
+    const int file = ::open(in_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0 && errno == ELOOP) throw std::system_error(make_error_code(TFileProblem::NotADiskFile));
+    if (file < 0) throw std::system_error(errno, std::generic_category());
+    struct stat status {};
+    std::string bytes;
+    int error = ::fstat(file, &status) == 0 ? 0 : errno;
+    if (error == 0 && !S_ISREG(status.st_mode)) {
+        ::close(file);
+        throw std::system_error(make_error_code(TFileProblem::NotADiskFile));
+    }
+    while (error == 0 && bytes.size() < in_maxBytes) {
+        char buffer[512];
+        const ssize_t count = ::read(file, buffer, std::min(sizeof buffer, in_maxBytes - bytes.size()));
+        if (count > 0) bytes.append(buffer, static_cast<std::size_t>(count));
+        else if (count == 0) break;
+        else if (errno != EINTR) error = errno;
+    }
+    ::close(file);
+    if (error != 0) throw std::system_error(error, std::generic_category());
+    return bytes;
+#else
+    // Windows refuses pipes and devices by itself.
+    std::error_code unknown;
+    if (fs::is_symlink(in_path, unknown)) throw std::system_error(make_error_code(TFileProblem::NotADiskFile));
+    return ReadFileHead(in_path, in_maxBytes);
+#endif
 }
 
 // The names of the entries in in_folder, newest first, as plain strings: Add reads them on
@@ -155,7 +184,7 @@ std::optional<TSummary> ReadSummary(const fs::path& in_folder)
 {
     std::string text;
     try {
-        text = ReadFileHead(in_folder / SummaryName, 256);
+        text = ReadRegularFileHead(in_folder / SummaryName, 256);
     } catch (const std::system_error&) {
         return std::nullopt;
     }
@@ -176,17 +205,33 @@ std::optional<TSummary> ReadSummary(const fs::path& in_folder)
     return summary;
 }
 
-// A failed write removes the hint, so the next entry reads the folder.
+// A failed write removes the hint, so the next entry reads the folder; so does one that is no
+// regular file (a FIFO would hang the command, a link lead the write elsewhere): removing
+// it removes the name, never a link's target.
 void WriteSummary(const fs::path& in_folder, const TSummary& in_summary)
 {
-    {
-        std::ofstream file(in_folder / SummaryName, std::ios::binary | std::ios::trunc);
-        file << in_summary.count << '\n' << in_summary.newest << '\n';
+    const fs::path path = in_folder / SummaryName;
+    const std::string text = std::to_string(in_summary.count) + "\n" + in_summary.newest + "\n";
+#ifndef _WIN32
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (file >= 0) {
+        struct stat status {};
+        bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file, 0) == 0 &&
+                       ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        written = ::close(file) == 0 && written;
+        if (written) return;
+    }
+#else
+    std::error_code unknown;
+    if (!fs::is_symlink(path, unknown)) {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << text;
         file.close();
         if (file) return;
     }
+#endif
     std::error_code ignored;
-    fs::remove(in_folder / SummaryName, ignored);
+    fs::remove(path, ignored);
 }
 
 // Reads every entry name: the count and the newest, after removing the oldest beyond in_keep.
@@ -310,7 +355,7 @@ TSettingsHeader TDeviceHistory::Read(const THistoryEntry& in_entry)
 {
     std::string bytes;
     try {
-        bytes = ReadFileHead(in_entry.file, TSettingsHeader::FileSize + 1);
+        bytes = ReadRegularFileHead(in_entry.file, TSettingsHeader::FileSize + 1);
     } catch (const std::system_error& error) {
         throw EHeaderFileError(FailureText(in_entry.file, error.code()));
     }

@@ -61,3 +61,32 @@ TEST(CalendarTime, LocalFollowsTheTimeZoneAndUtcDoesNot)
 }
 
 } // namespace
+
+TEST(CalendarTime, UtcSecondsOfADateAndTimeOnlyWhereTheCalendarHasThem)
+{
+    const struct {
+        int year, month, day, hour, minute, second;
+        std::optional<int64_t> seconds;
+    } cases[] = {
+        {1970, 1, 1, 0, 0, 0, 0},
+        {2026, 3, 4, 0, 0, 0, 1772582400},
+        {2026, 12, 31, 23, 30, 0, 1798759800},
+        {2024, 2, 29, 12, 0, 0, 1709208000},      // a leap year
+        {2000, 2, 29, 0, 0, 0, 951782400},        // divisible by 400: a leap year
+        {2262, 4, 12, 0, 0, 0, 9223372800},       // beyond what a clock of nanoseconds holds
+        {1969, 12, 31, 23, 59, 59, -1},
+        {2016, 12, 31, 23, 59, 60, 1483228800},   // a leap second: the next minute's start
+        {2025, 2, 29, 0, 0, 0, std::nullopt},     // a common year
+        {1900, 2, 29, 0, 0, 0, std::nullopt},     // divisible by 100 only: a common year
+        {2026, 4, 31, 0, 0, 0, std::nullopt},
+        {2026, 13, 1, 0, 0, 0, std::nullopt},
+        {2026, 0, 1, 0, 0, 0, std::nullopt},
+        {2026, 1, 0, 0, 0, 0, std::nullopt},
+        {2026, 1, 1, 24, 0, 0, std::nullopt},
+        {2026, 1, 1, 0, 60, 0, std::nullopt},
+        {2026, 1, 1, 0, 0, 61, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UtcSecondsOf(c.year, c.month, c.day, c.hour, c.minute, c.second), c.seconds)
+            << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minute << ":" << c.second;
+}

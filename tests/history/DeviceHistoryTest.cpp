@@ -1,12 +1,19 @@
 #include "DeviceHistory.h"
 
+#include "FileAccess.h"
 #include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::system_clock;
@@ -180,6 +187,10 @@ TEST(DeviceHistory, OtherFilesInTheFolderAreNoEntriesAndStayUntouched)
         "notes.txt",
         "2026-12-13T10-42-07.123Z_COM5_deleted.hdr", // no such kind
         "2026-13-13T10-42-07.123Z_COM5_read.hdr",    // no such month
+        "2025-02-29T10-42-07.123Z_COM5_read.hdr",    // no such day
+        "2263-01-01T00-00-00.000Z_COM5_read.hdr",    // beyond the clock's range
+        "2201-01-01T00-00-00.000Z_COM5_read.hdr",    // beyond the entries' years
+        "1969-12-31T23-59-59.999Z_COM5_read.hdr",
         "2026-12-13T10-42-07.123_COM5_read.hdr",     // no zone
         "2026-12-13T10-42-07.123Z__read.hdr",        // no port
         "2026-12-13T10-42-07.123Z_COM5_read.txt",
@@ -295,3 +306,56 @@ TEST(DeviceHistory, TheLimitComesFromTheLimitsFile)
     }
     EXPECT_EQ(HistoryLimit(folder.Path() / "missing.ini"), DefaultHistoryLimit);
 }
+
+#ifndef _WIN32
+// A FIFO, a link or a device in the history folder never holds a command (and with it the
+// port, or the window) nor leads a write elsewhere.
+TEST(DeviceHistory, OnlyRegularFilesAreReadOrWrittenAndNothingWaits)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    const fs::path summary = folder.Path() / ".summary";
+    const fs::path target = folder.Path() / "target.txt";
+    WriteTextFile(target, "someone else's");
+    const fs::path fifoEntry = folder.Path() / "2026-01-01T00-00-00.000Z_COM5_read.hdr";
+    const fs::path linkEntry = folder.Path() / "2026-01-01T00-00-00.001Z_COM5_read.hdr";
+    ASSERT_EQ(::mkfifo(fifoEntry.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", linkEntry);
+
+    struct TCase {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(summary.c_str(), 0600), 0); }},
+        {"a link", [&] { fs::create_symlink(target, summary); }},
+    };
+    int added = 0;
+    for (const TCase& c : cases) {
+        c.make();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(7)), "") << c.name;
+        ++added;
+        EXPECT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(8)), "") << c.name;
+        ++added;
+        const std::vector<THistoryEntry> entries = history.List();
+        ASSERT_EQ(entries.size(), static_cast<std::size_t>(added + 2)) << c.name;
+        EXPECT_EQ(TDeviceHistory::Read(entries[0]).getHeaderWord(1), 8) << c.name;
+        for (const fs::path& odd : {fifoEntry, linkEntry}) {
+            THistoryEntry entry;
+            entry.file = odd;
+            try {
+                TDeviceHistory::Read(entry);
+                ADD_FAILURE() << c.name << ": read " << odd;
+            } catch (const EHeaderFileError& error) {
+                EXPECT_NE(std::string(error.what()).find(SystemErrorText(make_error_code(TFileProblem::NotADiskFile))),
+                          std::string::npos)
+                    << error.what();
+            }
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << c.name;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(summary))) << c.name;
+        EXPECT_EQ(ReadTextFile(target), "someone else's") << c.name;
+        fs::remove(summary);
+    }
+}
+#endif
