@@ -1,6 +1,5 @@
 #include "MainView.h"
 
-#include "SheetContent.h"
 #include "Texts.h"
 
 namespace {
@@ -67,7 +66,3 @@ void ShowMainWindowTexts(TMainView& ref_view)
     ref_view.ShowChecked("menuLanguageEnglish", Language() == TLanguage::English);
 }
 
-void TMainView::SaveSheet(const std::string& in_fileName, const TSheetContent& /*in_content*/)
-{
-    throw ESheetFileError(FormatText(TText::SheetSaveFailed, {in_fileName, ""}));
-}

@@ -13,6 +13,9 @@
 
 struct TSheetContent;
 
+// How printing a sheet ended.
+enum class TSheetPrinting { Printed, Cancelled, NoPrinter };
+
 class TMainView {
 public:
     virtual ~TMainView() = default;
@@ -32,17 +35,16 @@ public:
     // A command runs (true) until it ended (false): the status line is painted at once, as
     // it stands, and the window shows that it waits (a wait cursor).
     virtual void ShowBusy(bool in_busy) = 0;
-    // Writes the commissioning sheet to in_fileName as the front end draws it (a PDF file);
-    // a failure leaves an old file whole and raises ESheetFileError (SheetContent.h). A
-    // front end that cannot draw sheets yet leaves it: the sheet is then refused with an error.
-    virtual void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content);
     // Whether the front end hands sheets to the system's printing instead of writing a file
-    // itself (on Windows "Microsoft Print to PDF" makes the PDF file); the layer then asks for
-    // no file name and calls PrintSheet.
-    virtual bool PrintsSheets() const { return false; }
-    // Shows the system's print dialog and prints the sheet; false when the user cancelled.
-    // A failure raises ESheetFileError.
-    virtual bool PrintSheet(const TSheetContent& /*in_content*/) { return false; }
+    // itself (on Windows "Microsoft Print to PDF" makes the PDF file): the layer then asks for
+    // no file name and calls PrintSheet, else SaveSheet.
+    virtual bool PrintsSheets() const = 0;
+    // Writes the commissioning sheet to in_fileName as the front end draws it (a PDF file);
+    // a failure leaves an old file whole and raises ESheetFileError (SheetContent.h).
+    virtual void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) = 0;
+    // Shows the system's print dialog and prints the sheet. NoPrinter: the system has none
+    // to offer (its dialog told the user). A printer that fails raises ESheetFileError.
+    virtual TSheetPrinting PrintSheet(const TSheetContent& in_content) = 0;
 };
 
 // Every control and menu item name that the layer hands to ShowControlText, ShowChecked,

@@ -129,6 +129,8 @@ constexpr TEntry Entries[] = {
     {TText::SheetSaveFailed, "Datenblatt \"%1\" kann nicht gespeichert werden. %2", "Cannot save the commissioning sheet \"%1\". %2"},
     {TText::SheetPrintFailed, "Datenblatt kann nicht gedruckt werden. %1", "Cannot print the commissioning sheet. %1"},
     {TText::SheetPrinted, "Datenblatt gedruckt.", "Commissioning sheet printed."},
+    {TText::SheetNoPrinter, "Datenblatt nicht gedruckt: kein Drucker eingerichtet.",
+     "Commissioning sheet not printed: no printer installed."},
     {TText::UnknownError, "Unbekannter Fehler", "Unknown error"},
     {TText::MenuEarlierStates, "Frühere Stände ...", "Earlier states ..."},
     {TText::EarlierStatesTitle, "Frühere Stände", "Earlier states"},

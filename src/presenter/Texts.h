@@ -130,6 +130,7 @@ enum class TText {
     SheetSaveFailed, // %1: the file, %2: the system's reason
     SheetPrintFailed, // %1: the system's reason
     SheetPrinted,
+    SheetNoPrinter,
     // Errors
     UnknownError,
     // Earlier states (the device history)

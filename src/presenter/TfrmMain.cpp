@@ -18,10 +18,8 @@ TLimits theLimits;
 // ---------------------------------------------------------------------------------------
 // TfrmMain: construction
 
-TfrmMain::TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces,
-                   std::string in_applicationTitle)
+TfrmMain::TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, std::string in_applicationTitle)
     : theComPort("theComPort"),
-      m_view(ref_view),
       m_dialogs(ref_dialogs),
       m_configPlaces(in_configPlaces),
       m_applicationTitle(std::move(in_applicationTitle)),
@@ -51,8 +49,9 @@ TfrmMain::~TfrmMain()
     SetHandlerErrorReport(nullptr);
 }
 
-void TfrmMain::Start()
+void TfrmMain::Start(TMainView& ref_view)
 {
+    m_view = &ref_view;
     ApplyTexts();
     RunGuarded([this] { FormCreate(this); });
 }
@@ -108,7 +107,7 @@ std::string TfrmMain::Caption() const { return FormatText(TText::WindowCaption, 
 void TfrmMain::FormCreate(TObject* /*Sender*/)
 {
     m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
-    m_view.ShowCaption(Caption());
+    m_view->ShowCaption(Caption());
     ShowStatus(TText::StatusLoadingSettings);
     const std::filesystem::path portSettingsFile = PortSettingsFile(m_configPlaces);
     try {
@@ -139,12 +138,12 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
     attach(m_vcGain, seGain, lbGain_MinMax, theLimits.Gain);
     attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, theLimits.DitherAmp);
     attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, theLimits.DitherFreq);
-    m_view.ShowEnabled("cbLVDT", theLimits.EnableLVDT);
+    m_view->ShowEnabled("cbLVDT", theLimits.EnableLVDT);
     attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, theLimits.LVDTOffset);
     attach(m_vcPID_P, seP, lbP_MinMax, theLimits.P);
     attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
     attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
-    m_view.ShowVisible("ValueListEditor", theLimits.ShowTable);
+    m_view->ShowVisible("ValueListEditor", theLimits.ShowTable);
     ShowStatus(TText::StatusReady);
 }
 
@@ -186,7 +185,7 @@ void TfrmMain::UseExchangeRunner(TExchangeRunner* in_runner)
 
 void TfrmMain::ApplyTexts()
 {
-    ShowMainWindowTexts(m_view);
+    ShowMainWindowTexts(*m_view);
     if (m_statusText) sbStatusBar.SetText(m_statusText());
 }
 

@@ -41,15 +41,15 @@ public:
     // in_applicationTitle: the title of the error box (ApplicationTitle). The window's
     // errors go to ref_dialogs' error box from here on. Loads the language chosen before;
     // FormCreate runs when the front end shows every model (Start).
-    TfrmMain(TMainView& ref_view, TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces,
-             std::string in_applicationTitle);
+    TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, std::string in_applicationTitle);
     // Runs FormDestroy.
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
     TfrmMain& operator=(const TfrmMain&) = delete;
 
-    // The front end shows every model and text: runs FormCreate behind the guard.
-    void Start();
+    // The front end, made over this layer's models, shows every model, and ref_view the rest
+    // from now on: runs FormCreate behind the guard. ref_view outlives the layer's use of it.
+    void Start(TMainView& ref_view);
 
     // The user clicked the button, link label or menu item of that name (as in the design:
     // "btnReadHeader", "lbLinkHomepage", "menuLoad", "menuLanguageEnglish" ...): runs its
@@ -153,7 +153,7 @@ private:
     void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,
                         const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
 
-    TMainView& m_view;
+    TMainView* m_view = nullptr; // the front end, from Start on
     TDialogs& m_dialogs;
     TConfigPlaces m_configPlaces;
     std::string m_applicationTitle;

@@ -58,7 +58,7 @@ void TfrmMain::ShowBusyStatus(TText in_key)
 {
     ShowStatus(in_key);
     // The command blocks the window from here on; the text is painted now so it is seen.
-    m_view.ShowBusy(true);
+    m_view->ShowBusy(true);
 }
 
 void TfrmMain::RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
@@ -115,10 +115,10 @@ void TfrmMain::RunExchange(const std::function<void()>& in_work)
     try {
         m_exchangeRunner->Run(in_work);
     } catch (...) {
-        m_view.ShowBusy(false);
+        m_view->ShowBusy(false);
         throw;
     }
-    m_view.ShowBusy(false);
+    m_view->ShowBusy(false);
 }
 
 void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)

@@ -109,15 +109,20 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
 {
     if (!m_dialogs.ShowSheetDialog(m_sheetNotes)) return;
     const TLocalTime now = TLocalTime::Now();
-    if (m_view.PrintsSheets()) {
-        if (m_view.PrintSheet(SheetContent(now))) ShowStatus(TText::SheetPrinted);
+    if (m_view->PrintsSheets()) {
+        // Cancelled in the print dialog: nothing happened, as with a cancelled file prompt.
+        switch (m_view->PrintSheet(SheetContent(now))) {
+        case TSheetPrinting::Printed: ShowStatus(TText::SheetPrinted); break;
+        case TSheetPrinting::NoPrinter: ShowStatus(TText::SheetNoPrinter); break;
+        case TSheetPrinting::Cancelled: break;
+        }
         return;
     }
     const std::optional<std::string> fileName =
         m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
                                  ".pdf", SheetFileName(m_sheetNotes, now));
     if (!fileName) return;
-    m_view.SaveSheet(*fileName, SheetContent(now));
+    m_view->SaveSheet(*fileName, SheetContent(now));
     ShowStatus(TText::SheetSaved, {NativePath(*fileName)});
 }
 

@@ -29,6 +29,8 @@
 #include <QRadioButton>
 #include <QTableWidgetItem>
 
+#include <stdexcept>
+
 
 namespace {
 
@@ -73,14 +75,13 @@ TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_confi
       m_dialogs(in_dialogs ? *in_dialogs : *m_ownDialogs)
 {
     setObjectName(QStringLiteral("frmMain"));
-    m_frmMain = std::make_unique<TfrmMain>(static_cast<TMainView&>(*this), m_dialogs, in_configPlaces,
-                                           ApplicationTitle().toStdString());
+    m_frmMain = std::make_unique<TfrmMain>(m_dialogs, in_configPlaces, ApplicationTitle().toStdString());
     m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
         this, [this] { m_frmMain->theComPort.CancelTransfers(); }, [this] { m_frmMain->theComPort.ResetCancel(); });
     m_frmMain->UseExchangeRunner(m_exchangeRunner.get());
     CreateControls();
     BindHandlers();
-    m_frmMain->Start();
+    m_frmMain->Start(*this);
     // The menu bar's height with its texts.
     m_client->setMinimumSize(0, 0);
     resize(Scaled(DesignClientWidth),
@@ -326,6 +327,11 @@ void TQtMainWindow::ShowBusy(bool in_busy)
 void TQtMainWindow::SaveSheet(const std::string& in_fileName, const TSheetContent& in_content)
 {
     SaveCommissioningSheet(QString::fromStdString(in_fileName), in_content);
+}
+
+TSheetPrinting TQtMainWindow::PrintSheet(const TSheetContent& /*in_content*/)
+{
+    throw std::logic_error("the Qt window writes sheets as PDF files, it does not print them");
 }
 
 void TQtMainWindow::SetTabOrder()

@@ -94,7 +94,10 @@ private:
     void ShowEnabled(const std::string& in_control, bool in_enabled) override;
     void ShowVisible(const std::string& in_control, bool in_visible) override;
     void ShowBusy(bool in_busy) override;
+    // Sheets are PDF files that Qt writes.
+    bool PrintsSheets() const override { return false; }
     void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) override;
+    TSheetPrinting PrintSheet(const TSheetContent& in_content) override;
 
     std::unique_ptr<TDialogs> m_ownDialogs;
     TDialogs& m_dialogs;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 #include <tuple>
 
 namespace {
@@ -286,9 +287,14 @@ void TWin32MainWindow::ShowVisible(const std::string& in_control, bool in_visibl
     if (TWin32Control* control = ControlNamed(in_control)) control->SetVisible(in_visible);
 }
 
-bool TWin32MainWindow::PrintSheet(const TSheetContent& in_content)
+TSheetPrinting TWin32MainWindow::PrintSheet(const TSheetContent& in_content)
 {
     return PrintCommissioningSheet(m_window, in_content);
+}
+
+void TWin32MainWindow::SaveSheet(const std::string& /*in_fileName*/, const TSheetContent& /*in_content*/)
+{
+    throw std::logic_error("the Windows window prints sheets, it writes no PDF file itself");
 }
 
 void TWin32MainWindow::ShowBusy(bool in_busy)

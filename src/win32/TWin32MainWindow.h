@@ -70,7 +70,8 @@ public:
     void ShowBusy(bool in_busy) override;
     // Sheets go to the system's printing ("Microsoft Print to PDF" makes the PDF file).
     bool PrintsSheets() const override { return true; }
-    bool PrintSheet(const TSheetContent& in_content) override;
+    TSheetPrinting PrintSheet(const TSheetContent& in_content) override;
+    void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) override;
     // The factor from design pixels to this window's screen.
     double Scale() const { return m_scale; }
     // For the message loop: the window's keyboard handling (Tab, Enter, access keys).

@@ -5,13 +5,12 @@
 #include <commctrl.h>
 
 TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
-    : m_frmMain(m_view, m_dialogs, in_configPlaces, ApplicationTitle())
+    : m_frmMain(m_dialogs, in_configPlaces, ApplicationTitle())
 {
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                  ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&classes);
     m_window = std::make_unique<TWin32MainWindow>(m_frmMain);
-    m_view.target = m_window.get();
     m_dialogs.SetOwner(m_window->Handle());
     TComPort& port = m_frmMain.theComPort;
     m_exchangeRunner = std::make_unique<TWin32ExchangeRunner>([&port] { port.CancelTransfers(); },
@@ -22,12 +21,11 @@ TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
     };
     m_window->OnClick = [this](const std::string& in_control) { m_frmMain.Click(in_control); };
     m_window->OnDestroyed = [] { ::PostQuitMessage(0); };
-    m_frmMain.Start();
+    m_frmMain.Start(*m_window);
 }
 
 TWin32Program::~TWin32Program()
 {
-    m_view.target = nullptr;
     m_dialogs.SetOwner(nullptr);
     m_window.reset();
 }

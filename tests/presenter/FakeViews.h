@@ -76,8 +76,9 @@ public:
         sheets.push_back({in_fileName, in_content});
     }
     bool PrintsSheets() const override { return printAnswer.has_value(); }
-    bool PrintSheet(const TSheetContent& in_content) override
+    TSheetPrinting PrintSheet(const TSheetContent& in_content) override
     {
+        if (!printFailure.empty()) throw ESheetFileError(printFailure);
         sheets.push_back({"(printed)", in_content});
         return *printAnswer;
     }
@@ -87,7 +88,8 @@ public:
     std::map<std::string, bool> checked, enabled, visible;
     bool busy = false;
     std::vector<std::pair<std::string, TSheetContent>> sheets;
-    std::optional<bool> printAnswer; // set: the front end prints sheets, and the print dialog answers this
+    std::optional<TSheetPrinting> printAnswer; // set: the front end prints sheets, and printing ends so
+    std::string printFailure;                  // set: printing fails with this
 
 private:
     void ShowText(const std::string& in_text) override { m_journal.push_back("status " + in_text); }

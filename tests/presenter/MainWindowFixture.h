@@ -42,9 +42,9 @@ protected:
         theSettingsHeader->Reset();
         journal.clear();
         if (!in_settingsIni.empty()) WriteFile(folder.Path() / "settings.ini", in_settingsIni);
-        window = std::make_unique<TfrmMain>(view, dialogs, ConfigPlacesFor(folder.Path()), "Settingstool");
+        window = std::make_unique<TfrmMain>(dialogs, ConfigPlacesFor(folder.Path()), "Settingstool");
         view.ShowStatusOf(window->sbStatusBar);
-        window->Start();
+        window->Start(view);
     }
 
     static uint16_t Word(int32_t in_index) { return theSettingsHeader->getHeaderWord(in_index); }

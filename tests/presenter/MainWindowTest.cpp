@@ -321,17 +321,34 @@ TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)
 TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
 {
     Open();
-    for (const bool printed : {false, true}) {
-        view.printAnswer = printed;
+    const std::pair<TSheetPrinting, const char*> endings[] = {
+        {TSheetPrinting::Cancelled, "Bereit."},
+        {TSheetPrinting::Printed, "Datenblatt gedruckt."},
+        {TSheetPrinting::NoPrinter, "Datenblatt nicht gedruckt: kein Drucker eingerichtet."},
+    };
+    for (const auto& [ending, status] : endings) {
+        SCOPED_TRACE(status);
+        view.printAnswer = ending;
         view.sheets.clear();
         dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", "", "", ""}};
         const std::size_t prompts = dialogs.filePrompts.size();
         window->Click("menuSheetPdf");
-        EXPECT_EQ(dialogs.filePrompts.size(), prompts) << printed;
-        ASSERT_EQ(view.sheets.size(), 1u) << printed;
+        EXPECT_EQ(dialogs.filePrompts.size(), prompts);
+        ASSERT_EQ(view.sheets.size(), 1u);
         EXPECT_EQ(view.sheets[0].second.Notes.Device, "KR-T52N / SN 4711");
-        EXPECT_EQ(Statuses().back(), printed ? "Datenblatt gedruckt." : "Bereit.") << printed;
+        EXPECT_EQ(window->sbStatusBar.Text(), status);
     }
+    // A printer that fails: the box says why (as for a sheet that cannot be saved, the status
+    // line stays), and no file prompt comes.
+    view.printFailure = "Datenblatt kann nicht gedruckt werden. Der Drucker ist offline.";
+    dialogs.sheetAnswers = {TSheetNotes{}};
+    window->SetStatusMessage("Daten ausgelesen.");
+    const std::size_t prompts = dialogs.filePrompts.size();
+    window->Click("menuSheetPdf");
+    ASSERT_FALSE(dialogs.errorBoxes.empty());
+    EXPECT_EQ(dialogs.errorBoxes.back().text, view.printFailure);
+    EXPECT_EQ(dialogs.filePrompts.size(), prompts);
+    EXPECT_EQ(window->sbStatusBar.Text(), "Daten ausgelesen.");
 }
 
 TEST_F(MainWindowTest, LanguageSwitchSendsEveryTextAgain)

@@ -31,46 +31,13 @@ namespace {
 
 using namespace wine_driver;
 
-// The steps that answer the modal dialogs to come, one per dialog, in order: each gets the
-// dialog that is open and taking input.
-std::deque<std::function<void(HWND)>> g_answers;
-
-BOOL CALLBACK FindOpenDialog(HWND in_window, LPARAM out_found)
-{
-    wchar_t className[16] = {};
-    ::GetClassNameW(in_window, className, 16);
-    if (std::wstring(className) == L"#32770" && ::IsWindowVisible(in_window) && ::IsWindowEnabled(in_window)) {
-        *reinterpret_cast<HWND*>(out_found) = in_window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK OnAnswerTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    HWND dialog = nullptr;
-    ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (!dialog || g_answers.empty()) return;
-    static HWND answered = nullptr; // a dialog is answered once, even while it takes to close
-    if (dialog == answered && ::IsWindow(dialog)) return;
-    answered = dialog;
-    const auto answer = std::move(g_answers.front());
-    g_answers.pop_front();
-    answer(dialog);
-}
-
 // Runs in_modal (which shows modal dialogs) with in_answers answering them.
 void WithAnswers(std::deque<std::function<void(HWND)>> in_answers, const std::function<void()>& in_modal)
 {
-    g_answers = std::move(in_answers);
-    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, OnAnswerTimer);
-    in_modal();
-    ::KillTimer(nullptr, timer);
-    EXPECT_TRUE(g_answers.empty()) << "a dialog that was to come did not";
-    g_answers.clear();
+    EXPECT_TRUE(wine_driver::WithAnswers(std::move(in_answers), in_modal)) << "a dialog that was to come did not";
 }
 
-void Press(HWND in_dialog, int in_button) { ::PostMessageW(in_dialog, WM_COMMAND, static_cast<WPARAM>(in_button), 0); }
+void Press(HWND in_dialog, int in_button) { PressButton(in_dialog, in_button); }
 
 struct TBox {
     std::string title, text;

@@ -8,6 +8,8 @@
 #include "FrontEndCases.h"
 #include "TemporaryFolder.h"
 
+#include <winspool.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -176,6 +179,57 @@ TEST_F(Program, ArrowKeysStepTheValue)
         EXPECT_EQ(theSettingsHeader->getHeaderWord(arrows.word), arrows.wordValue);
         EXPECT_EQ(TableValue(arrows.word), arrows.tableWord);
     }
+}
+
+// The texts of a dialog and its controls, one per line.
+std::string DialogTexts(HWND in_dialog)
+{
+    std::string texts = Utf8Text(in_dialog);
+    for (HWND child = ::GetWindow(in_dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        texts += "\n" + Utf8Text(child);
+    return texts;
+}
+
+// The command identifier of the menu item with in_text, anywhere in in_menu; 0 for none.
+UINT MenuCommand(HMENU in_menu, const std::string& in_text)
+{
+    for (int item = 0; item < ::GetMenuItemCount(in_menu); ++item) {
+        if (HMENU submenu = ::GetSubMenu(in_menu, item)) {
+            if (const UINT found = MenuCommand(submenu, in_text)) return found;
+            continue;
+        }
+        wchar_t text[128] = {};
+        ::GetMenuStringW(in_menu, static_cast<UINT>(item), text, 128, MF_BYPOSITION);
+        if (Utf8FromUtf16(text) == in_text) return ::GetMenuItemID(in_menu, item);
+    }
+    return 0;
+}
+
+// "Datenblatt als PDF ..." from the window's menu: the notes, then the system's print dialog
+// or, without a printer (Wine here), the system's word that there is none; the status line
+// says so. Cancelled, it changes nothing.
+TEST_F(Program, TheSheetAsksForTheNotesThenShowsThePrintDialog)
+{
+    Open();
+    const UINT sheet = MenuCommand(::GetMenu(Window()), "Datenblatt als &PDF ...");
+    ASSERT_NE(sheet, 0u);
+    std::string notes, printing;
+    EXPECT_TRUE(WithAnswers({[&](HWND in_dialog) {
+                                 notes = DialogTexts(in_dialog);
+                                 ::SendMessageW(::GetDlgItem(in_dialog, IDOK), BM_CLICK, 0, 0);
+                             },
+                             [&](HWND in_dialog) {
+                                 printing = DialogTexts(in_dialog);
+                                 PressButton(in_dialog, IDCANCEL);
+                             }},
+                            [&] { ::SendMessageW(Window(), WM_COMMAND, sheet, 0); }));
+    EXPECT_EQ(notes.rfind("Datenblatt\nAngaben für das Datenblatt", 0), 0u) << notes;
+    EXPECT_EQ(printing.rfind("Drucken\n", 0), 0u) << printing;
+    DWORD length = 0;
+    const bool printerInstalled = ::GetDefaultPrinterW(nullptr, &length) || ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+    EXPECT_EQ(program->Layer().sbStatusBar.Text(),
+              printerInstalled ? "Bereit." : "Datenblatt nicht gedruckt: kein Drucker eingerichtet.")
+        << printing;
 }
 
 TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)

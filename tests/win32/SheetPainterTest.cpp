@@ -9,6 +9,8 @@
 
 #include "SampleSheet.h"
 
+#include <winspool.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -194,14 +196,17 @@ BOOL CALLBACK CancelDialog(HWND in_window, LPARAM)
 void CALLBACK CancelDialogs(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), CancelDialog, 0); }
 
 // Wine has no printer here, so the page itself is tested through the metafile above.
-TEST(PrintCommissioningSheet, AsksForAPrinterAndPrintsNothingWhenCancelled)
+TEST(PrintCommissioningSheet, AsksForAPrinterAndPrintsNothingWhenCancelledOrWithoutAPrinter)
 {
     const HWND owner = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
                                         ::GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 100, CancelDialogs);
-    EXPECT_FALSE(PrintCommissioningSheet(owner, Content()));
+    const TSheetPrinting printing = PrintCommissioningSheet(owner, Content());
     ::KillTimer(nullptr, timer);
+    DWORD length = 0;
+    const bool printerInstalled = ::GetDefaultPrinterW(nullptr, &length) || ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+    EXPECT_EQ(printing, printerInstalled ? TSheetPrinting::Cancelled : TSheetPrinting::NoPrinter);
     ::DestroyWindow(owner);
     ASSERT_EQ(g_cancelledDialogs.size(), 1u);
     EXPECT_FALSE(g_cancelledDialogs[0].empty());

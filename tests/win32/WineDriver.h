@@ -8,6 +8,8 @@
 
 #include <commctrl.h>
 
+#include <deque>
+#include <functional>
 #include <string>
 
 namespace wine_driver {
@@ -89,6 +91,53 @@ inline void Press(HWND in_window, WPARAM in_key)
 inline void Type(HWND in_window, const std::wstring& in_text)
 {
     for (const wchar_t character : in_text) Key(in_window, WM_CHAR, character);
+}
+
+// The steps that answer the modal dialogs to come, one per dialog, in order: each gets the
+// dialog that is open and taking input (a box, a prompt, the print dialog: class #32770).
+inline std::deque<std::function<void(HWND)>> g_answers;
+
+inline BOOL CALLBACK FindOpenDialog(HWND in_window, LPARAM out_found)
+{
+    wchar_t className[16] = {};
+    ::GetClassNameW(in_window, className, 16);
+    if (std::wstring(className) == L"#32770" && ::IsWindowVisible(in_window) && ::IsWindowEnabled(in_window)) {
+        *reinterpret_cast<HWND*>(out_found) = in_window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+inline void CALLBACK OnAnswerTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    HWND dialog = nullptr;
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!dialog || g_answers.empty()) return;
+    static HWND answered = nullptr; // a dialog is answered once, even while it takes to close
+    if (dialog == answered && ::IsWindow(dialog)) return;
+    answered = dialog;
+    const auto answer = std::move(g_answers.front());
+    g_answers.pop_front();
+    answer(dialog);
+}
+
+// Runs in_modal (which shows modal dialogs) with in_answers answering them; false when a
+// dialog that was to come did not.
+inline bool WithAnswers(std::deque<std::function<void(HWND)>> in_answers, const std::function<void()>& in_modal)
+{
+    g_answers = std::move(in_answers);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 30, OnAnswerTimer);
+    in_modal();
+    ::KillTimer(nullptr, timer);
+    const bool allCame = g_answers.empty();
+    g_answers.clear();
+    return allCame;
+}
+
+// A dialog's button pressed (IDCANCEL: Escape).
+inline void PressButton(HWND in_dialog, int in_button)
+{
+    ::PostMessageW(in_dialog, WM_COMMAND, static_cast<WPARAM>(in_button), 0);
 }
 
 } // namespace wine_driver

@@ -9,6 +9,7 @@
 // The print dialog of Windows 2000 and later is declared only beside the COM interfaces.
 #include <objbase.h>
 #include <commdlg.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <cmath>
@@ -148,7 +149,20 @@ void PaintCommissioningSheet(HDC in_dc, const TSheetContent& in_content)
     ::RestoreDC(in_dc, savedState);
 }
 
-bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
+namespace {
+
+// Whether the system has a printer to print on: its default one.
+bool HasDefaultPrinter()
+{
+    static const auto defaultPrinter =
+        SystemFunction<decltype(&::GetDefaultPrinterW)>(L"winspool.drv", "GetDefaultPrinterW");
+    DWORD length = 0;
+    return defaultPrinter(nullptr, &length) || ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+
+} // namespace
+
+TSheetPrinting PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
 {
     // The print dialog hosts COM objects (the printers' property pages): the window's thread
     // is an apartment while it runs, unless it is one already.
@@ -176,7 +190,9 @@ bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
     dialog.nStartPage = START_PAGE_GENERAL;
     const HRESULT shown = printDialog(&dialog);
     if (FAILED(shown)) ThrowPrintError(static_cast<DWORD>(shown));
-    if (dialog.dwResultAction != PD_RESULT_PRINT) return false;
+    // Without a printer the dialog says so itself and ends as if cancelled.
+    if (dialog.dwResultAction != PD_RESULT_PRINT)
+        return HasDefaultPrinter() ? TSheetPrinting::Cancelled : TSheetPrinting::NoPrinter;
     if (!dialog.hDC) ThrowPrintError(dialogError());
 
     const std::wstring title = Utf16FromUtf8(Text(TText::SheetTitle)); // the print queue's name for it
@@ -187,7 +203,7 @@ bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
         // A printer that asks for a file ("Microsoft Print to PDF") fails so when the user
         // cancels its prompt: cancelled, as in the print dialog.
         const DWORD error = ::GetLastError();
-        if (error == ERROR_CANCELLED) return false;
+        if (error == ERROR_CANCELLED) return TSheetPrinting::Cancelled;
         ThrowPrintError(error);
     }
     if (::StartPage(dialog.hDC) <= 0) {
@@ -202,5 +218,5 @@ bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content)
         ::AbortDoc(dialog.hDC);
         ThrowPrintError(error);
     }
-    return true;
+    return TSheetPrinting::Printed;
 }

@@ -5,6 +5,7 @@
 
 #include "Win32.h"
 
+#include "presenter/MainView.h"
 #include "presenter/SheetContent.h"
 
 // The font family the sheet is printed in.
@@ -16,7 +17,7 @@ inline constexpr const wchar_t* SheetFontFamily = L"Arial";
 void PaintCommissioningSheet(HDC in_dc, const TSheetContent& in_content);
 
 // Asks for a printer with the system's print dialog (A4 portrait offered) and prints the
-// sheet as one page. False when the user cancelled (the dialog, or the file prompt of a
-// printer that writes a file); raises ESheetFileError when the dialog or the printer fails,
-// with the system's reason.
-bool PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content);
+// sheet as one page. Cancelled: the user cancelled the dialog, or the file prompt of a
+// printer that writes a file; NoPrinter: the system has none (its dialog said so). Raises
+// ESheetFileError when the dialog or the printer fails, with the system's reason.
+TSheetPrinting PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_content);
