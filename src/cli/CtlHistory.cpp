@@ -15,29 +15,38 @@ std::filesystem::path FolderOf(const std::string& in_folder)
     return in_folder.empty() ? HistoryFolder(ThisProgramConfigPlaces()) : PathOfArgument(in_folder);
 }
 
-std::size_t LimitOf(const std::string& in_limitsFile)
-{
-    return HistoryLimit(in_limitsFile.empty() ? LimitsFile(ThisProgramConfigPlaces()) : PathOfArgument(in_limitsFile));
-}
-
 } // namespace
 
-TCtlHistory::TCtlHistory(bool in_enabled, const std::string& in_folder, const std::string& in_limitsFile)
-    : m_enabled(in_enabled), m_history(FolderOf(in_folder), in_enabled ? LimitOf(in_limitsFile) : 0)
+// The history's size is the user's own setting: a --limits file given for one command's
+// values does not prune what every command keeps.
+TCtlHistory::TCtlHistory(bool in_enabled, const std::string& in_folder)
+    : m_enabled(in_enabled),
+      m_limitsFile(LimitsFile(ThisProgramConfigPlaces())),
+      m_history(FolderOf(in_folder), in_enabled ? HistoryLimit(m_limitsFile) : 0)
 {
+}
+
+std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
+{
+    const std::string failure = m_history.Add(in_kind, in_port, in_header);
+    if (m_history.Dropped() > 0)
+        std::cerr << "settingsctl: the device history keeps at most " << m_history.Limit() << " entries (max_entries in [history] of "
+                  << AbsolutePathText(m_limitsFile) << ", else " << DefaultHistoryLimit << "): dropped the "
+                  << m_history.Dropped() << " oldest\n";
+    return failure;
 }
 
 void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
 {
     if (!m_enabled) return;
-    const std::string failure = m_history.Add(in_kind, in_port, in_header);
+    const std::string failure = AddEntry(in_kind, in_port, in_header);
     if (!failure.empty()) Warn(failure);
 }
 
 void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header)
 {
     if (!m_enabled) return;
-    const std::string failure = m_history.Add(THistoryKind::Read, in_port, in_header);
+    const std::string failure = AddEntry(THistoryKind::Read, in_port, in_header);
     if (!failure.empty())
         throw ECtlFailure(ExitFile, "the device history cannot keep what the device holds before the write (" + failure +
                                         "); nothing was sent (--no-history writes without keeping it)");

@@ -11,8 +11,8 @@
 class TCtlHistory {
 public:
     // in_enabled false (--no-history): nothing is added, "@N" still reads. in_folder empty:
-    // the history's usual place; in_limitsFile empty: the window's settings.ini.
-    TCtlHistory(bool in_enabled, const std::string& in_folder, const std::string& in_limitsFile);
+    // the history's usual place. Its size is max_entries of the window's settings.ini.
+    TCtlHistory(bool in_enabled, const std::string& in_folder);
 
     bool Enabled() const { return m_enabled; }
     void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
@@ -25,8 +25,12 @@ public:
     const std::filesystem::path& Folder() const { return m_history.Folder(); }
 
 private:
+    // Adds, and says on standard error how many old entries that dropped.
+    std::string AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
+
     bool m_enabled;
     bool m_warned = false;
+    std::filesystem::path m_limitsFile;
     TDeviceHistory m_history;
 };
 

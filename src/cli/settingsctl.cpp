@@ -529,8 +529,8 @@ int main(int argc, char** argv)
             ->group(group);
         in_command
             ->add_option("--limits", options.LimitsFile,
-                         "limits file for --set, the file to write and the history's size (default: the window's settings.ini, else the "
-                         "built-in limits)")
+                         "limits file for --set, the file to write and the answers checked (default: the window's settings.ini, else "
+                         "the built-in limits); the history's size is always the window's settings.ini's")
             ->check(NotEmpty)
             ->group(group);
         in_command
@@ -663,7 +663,7 @@ int main(int argc, char** argv)
         try {
             if (ports->parsed()) return RunPorts(json);
             if (find->parsed()) return RunFind(options, trace, among, json);
-            TCtlHistory deviceHistory(!options.NoHistory, options.HistoryFolder, options.LimitsFile);
+            TCtlHistory deviceHistory(!options.NoHistory, options.HistoryFolder);
             if (read->parsed()) return RunRead(options, trace, deviceHistory, outputFile, json);
             if (writeCommand->parsed()) return RunWrite(options, trace, deviceHistory, write);
             if (show->parsed()) return RunShow(deviceHistory, showFile, pad, json);

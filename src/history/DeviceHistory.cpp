@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -234,16 +235,41 @@ void WriteSummary(const fs::path& in_folder, const TSummary& in_summary)
     fs::remove(path, ignored);
 }
 
-// Reads every entry name: the count and the newest, after removing the oldest beyond in_keep.
-TSummary ReadFolder(const fs::path& in_folder, std::size_t in_keep)
+// Of in_names (newest first), for each port its newest write and the entry just before it:
+// what that port's unit held before the write, which "@N" puts back. Pruning keeps these
+// (the write too, which tells which entry that is).
+std::vector<bool> LastWritesAndTheStatesBefore(const std::vector<std::string>& in_names)
+{
+    std::vector<bool> kept(in_names.size(), false);
+    std::map<std::string, bool> writeMet; // port -> its newest write was met; true: and the entry before it
+    for (std::size_t index = 0; index < in_names.size(); ++index) {
+        const THistoryEntry entry = *ParseEntryName(in_names[index]);
+        const auto port = writeMet.find(entry.port);
+        if (port == writeMet.end()) {
+            if (entry.kind == THistoryKind::Written) kept[index] = writeMet.emplace(entry.port, false).second;
+        } else if (!port->second) {
+            kept[index] = port->second = true;
+        }
+    }
+    return kept;
+}
+
+// Reads every entry name: the count and the newest, after removing the oldest beyond in_keep
+// but each port's last write and the state before it. out_dropped: how many were removed.
+TSummary ReadFolder(const fs::path& in_folder, std::size_t in_keep, std::size_t* out_dropped = nullptr)
 {
     const std::vector<std::string> names = EntryNames(in_folder);
     TSummary summary;
     summary.count = names.size();
     if (!names.empty()) summary.newest = names.front();
+    if (names.size() <= in_keep) return summary;
+    const std::vector<bool> lastWrites = LastWritesAndTheStatesBefore(names);
     std::error_code failed;
-    for (std::size_t index = in_keep; index < names.size(); ++index)
-        if (fs::remove(in_folder / PathFromUtf8(names[index]), failed)) --summary.count;
+    for (std::size_t index = in_keep; index < names.size(); ++index) {
+        if (lastWrites[index] || !fs::remove(in_folder / PathFromUtf8(names[index]), failed)) continue;
+        --summary.count;
+        if (out_dropped) ++*out_dropped;
+    }
     return summary;
 }
 
@@ -307,6 +333,7 @@ TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit)
 std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
                                 Clock::time_point in_time) const
 {
+    m_dropped = 0;
     if (m_limit == 0) return {};
     if (m_folder.empty()) return "no folder for the device history (no home folder)";
     try {
@@ -335,7 +362,7 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     }
     ++summary->count;
     summary->newest = name;
-    if (summary->count > m_limit) summary = ReadFolder(m_folder, m_limit - m_limit / PruneShare);
+    if (summary->count > m_limit) summary = ReadFolder(m_folder, m_limit - m_limit / PruneShare, &m_dropped);
     WriteSummary(m_folder, *summary);
     return {};
 }

@@ -39,11 +39,15 @@ public:
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
-    // Adds one entry and then, beyond the limit, removes the oldest down to 99 % of it. A history that cannot be
-    // written must never stop the command that feeds it, so nothing is thrown: the result is
-    // empty on success, else the reason (naming the file or folder) for one warning.
+    // Adds one entry and then, beyond the limit, removes the oldest down to 99 % of it, but
+    // never a port's newest write nor the entry just before it (what its unit held before). A
+    // history that cannot be written must never stop a read that feeds it, so nothing is
+    // thrown: the result is empty on success, else the reason (naming the file or folder).
     std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
                     std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now()) const;
+    // How many old entries the last Add removed, for the user to be told.
+    std::size_t Dropped() const { return m_dropped; }
+    std::size_t Limit() const { return m_limit; }
 
     // The entries, newest first; files that are not entries are left out. A missing folder
     // is an empty history.
@@ -55,6 +59,7 @@ public:
 private:
     std::filesystem::path m_folder;
     std::size_t m_limit;
+    mutable std::size_t m_dropped = 0;
 };
 
 // The port's name as entry names carry it: letters, digits, '.' and '-'; every other byte

@@ -1090,15 +1090,31 @@ TEST_F(Settingsctl, AHistoryThatCannotBeWrittenRefusesAWriteAndWarnsOnceOnARead)
     }
 }
 
-TEST_F(Settingsctl, TheHistoryKeepsAsManyEntriesAsTheLimitsFileSays)
+// The history's size is the user's own setting, in the window's settings.ini; a --limits
+// file for one command's values does not prune it. What pruning drops is said.
+TEST_F(Settingsctl, TheHistoryKeepsAsManyEntriesAsTheUsersSettingsSayAndSaysWhatItDrops)
 {
+    // A copy of the program with a settings.ini of its own beside it, as a build folder keeps it.
+    std::vector<std::string> command = SettingsctlCommand();
+    const std::filesystem::path copy = folder.Path() / "program" / std::filesystem::path(command.back()).filename();
+    std::filesystem::create_directory(copy.parent_path());
+    std::filesystem::copy_file(command.back(), copy);
+    command.back() = copy.string();
+    const std::string settings = TextFile("program/settings.ini", "[history]\nmax_entries=2\n");
+    const std::string limits = TextFile("limits.ini", "[history]\nmax_entries=1\n");
     const std::string port = AddDevice();
-    const std::string limits = TextFile("limits.ini", "[history]\nmax_entries=2\n");
-    for (uint16_t offset = 1; offset <= 3; ++offset)
-        ASSERT_EQ(RunSettingsctl({"write", "--set", "offset=" + std::to_string(offset), "--no-verify", "--limits", limits,
-                                  "--port", port})
-                      .Code,
-                  0);
+    std::vector<TRun> runs;
+    for (uint16_t offset = 1; offset <= 3; ++offset) {
+        command.insert(command.end(), {"--history-folder", TestHistoryFolder, "write", "--set",
+                                       "offset=" + std::to_string(offset), "--no-verify", "--limits", limits, "--port", port});
+        runs.push_back(RunProgram(command));
+        command.resize(command.size() - 10);
+        ASSERT_EQ(runs.back().Code, 0) << runs.back();
+    }
+    EXPECT_EQ(runs[0].Err, "") << runs[0];
+    EXPECT_EQ(runs[2].Err, "settingsctl: the device history keeps at most 2 entries (max_entries in [history] of " +
+                               Shown(settings) + ", else 10000): dropped the 2 oldest\n")
+        << runs[2];
     const json history = HistoryList();
     ASSERT_EQ(history.size(), 2u) << history.dump(1);
     EXPECT_EQ(Kinds(history), (std::vector<std::string>{"written", "read"}));

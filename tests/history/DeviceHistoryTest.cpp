@@ -127,6 +127,7 @@ TEST(DeviceHistory, TheLimitRemovesTheOldestAndZeroKeepsNothing)
     const std::vector<THistoryEntry> entries = history.List();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(TDeviceHistory::Read(entries.back()).getHeaderWord(1), 2);
+    EXPECT_EQ(history.Dropped(), 1u);
 
     const TDeviceHistory none(folder.Path() / "b", 0);
     EXPECT_EQ(none.Add(THistoryKind::Read, "COM5", TSettingsHeader()), "");
@@ -146,11 +147,38 @@ TEST(DeviceHistory, AFullHistoryDropsItsOldestHundredthAtOnce)
     ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", HeaderWithFirstWord(7), Utc(2026, 1, 2, 0, 0, 0, 0)), "");
     const std::vector<THistoryEntry> entries = history.List();
     ASSERT_EQ(entries.size(), 198u);
+    EXPECT_EQ(history.Dropped(), 3u);
     EXPECT_EQ(TDeviceHistory::Read(entries.front()).getHeaderWord(1), 7);
     EXPECT_EQ(entries.back().file.filename().u8string(), "2026-01-01T00-00-03.000Z_COM5_read.hdr"); // 201 less 198
     // Below the limit again, the next entries remove nothing.
     ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", TSettingsHeader(), Utc(2026, 1, 3, 0, 0, 0, 0)), "");
     EXPECT_EQ(history.List().size(), 199u);
+    EXPECT_EQ(history.Dropped(), 0u);
+}
+
+// What a unit held before its last write is what "@2" puts back: no pruning drops it, however
+// many entries of other ports came after.
+TEST(DeviceHistory, PruningKeepsTheStateBeforeEachPortsLastWrite)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path(), 4);
+    int minute = 0;
+    auto add = [&](THistoryKind in_kind, const char* in_port, uint16_t in_word) {
+        ASSERT_EQ(history.Add(in_kind, in_port, HeaderWithFirstWord(in_word), Utc(2026, 1, 1, 0, minute++, 0, 0)), "");
+    };
+    add(THistoryKind::Read, "COM1", 1);    // COM1's state before an older write
+    add(THistoryKind::Written, "COM1", 2);
+    add(THistoryKind::Read, "COM1", 2);    // before COM1's last write
+    add(THistoryKind::Written, "COM1", 3);
+    add(THistoryKind::Stored, "COM1", 3);
+    add(THistoryKind::Read, "COM2", 20);   // before COM2's last write
+    add(THistoryKind::Written, "COM2", 21);
+    for (uint16_t word = 30; word < 40; ++word) add(THistoryKind::Read, "COM3", word);
+    EXPECT_EQ(history.Dropped(), 1u);
+    std::vector<std::pair<std::string, uint16_t>> kept;
+    for (const THistoryEntry& entry : history.List()) kept.emplace_back(entry.port, TDeviceHistory::Read(entry).getHeaderWord(1));
+    EXPECT_EQ(kept, (std::vector<std::pair<std::string, uint16_t>>{
+                        {"COM3", 39}, {"COM3", 38}, {"COM3", 37}, {"COM3", 36}, {"COM2", 21}, {"COM2", 20}, {"COM1", 3}, {"COM1", 2}}));
 }
 
 TEST(DeviceHistory, ASummaryThatIsWrongNeverPutsANewEntryBeforeAnOlderOne)
