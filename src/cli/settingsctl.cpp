@@ -600,7 +600,7 @@ int main(int argc, char** argv)
     CLI::App* find = app.add_subcommand(
         "find", "find the port the device answers on: asks all ports at once (or those of --among, or the one of --port); "
                 "ends as soon as one answers, or after one read time-out");
-    find->add_option("--among", among, "search only these ports");
+    find->add_option("--among", among, "search only these ports")->check(NotEmpty);
     addJson(find);
 
     std::string showFile;

@@ -11,6 +11,7 @@
 #include "IntegerText.h"
 
 #include <exception>
+#include <optional>
 
 namespace Texts = ComPortSettingsTexts;
 
@@ -49,12 +50,18 @@ void TComPort::LoadSettings(TStoreType in_storeType, const std::string& in_regIn
     try {
         const TIniFile ini(PathFromUtf8(in_regIniPath));
         const std::string& section = m_name;
+        // A rate that is no rate would open the port at some other one; refused before
+        // anything changes. A line break never is a value: it stands for a missing key.
+        const std::string customText = ini.ReadString(section, "CustomBaudRate", "\n");
+        const std::optional<int32_t> customBaudRate = TryStrToInt(customText == "\n" ? "9600" : customText);
+        if (!customBaudRate || *customBaudRate <= 0)
+            throw EComPort(std::string(ComPortText::LoadFailed) + ": the line CustomBaudRate=" + customText + " in [" + section +
+                           "] is no rate in bits per second (a whole number above 0)");
         // Each key's default is the property's current text, so a missing key changes nothing.
         SetPort(ini.ReadString(section, "Port", m_port));
         const std::string baudRate = ini.ReadString(section, "BaudRate", Texts::BaudRates()[m_baudRate]);
         m_baudRate = FromText(Texts::BaudRates(), baudRate, br9600);
-        if (m_baudRate == brCustom)
-            m_customBaudRate = TryStrToInt(ini.ReadString(section, "CustomBaudRate", "9600")).value_or(9600);
+        if (m_baudRate == brCustom) m_customBaudRate = *customBaudRate;
         const std::string stopBits = ini.ReadString(section, "StopBits", Texts::StopBits()[m_stopBits]);
         m_stopBits = FromText(Texts::StopBits(), stopBits, sbOneStopBit);
         const std::string dataBits = ini.ReadString(section, "DataBits", Texts::DataBits()[m_dataBits]);

@@ -1166,6 +1166,8 @@ TEST_F(Settingsctl, EmptyNamesRepeatedFieldsAndAFolderForAFileAreRefusedBeforeAn
         {{"read", "--port", ""}, 2, "--port: an empty name names nothing"},
         {{"read", "--port", port, "--config", ""}, 2, "--config: an empty name names nothing"},
         {{"read", "--port", port, "--config", folder.Path().string()}, 4, "is a folder, not a file"},
+        {{"find", "--among", ""}, 2, "--among: an empty name names nothing"},
+        {{"find", "--among", port, "--among", ""}, 2, "--among: an empty name names nothing"},
         {{"write", "--port", port, "--set", "p=1", "--set", "p=2"}, 2, "--set p=2: p is already set (to 1); give each field once"},
         {{"write", "--port", port, "--set", "p=1", "P=1"}, 2, "p is already set"},
     };
@@ -1183,6 +1185,9 @@ TEST_F(Settingsctl, APortSettingsFileThatCannotBeLoadedIsNamedWithTheReason)
     const std::pair<std::string, std::string> cases[] = {
         {std::string("[theComPort]\nPort=COM1\0", 23), "The file holds a NUL byte"},
         {"[theComPort]\n;" + std::string(1024 * 1024, 'x') + "\n", "The file is too large"},
+        {"[theComPort]\nBaudRate=Custom\nCustomBaudRate=-5\n",
+         "the line CustomBaudRate=-5 in [theComPort] is no rate in bits per second (a whole number above 0)"},
+        {"[theComPort]\nCustomBaudRate=\n", "the line CustomBaudRate= in [theComPort] is no rate"},
     };
     for (const auto& [text, reason] : cases) {
         const std::string config = TextFile("ComPort.ini", text);

@@ -68,6 +68,25 @@ TEST_F(ComPortSettings, AMissingFileOrKeyChangesNothing)
     }
 }
 
+// A custom rate that is no rate would open the port at another one: the load is refused,
+// naming the line, and changes nothing.
+TEST_F(ComPortSettings, ACustomRateThatIsNoRateIsRefusedNamingTheLine)
+{
+    for (const char* value : {"-5", "0", "abc", "12.5", "", "many"}) {
+        try {
+            Load(std::string("Port=COM3\nBaudRate=Custom\nCustomBaudRate=") + value + "\n");
+            ADD_FAILURE() << "loaded " << value;
+        } catch (const EComPort& error) {
+            EXPECT_EQ(std::string(error.what()), std::string("Failed to load settings: the line CustomBaudRate=") + value +
+                                                     " in [theComPort] is no rate in bits per second (a whole number above 0)");
+        }
+        EXPECT_EQ(port.Port(), "COM10") << value;
+        EXPECT_EQ(port.BaudRate(), br38400) << value;
+    }
+    Load("BaudRate=Custom\nCustomBaudRate=250000\n");
+    EXPECT_EQ(port.BitsPerSecond(), 250000);
+}
+
 TEST_F(ComPortSettings, BaudRateTextsAndTheirFallback)
 {
     struct Case { const char* section; TBaudRate rate; int32_t custom; };
@@ -78,7 +97,6 @@ TEST_F(ComPortSettings, BaudRateTextsAndTheirFallback)
         {"BaudRate=\n", br9600, 1234},
         {"BaudRate=custom\n", brCustom, 9600},
         {"BaudRate=CUSTOM\nCustomBaudRate=250000\n", brCustom, 250000},
-        {"BaudRate=Custom\nCustomBaudRate=many\n", brCustom, 9600},
         {"BaudRate=256000\nCustomBaudRate=250000\n", br256000, 1234},
     };
     for (const Case& c : cases) {
