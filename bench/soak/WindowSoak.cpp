@@ -60,9 +60,9 @@ int main(int argc, char* argv[])
     int descriptorsAfterWarmUp = 0;
     long residentAfterWarmUp = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
-        window.btnReadHeader->click();
+        window.Button(TCommand::ReadHeader)->click();
         failures += window.sbStatusBar->SimpleText() != QStringLiteral("Daten ausgelesen.");
-        window.btnWriteHeader->click();
+        window.Button(TCommand::WriteHeader)->click();
         failures += window.sbStatusBar->SimpleText() != QStringLiteral("Daten geschrieben!");
         simulator.ClearReceived(); // its log of received bytes would grow and count as ours
         QCoreApplication::processEvents();

@@ -77,6 +77,36 @@ const std::vector<TControlDesign>& MainWindowDesign()
     return design;
 }
 
+namespace {
+
+void AppendTabStops(const std::string& in_parent, std::vector<const TControlDesign*>& ref_walk)
+{
+    std::vector<const TControlDesign*> stops;
+    for (const TControlDesign& control : MainWindowDesign())
+        if (control.TabOrder >= 0 && in_parent == control.Parent) stops.push_back(&control);
+    std::stable_sort(stops.begin(), stops.end(), [](const TControlDesign* in_a, const TControlDesign* in_b) {
+        return in_a->TabOrder < in_b->TabOrder;
+    });
+    for (const TControlDesign* stop : stops) {
+        const bool holdsControls =
+            std::any_of(MainWindowDesign().begin(), MainWindowDesign().end(),
+                        [&](const TControlDesign& in_control) { return stop->Name == std::string(in_control.Parent); });
+        if (holdsControls)
+            AppendTabStops(stop->Name, ref_walk);
+        else
+            ref_walk.push_back(stop);
+    }
+}
+
+} // namespace
+
+std::vector<const TControlDesign*> DesignTabWalk()
+{
+    std::vector<const TControlDesign*> walk;
+    AppendTabStops("", walk);
+    return walk;
+}
+
 const TControlDesign& DesignOf(const std::string& in_name)
 {
     for (const TControlDesign& control : MainWindowDesign())

@@ -38,6 +38,9 @@ inline constexpr int DesignValueColumnWidth = 163;
 
 // Every placed control of the main window, parents before their children.
 const std::vector<TControlDesign>& MainWindowDesign();
+// The controls Tab visits, in order: the window's Tab stops by their Tab order, a stop that
+// holds controls (the panel) replaced by its own stops.
+std::vector<const TControlDesign*> DesignTabWalk();
 // The control of that name; throws std::out_of_range for a name the design does not have.
 const TControlDesign& DesignOf(const std::string& in_name);
 

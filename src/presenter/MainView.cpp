@@ -1,5 +1,6 @@
 #include "MainView.h"
 
+#include "Commands.h"
 #include "Texts.h"
 
 namespace {
@@ -10,12 +11,8 @@ struct TControlText {
     TText Text;
 };
 
+// The texts of the controls that are no commands (the commands' are in Commands.h).
 const TControlText ControlTexts[] = {
-    {"btnComPortSettings", -1, TText::BtnComPortSettings},
-    {"btnScanComPorts", -1, TText::BtnScanComPorts},
-    {"btnReadHeader", -1, TText::BtnReadHeader},
-    {"btnWriteHeader", -1, TText::BtnWriteHeader},
-    {"btnWriteToEEPROM", -1, TText::BtnWriteToEEPROM},
     {"lbSupportedType", -1, TText::SupportedTypes},
     {"rgInputMode", -1, TText::InputMode},
     {"rgInputMode", 0, TText::InputMode10V},
@@ -33,17 +30,6 @@ const TControlText ControlTexts[] = {
     {"lbD", -1, TText::D},
     {"ValueListEditor", 0, TText::TableKeyTitle},
     {"ValueListEditor", 1, TText::TableValueTitle},
-    {"menuHeader", -1, TText::MenuHeader},
-    {"menuLoad", -1, TText::MenuLoad},
-    {"menuSaveAs", -1, TText::MenuSaveAs},
-    {"menuExtras", -1, TText::MenuExtras},
-    {"menuCompareDevice", -1, TText::MenuCompareDevice},
-    {"menuCompareFile", -1, TText::MenuCompareFile},
-    {"menuEarlierStates", -1, TText::MenuEarlierStates},
-    {"menuSheetPdf", -1, TText::MenuSheetPdf},
-    {"menuLanguage", -1, TText::MenuLanguage},
-    {"menuLanguageGerman", -1, TText::LanguageGerman},
-    {"menuLanguageEnglish", -1, TText::LanguageEnglish},
 };
 
 } // namespace
@@ -54,6 +40,9 @@ const std::vector<std::string>& MainWindowControlNames()
         std::vector<std::string> result;
         for (const TControlText& text : ControlTexts)
             if (result.empty() || result.back() != text.Control) result.emplace_back(text.Control);
+        for (const TCommandDesign& command : MainWindowCommands())
+            if (command.Text) result.emplace_back(command.Name);
+        for (const TMenuDesign& menu : MainWindowMenus()) result.emplace_back(menu.Name);
         return result;
     }();
     return names;
@@ -62,7 +51,10 @@ const std::vector<std::string>& MainWindowControlNames()
 void ShowMainWindowTexts(TMainView& ref_view)
 {
     for (const TControlText& text : ControlTexts) ref_view.ShowControlText(text.Control, text.Item, Text(text.Text));
-    ref_view.ShowChecked("menuLanguageGerman", Language() == TLanguage::German);
-    ref_view.ShowChecked("menuLanguageEnglish", Language() == TLanguage::English);
+    for (const TCommandDesign& command : MainWindowCommands()) {
+        if (command.Text) ref_view.ShowControlText(command.Name, -1, Text(*command.Text));
+        if (command.CheckedInLanguage) ref_view.ShowChecked(command.Name, Language() == *command.CheckedInLanguage);
+    }
+    for (const TMenuDesign& menu : MainWindowMenus()) ref_view.ShowControlText(menu.Name, -1, Text(menu.Text));
 }
 

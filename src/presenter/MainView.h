@@ -3,8 +3,9 @@
 // controls. The fields, the range labels, the word table with its rows and change marks and
 // the status line are field models that TfrmMain owns (FieldModels.h); the front end shows
 // each through its view. Controls and menu items are named as in the window's design
-// (DesignLayout.h): "btnReadHeader", "rgInputMode", "menuLoad", "menuLanguageEnglish" ...;
-// MainWindowControlNames lists every name the layer uses here.
+// (DesignLayout.h) and the commands' and menus' tables (Commands.h): "btnReadHeader",
+// "rgInputMode", "menuLoad", "menuLanguageEnglish" ...; MainWindowControlNames lists every
+// name the layer uses here.
 //
 // As with the field views, showing raises nothing back into the layer.
 

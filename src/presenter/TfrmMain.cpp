@@ -10,6 +10,7 @@
 #include "LanguageSetting.h"
 #include "Texts.h"
 
+#include <stdexcept>
 #include <utility>
 
 TSettingsHeader* theSettingsHeader = nullptr;
@@ -71,32 +72,31 @@ void TfrmMain::BindHandlers()
     cbLVDT.OnClick = [this](TObject* Sender) { cbLVDTClick(Sender); };
 }
 
-void TfrmMain::Click(const std::string& in_control)
+void TfrmMain::Click(TCommand in_command)
 {
+    // Each command of the table has its handler here; the compiler names one that has none.
     using THandler = void (TfrmMain::*)(TObject*);
-    static const std::pair<const char*, THandler> handlers[] = {
-        {"btnComPortSettings", &TfrmMain::btnComPortSettingsClick},
-        {"btnScanComPorts", &TfrmMain::btnScanComPortsClick},
-        {"btnReadHeader", &TfrmMain::btnReadHeaderClick},
-        {"btnWriteHeader", &TfrmMain::btnWriteHeaderClick},
-        {"btnWriteToEEPROM", &TfrmMain::btnWriteToEEPROMClick},
-        {"lbLinkHomepage", &TfrmMain::lbLinkHomepageClick},
-        {"menuLoad", &TfrmMain::menuLoadClick},
-        {"menuSaveAs", &TfrmMain::menuSaveAsClick},
-        {"menuCompareDevice", &TfrmMain::menuCompareDeviceClick},
-        {"menuCompareFile", &TfrmMain::menuCompareFileClick},
-        {"menuSheetPdf", &TfrmMain::menuSheetPdfClick},
-        {"menuEarlierStates", &TfrmMain::menuEarlierStatesClick},
-    };
-    for (const auto& [name, handler] : handlers)
-        if (in_control == name) {
-            RunGuarded([this, handler = handler] { (this->*handler)(this); });
-            return;
-        }
-    if (in_control == "menuLanguageGerman" || in_control == "menuLanguageEnglish")
-        RunGuarded([&] {
-            menuLanguageClick(in_control == "menuLanguageEnglish" ? TLanguage::English : TLanguage::German);
-        });
+    THandler handler = nullptr;
+    switch (in_command) {
+    case TCommand::ComPortSettings: handler = &TfrmMain::btnComPortSettingsClick; break;
+    case TCommand::ScanComPorts: handler = &TfrmMain::btnScanComPortsClick; break;
+    case TCommand::ReadHeader: handler = &TfrmMain::btnReadHeaderClick; break;
+    case TCommand::WriteHeader: handler = &TfrmMain::btnWriteHeaderClick; break;
+    case TCommand::WriteToEEPROM: handler = &TfrmMain::btnWriteToEEPROMClick; break;
+    case TCommand::LinkHomepage: handler = &TfrmMain::lbLinkHomepageClick; break;
+    case TCommand::Load: handler = &TfrmMain::menuLoadClick; break;
+    case TCommand::SaveAs: handler = &TfrmMain::menuSaveAsClick; break;
+    case TCommand::CompareDevice: handler = &TfrmMain::menuCompareDeviceClick; break;
+    case TCommand::CompareFile: handler = &TfrmMain::menuCompareFileClick; break;
+    case TCommand::EarlierStates: handler = &TfrmMain::menuEarlierStatesClick; break;
+    case TCommand::SheetPdf: handler = &TfrmMain::menuSheetPdfClick; break;
+    case TCommand::LanguageGerman:
+    case TCommand::LanguageEnglish:
+        RunGuarded([&] { menuLanguageClick(*CommandDesign(in_command).CheckedInLanguage); });
+        return;
+    }
+    if (!handler) throw std::logic_error("no handler for command " + std::to_string(static_cast<int>(in_command)));
+    RunGuarded([this, handler] { (this->*handler)(this); });
 }
 
 // ---------------------------------------------------------------------------------------

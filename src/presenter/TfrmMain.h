@@ -6,6 +6,7 @@
 // end shows them and the rest through TMainView, shows its dialogs through TDialogs, and
 // reports the user's clicks with Click.
 
+#include "Commands.h"
 #include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "ExchangeRunner.h"
@@ -51,10 +52,9 @@ public:
     // from now on: runs FormCreate behind the guard. ref_view outlives the layer's use of it.
     void Start(TMainView& ref_view);
 
-    // The user clicked the button, link label or menu item of that name (as in the design:
-    // "btnReadHeader", "lbLinkHomepage", "menuLoad", "menuLanguageEnglish" ...): runs its
-    // handler behind the guard. A name without a handler does nothing.
-    void Click(const std::string& in_control);
+    // The user clicked the button, the link or the menu item of that command (Commands.h):
+    // runs its handler behind the guard.
+    void Click(TCommand in_command);
 
     // Shows msg in the status line as it is, also after a change of language.
     void SetStatusMessage(const std::string& msg);

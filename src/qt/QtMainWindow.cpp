@@ -80,7 +80,6 @@ TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_confi
         this, [this] { m_frmMain->theComPort.CancelTransfers(); }, [this] { m_frmMain->theComPort.ResetCancel(); });
     m_frmMain->UseExchangeRunner(m_exchangeRunner.get());
     CreateControls();
-    BindHandlers();
     m_frmMain->Start(*this);
     // The menu bar's height with its texts.
     m_client->setMinimumSize(0, 0);
@@ -111,7 +110,7 @@ void TQtMainWindow::Place(QWidget* in_control) const
 void TQtMainWindow::CreateControls()
 {
     m_scale = DesignScale();
-    setFont(WindowFont(8));
+    setFont(WindowFont(DesignFontPoints));
     setWindowIcon(MakeWindowIcon());
 
     m_client = new QWidget(this);
@@ -138,21 +137,20 @@ void TQtMainWindow::CreateControls()
 
     CreateMenu();
     SetTabOrder();
+    ApplyFonts();
 }
 
 void TQtMainWindow::CreateCommandControls(QWidget* in_client)
 {
-    auto makeButton = [&](const char* in_name) {
+    // Each click goes to the layer as its command.
+    for (const TCommandDesign& command : MainWindowCommands()) {
+        if (command.Place != TCommandPlace::Button) continue;
         auto* button = new QPushButton(in_client);
-        button->setObjectName(QString::fromLatin1(in_name));
+        button->setObjectName(QString::fromLatin1(command.Name));
         Place(button);
-        return button;
-    };
-    btnComPortSettings = makeButton("btnComPortSettings");
-    btnScanComPorts = makeButton("btnScanComPorts");
-    btnReadHeader = makeButton("btnReadHeader");
-    btnWriteHeader = makeButton("btnWriteHeader");
-    btnWriteToEEPROM = makeButton("btnWriteToEEPROM");
+        connect(button, &QPushButton::clicked, this, [this, id = command.Id] { m_frmMain->Click(id); });
+        m_buttons[command.Id] = button;
+    }
 
     imgLogo = new QLabel(in_client);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
@@ -161,30 +159,27 @@ void TQtMainWindow::CreateCommandControls(QWidget* in_client)
     // Shrunk to fit, proportions kept, centred.
     imgLogo->setPixmap(MakeLogo(imgLogo->size(), devicePixelRatioF()));
 
+    const TCommandDesign& link = CommandDesign(TCommand::LinkHomepage);
     lbLinkHomepage = new TClickLabel(QStringLiteral(SETTINGSTOOL_HOMEPAGE), in_client);
-    lbLinkHomepage->setObjectName(QStringLiteral("lbLinkHomepage"));
+    lbLinkHomepage->setObjectName(QString::fromLatin1(link.Name));
     Place(lbLinkHomepage);
     lbLinkHomepage->setAlignment(Qt::AlignCenter);
     lbLinkHomepage->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = WindowFont(10);
-    linkFont.setUnderline(true);
-    lbLinkHomepage->setFont(linkFont);
     QPalette linkPalette = lbLinkHomepage->palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
     lbLinkHomepage->setPalette(linkPalette);
+    lbLinkHomepage->OnClick = [this, id = link.Id](QObject*) { m_frmMain->Click(id); };
 
     lbSupportedType = new QLabel(in_client);
     lbSupportedType->setObjectName(QStringLiteral("lbSupportedType"));
     Place(lbSupportedType);
     lbSupportedType->setAlignment(Qt::AlignCenter);
-    lbSupportedType->setFont(WindowFont(10));
 
     panelSettings = new QFrame(in_client);
     panelSettings->setObjectName(QStringLiteral("panelSettings"));
     Place(panelSettings);
     panelSettings->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panelSettings->setLineWidth(1);
-    panelSettings->setFont(WindowFont(10));
 }
 
 void TQtMainWindow::CreatePanelControls()
@@ -244,36 +239,37 @@ void TQtMainWindow::CreateMenu()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("menuMain"));
-    menuHeader = bar->addMenu(QString());
-    menuHeader->setObjectName(QStringLiteral("menuHeader"));
-    menuLoad = menuHeader->addAction(QString());
-    menuLoad->setObjectName(QStringLiteral("menuLoad"));
-    menuSaveAs = menuHeader->addAction(QString());
-    menuSaveAs->setObjectName(QStringLiteral("menuSaveAs"));
-    menuExtras = bar->addMenu(QString());
-    menuExtras->setObjectName(QStringLiteral("menuExtras"));
-    menuCompareDevice = menuExtras->addAction(QString());
-    menuCompareDevice->setObjectName(QStringLiteral("menuCompareDevice"));
-    menuCompareFile = menuExtras->addAction(QString());
-    menuCompareFile->setObjectName(QStringLiteral("menuCompareFile"));
-    menuEarlierStates = menuExtras->addAction(QString());
-    menuEarlierStates->setObjectName(QStringLiteral("menuEarlierStates"));
-    menuExtras->addSeparator();
-    menuSheetPdf = menuExtras->addAction(QString());
-    menuSheetPdf->setObjectName(QStringLiteral("menuSheetPdf"));
-    menuExtras->addSeparator();
-    menuLanguage = menuExtras->addMenu(QString());
-    menuLanguage->setObjectName(QStringLiteral("menuLanguage"));
-    auto* languages = new QActionGroup(menuLanguage);
-    menuLanguageGerman = menuLanguage->addAction(QString());
-    menuLanguageGerman->setObjectName(QStringLiteral("menuLanguageGerman"));
-    menuLanguageEnglish = menuLanguage->addAction(QString());
-    menuLanguageEnglish->setObjectName(QStringLiteral("menuLanguageEnglish"));
-    for (QAction* language : {menuLanguageGerman, menuLanguageEnglish}) {
-        language->setCheckable(true);
-        languages->addAction(language);
+    for (const TMenuDesign* design : Submenus("")) FillMenu(bar->addMenu(QString()), *design);
+}
+
+void TQtMainWindow::FillMenu(QMenu* in_menu, const TMenuDesign& in_design)
+{
+    in_menu->setObjectName(QString::fromLatin1(in_design.Name));
+    m_menus[in_design.Name] = in_menu;
+    QActionGroup* checked = nullptr; // the items that show a check: one of them at a time
+    for (const TCommandDesign* item : MenuItems(in_design.Name)) {
+        if (item->SeparatorBefore) in_menu->addSeparator();
+        QAction* action = in_menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(item->Name));
+        if (item->CheckedInLanguage) {
+            if (!checked) checked = new QActionGroup(in_menu);
+            action->setCheckable(true);
+            checked->addAction(action);
+        }
+        connect(action, &QAction::triggered, this, [this, id = item->Id] { m_frmMain->Click(id); });
+        m_actions[item->Id] = action;
+    }
+    for (const TMenuDesign* design : Submenus(in_design.Name)) {
+        if (design->SeparatorBefore) in_menu->addSeparator();
+        FillMenu(in_menu->addMenu(QString()), *design);
     }
 }
+
+QPushButton* TQtMainWindow::Button(TCommand in_command) const { return m_buttons.at(in_command); }
+
+QAction* TQtMainWindow::Action(TCommand in_command) const { return m_actions.at(in_command); }
+
+QMenu* TQtMainWindow::Menu(const std::string& in_name) const { return m_menus.at(in_name); }
 
 void TQtMainWindow::ShowCaption(const std::string& in_caption) { setWindowTitle(QString::fromStdString(in_caption)); }
 
@@ -336,22 +332,29 @@ TSheetPrinting TQtMainWindow::PrintSheet(const TSheetContent& /*in_content*/)
 
 void TQtMainWindow::SetTabOrder()
 {
-    ChainTabOrder({btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM,
-                   rgInputMode->Button(0), rgInputMode->Button(1), rgInputMode->Button(2), cbLVDT, seIMax, seOffset,
-                   seGain, seDitherAmp, seDitherFreq, seLVDTOffset, seP, seI, seD});
+    QWidget* previous = nullptr;
+    const auto chain = [&previous](QWidget* in_widget) {
+        if (previous) QWidget::setTabOrder(previous, in_widget);
+        previous = in_widget;
+    };
+    for (const TControlDesign* stop : DesignTabWalk()) {
+        QWidget* control = findChild<QWidget*>(QString::fromLatin1(stop->Name));
+        // The design's radio group is one stop; Qt walks its items.
+        if (auto* group = qobject_cast<TRadioGroup*>(control))
+            for (int item = 0; QRadioButton* button = group->Button(item); ++item) chain(button);
+        else
+            chain(control);
+    }
 }
 
-void TQtMainWindow::BindHandlers()
+void TQtMainWindow::ApplyFonts()
 {
-    // Each click goes to the layer under the control's name.
-    for (QPushButton* button : {btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM})
-        connect(button, &QPushButton::clicked, this,
-                [this, button] { m_frmMain->Click(button->objectName().toStdString()); });
-    for (QAction* action : {menuLoad, menuSaveAs, menuCompareDevice, menuCompareFile, menuEarlierStates, menuSheetPdf,
-                            menuLanguageGerman, menuLanguageEnglish})
-        connect(action, &QAction::triggered, this,
-                [this, action] { m_frmMain->Click(action->objectName().toStdString()); });
-    lbLinkHomepage->OnClick = [this](QObject*) { m_frmMain->Click("lbLinkHomepage"); };
+    for (const TControlDesign& design : MainWindowDesign())
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(design.Name))) {
+            QFont font = WindowFont(design.FontPoints);
+            font.setUnderline(control == lbLinkHomepage);
+            control->setFont(font);
+        }
 }
 
 bool TQtMainWindow::eventFilter(QObject* in_watched, QEvent* in_event)

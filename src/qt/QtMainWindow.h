@@ -5,12 +5,14 @@
 
 #include "ConfigFiles.h"
 #include "QtDialogs.h"
+#include "presenter/Commands.h"
 #include "presenter/MainView.h"
 #include "presenter/TfrmMain.h"
 
 #include <QMainWindow>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -44,12 +46,13 @@ public:
     // The window's behaviour.
     TfrmMain& Layer() { return *m_frmMain; }
 
+    // The button, the link's label or the menu item of that command (MainWindowCommands).
+    QPushButton* Button(TCommand in_command) const;
+    QAction* Action(TCommand in_command) const;
+    // The menu of that design name (MainWindowMenus).
+    QMenu* Menu(const std::string& in_name) const;
+
     // The controls, named as in the window's design.
-    QPushButton* btnComPortSettings;
-    QPushButton* btnScanComPorts;
-    QPushButton* btnReadHeader;
-    QPushButton* btnWriteHeader;
-    QPushButton* btnWriteToEEPROM;
     QLabel* imgLogo;
     TClickLabel* lbLinkHomepage;
     QLabel* lbSupportedType;
@@ -62,25 +65,16 @@ public:
         *lbLVDTOffset_MinMax, *lbP_MinMax, *lbI_MinMax, *lbD_MinMax;
     TValueListEditor* ValueListEditor;
     TStatusBar* sbStatusBar;
-    QMenu* menuHeader;
-    QAction* menuLoad;
-    QAction* menuSaveAs;
-    QMenu* menuExtras;
-    QAction* menuCompareDevice;
-    QAction* menuCompareFile;
-    QAction* menuEarlierStates;
-    QAction* menuSheetPdf;
-    QMenu* menuLanguage;
-    QAction* menuLanguageGerman;
-    QAction* menuLanguageEnglish;
 
 private:
     void CreateControls();
     void CreateCommandControls(QWidget* in_client);
     void CreatePanelControls();
     void CreateMenu();
-    void BindHandlers();
+    // Names in_menu as in_design and puts the design's items and submenus into it.
+    void FillMenu(QMenu* in_menu, const TMenuDesign& in_design);
     void SetTabOrder();
+    void ApplyFonts();
     void PlaceValueListEditor();
     bool eventFilter(QObject* in_watched, QEvent* in_event) override;
     int Scaled(int in_pixels) const;
@@ -106,4 +100,7 @@ private:
     std::unique_ptr<TfrmMain> m_frmMain;
     double m_scale = 1.0;
     QWidget* m_client = nullptr;
+    std::map<TCommand, QPushButton*> m_buttons;
+    std::map<TCommand, QAction*> m_actions;
+    std::map<std::string, QMenu*> m_menus;
 };

@@ -19,32 +19,47 @@ namespace {
 
 constexpr wchar_t MainWindowClass[] = L"SettingsToolMainWindow";
 
-// Menu command identifiers: above IDOK and IDCANCEL, which the dialog manager sends for
-// Enter and Escape.
+// Menu identifiers: above IDOK and IDCANCEL, which the dialog manager sends for Enter and
+// Escape. The commands from FirstMenuId on in the order of MainWindowCommands, then the menus
+// in the order of MainWindowMenus (a menu's own item has an identifier too, so that its text
+// is found as an item's is).
 constexpr UINT FirstMenuId = 1001;
 
-// The menu items with a command, by their identifiers from FirstMenuId on.
-const char* const MenuCommands[] = {"menuLoad",          "menuSaveAs",         "menuCompareDevice",
-                                    "menuCompareFile",   "menuEarlierStates",  "menuSheetPdf",
-                                    "menuLanguageGerman", "menuLanguageEnglish"};
-constexpr UINT MenuCommandCount = sizeof MenuCommands / sizeof MenuCommands[0];
-
-UINT MenuId(const char* in_name)
+UINT CommandId(TCommand in_command)
 {
-    for (UINT index = 0; index < MenuCommandCount; ++index)
-        if (std::string(in_name) == MenuCommands[index]) return FirstMenuId + index;
+    const std::vector<TCommandDesign>& commands = MainWindowCommands();
+    for (std::size_t index = 0; index < commands.size(); ++index)
+        if (commands[index].Id == in_command) return FirstMenuId + static_cast<UINT>(index);
     return 0;
 }
 
-void SetMenuText(HMENU in_menu, UINT in_item, bool in_byPosition, const std::string& in_text)
+UINT MenuId(const TMenuDesign& in_menu)
 {
-    const std::wstring text = Utf16FromUtf8(in_text);
+    return FirstMenuId + static_cast<UINT>(MainWindowCommands().size() + (&in_menu - MainWindowMenus().data()));
+}
+
+// The menu item's command of that identifier; none for another identifier.
+const TCommandDesign* MenuCommand(UINT in_id)
+{
+    const std::vector<TCommandDesign>& commands = MainWindowCommands();
+    if (in_id < FirstMenuId || in_id - FirstMenuId >= commands.size()) return nullptr;
+    const TCommandDesign& command = commands[in_id - FirstMenuId];
+    return command.Place == TCommandPlace::MenuItem ? &command : nullptr;
+}
+
+// Appends an item (a command, or with in_submenu a menu) with the identifier in_id and no text yet.
+void AppendMenuItem(HMENU in_menu, UINT in_id, HMENU in_submenu = nullptr)
+{
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
-    item.fMask = MIIM_STRING;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    ::SetMenuItemInfoW(in_menu, in_item, in_byPosition, &item);
+    item.fMask = MIIM_ID | MIIM_STRING | (in_submenu ? MIIM_SUBMENU : 0u);
+    item.wID = in_id;
+    item.hSubMenu = in_submenu;
+    item.dwTypeData = const_cast<wchar_t*>(L"");
+    ::InsertMenuItemW(in_menu, static_cast<UINT>(::GetMenuItemCount(in_menu)), TRUE, &item);
 }
+
+const char* LinkName() { return CommandDesign(TCommand::LinkHomepage).Name; }
 
 RECT ToRect(const TDesignRect& in_rect)
 {
@@ -83,21 +98,22 @@ TWin32MainWindow::~TWin32MainWindow()
 
 std::vector<TWin32MainWindow::TPlacedControl> TWin32MainWindow::PlacedControls()
 {
-    std::vector<TPlacedControl> placed = {
-        {"btnComPortSettings", &btnComPortSettings, [this](HWND in_parent) { btnComPortSettings.Create(in_parent); }},
-        {"btnScanComPorts", &btnScanComPorts, [this](HWND in_parent) { btnScanComPorts.Create(in_parent); }},
-        {"btnReadHeader", &btnReadHeader, [this](HWND in_parent) { btnReadHeader.Create(in_parent); }},
-        {"btnWriteHeader", &btnWriteHeader, [this](HWND in_parent) { btnWriteHeader.Create(in_parent); }},
-        {"btnWriteToEEPROM", &btnWriteToEEPROM, [this](HWND in_parent) { btnWriteToEEPROM.Create(in_parent); }},
+    std::vector<TPlacedControl> placed;
+    for (const TCommandDesign& command : MainWindowCommands())
+        if (command.Place == TCommandPlace::Button) {
+            TWin32Button* button = &m_buttons[command.Id];
+            placed.push_back({command.Name, button, [button](HWND in_parent) { button->Create(in_parent); }});
+        }
+    placed.insert(placed.end(), {
         {"imgLogo", &imgLogo, [this](HWND in_parent) { imgLogo.Create(in_parent, {IDB_LOGO, IDB_LOGO_2X}); }},
-        {"lbLinkHomepage", &lbLinkHomepage, [this](HWND in_parent) { lbLinkHomepage.Create(in_parent); }},
+        {LinkName(), &lbLinkHomepage, [this](HWND in_parent) { lbLinkHomepage.Create(in_parent); }},
         {"lbSupportedType", &lbSupportedType,
          [this](HWND in_parent) { lbSupportedType.Create(in_parent, TWin32Label::alCenter); }},
         {"panelSettings", &panelSettings, [this](HWND in_parent) { panelSettings.Create(in_parent); }},
         {"ValueListEditor", &ValueListEditor, [this](HWND in_parent) { ValueListEditor.Create(in_parent); }},
         {"rgInputMode", &rgInputMode, [this](HWND in_parent) { rgInputMode.Create(in_parent); }},
         {"cbLVDT", &cbLVDT, [this](HWND in_parent) { cbLVDT.Create(in_parent); }},
-    };
+    });
     struct TRow {
         const char* name;
         TWin32Label* label;
@@ -160,19 +176,20 @@ void TWin32MainWindow::CreateControls()
     }
     sbStatusBar.Create(m_window);
     ApplyFonts();
-    for (TWin32Button* button : {&btnComPortSettings, &btnScanComPorts, &btnReadHeader, &btnWriteHeader, &btnWriteToEEPROM}) {
-        const auto found = std::find_if(m_placed.begin(), m_placed.end(),
-                                        [&](const TPlacedControl& in_placed) { return in_placed.control == button; });
-        button->OnClick = [this, name = std::string(found->name)] { Clicked(name); };
+    for (const TCommandDesign& command : MainWindowCommands()) {
+        const auto clicked = [this, id = command.Id] { Clicked(id); };
+        if (command.Place == TCommandPlace::Button)
+            Button(command.Id).OnClick = clicked;
+        else if (command.Place == TCommandPlace::Link)
+            dynamic_cast<TWin32LinkLabel&>(*ControlNamed(command.Name)).OnClick = clicked;
     }
-    lbLinkHomepage.OnClick = [this] { Clicked("lbLinkHomepage"); };
     // The link shows the address it opens.
     lbLinkHomepage.SetText(SETTINGSTOOL_HOMEPAGE);
 }
 
-void TWin32MainWindow::Clicked(const std::string& in_control)
+void TWin32MainWindow::Clicked(TCommand in_command)
 {
-    if (OnClick) RunGuarded([&] { OnClick(in_control); });
+    if (OnClick) RunGuarded([&] { OnClick(in_command); });
 }
 
 void TWin32MainWindow::ApplyFonts()
@@ -185,24 +202,22 @@ void TWin32MainWindow::ApplyFonts()
 
 void TWin32MainWindow::CreateMenus()
 {
-    auto command = [](HMENU in_menu, const char* in_name) { ::AppendMenuW(in_menu, MF_STRING, MenuId(in_name), L""); };
-    m_menuHeader = ::CreatePopupMenu();
-    command(m_menuHeader, "menuLoad");
-    command(m_menuHeader, "menuSaveAs");
-    m_menuLanguage = ::CreatePopupMenu();
-    command(m_menuLanguage, "menuLanguageGerman");
-    command(m_menuLanguage, "menuLanguageEnglish");
-    m_menuExtras = ::CreatePopupMenu();
-    command(m_menuExtras, "menuCompareDevice");
-    command(m_menuExtras, "menuCompareFile");
-    command(m_menuExtras, "menuEarlierStates");
-    ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
-    command(m_menuExtras, "menuSheetPdf");
-    ::AppendMenuW(m_menuExtras, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(m_menuExtras, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuLanguage), L"");
     menuMain = ::CreateMenu();
-    ::AppendMenuW(menuMain, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuHeader), L"");
-    ::AppendMenuW(menuMain, MF_POPUP, reinterpret_cast<UINT_PTR>(m_menuExtras), L"");
+    FillMenu(menuMain, "");
+}
+
+void TWin32MainWindow::FillMenu(HMENU in_menu, const std::string& in_name)
+{
+    for (const TCommandDesign* item : MenuItems(in_name)) {
+        if (item->SeparatorBefore) ::AppendMenuW(in_menu, MF_SEPARATOR, 0, nullptr);
+        AppendMenuItem(in_menu, CommandId(item->Id));
+    }
+    for (const TMenuDesign* menu : Submenus(in_name)) {
+        if (menu->SeparatorBefore) ::AppendMenuW(in_menu, MF_SEPARATOR, 0, nullptr);
+        const HMENU popup = ::CreatePopupMenu();
+        FillMenu(popup, menu->Name);
+        AppendMenuItem(in_menu, MenuId(*menu), popup);
+    }
 }
 
 void TWin32MainWindow::ShowCaption(const std::string& in_caption)
@@ -210,35 +225,27 @@ void TWin32MainWindow::ShowCaption(const std::string& in_caption)
     ::SetWindowTextW(m_window, Utf16FromUtf8(in_caption).c_str());
 }
 
-bool TWin32MainWindow::MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item,
-                                     bool& out_byPosition) const
+UINT TWin32MainWindow::MenuItemId(const std::string& in_name)
 {
-    const std::pair<const char*, std::pair<HMENU, UINT>> popups[] = {
-        {"menuHeader", {menuMain, 0}}, {"menuExtras", {menuMain, 1}}, {"menuLanguage", {m_menuExtras, 6}}};
-    for (const auto& [name, place] : popups)
-        if (in_name == name) {
-            std::tie(out_menu, out_item) = place;
-            out_byPosition = true;
-            return true;
-        }
-    if (const UINT id = MenuId(in_name.c_str())) {
-        out_menu = menuMain;
-        out_item = id;
-        out_byPosition = false;
-        return true;
-    }
-    return false;
+    if (const std::optional<TCommand> command = CommandNamed(in_name))
+        return CommandDesign(*command).Place == TCommandPlace::MenuItem ? CommandId(*command) : 0;
+    for (const TMenuDesign& menu : MainWindowMenus())
+        if (in_name == menu.Name) return MenuId(menu);
+    return 0;
 }
 
 void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_item, const std::string& in_text)
 {
-    HMENU menu = nullptr;
-    UINT item = 0;
-    bool byPosition = false;
-    if (MenuItemNamed(in_control, menu, item, byPosition)) {
-        SetMenuText(menu, item, byPosition, in_text);
+    if (const UINT id = MenuItemId(in_control)) {
+        const std::wstring text = Utf16FromUtf8(in_text);
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_STRING;
+        item.dwTypeData = const_cast<wchar_t*>(text.c_str());
+        ::SetMenuItemInfoW(menuMain, id, FALSE, &item);
         // Only the bar's own items change the bar; the items of its menus show when opened.
-        if (menu == menuMain && byPosition) ::DrawMenuBar(m_window);
+        for (const TMenuDesign* menu : Submenus(""))
+            if (in_control == menu->Name) ::DrawMenuBar(m_window);
         return;
     }
     if (in_control == "rgInputMode") {
@@ -258,26 +265,21 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
 
 void TWin32MainWindow::ShowChecked(const std::string& in_control, bool in_checked)
 {
-    HMENU menu = nullptr;
-    UINT item = 0;
-    bool byPosition = false;
-    if (!MenuItemNamed(in_control, menu, item, byPosition)) return;
+    const UINT id = MenuItemId(in_control);
+    if (!id) return;
     MENUITEMINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = MIIM_FTYPE | MIIM_STATE;
-    ::GetMenuItemInfoW(menu, item, byPosition, &info);
+    ::GetMenuItemInfoW(menuMain, id, FALSE, &info);
     info.fType |= MFT_RADIOCHECK;
     info.fState = (info.fState & ~static_cast<UINT>(MFS_CHECKED)) | (in_checked ? MFS_CHECKED : 0u);
-    ::SetMenuItemInfoW(menu, item, byPosition, &info);
+    ::SetMenuItemInfoW(menuMain, id, FALSE, &info);
 }
 
 void TWin32MainWindow::ShowEnabled(const std::string& in_control, bool in_enabled)
 {
-    HMENU menu = nullptr;
-    UINT item = 0;
-    bool byPosition = false;
-    if (MenuItemNamed(in_control, menu, item, byPosition))
-        ::EnableMenuItem(menu, item, (byPosition ? MF_BYPOSITION : MF_BYCOMMAND) | (in_enabled ? MF_ENABLED : MF_GRAYED));
+    if (const UINT id = MenuItemId(in_control))
+        ::EnableMenuItem(menuMain, id, MF_BYCOMMAND | (in_enabled ? MF_ENABLED : MF_GRAYED));
     else if (TWin32Control* control = ControlNamed(in_control))
         control->SetEnabled(in_enabled);
 }
@@ -310,8 +312,8 @@ void TWin32MainWindow::MakeFonts()
     for (HFONT font : {m_font, m_largeFont, m_linkFont})
         if (font) ::DeleteObject(font);
     m_font = MakeWindowFont(DesignFontPoints, m_dotsPerInch, false);
-    m_largeFont = MakeWindowFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, false);
-    m_linkFont = MakeWindowFont(DesignOf("lbLinkHomepage").FontPoints, m_dotsPerInch, true);
+    m_largeFont = MakeWindowFont(DesignOf(LinkName()).FontPoints, m_dotsPerInch, false);
+    m_linkFont = MakeWindowFont(DesignOf(LinkName()).FontPoints, m_dotsPerInch, true);
 }
 
 SIZE TWin32MainWindow::DesignClientSize() const
@@ -369,9 +371,8 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
     switch (in_message) {
     case WM_COMMAND:
         // A menu's command; IDOK and IDCANCEL (Enter and Escape) mean nothing here.
-        if (in_l == 0 && HIWORD(in_w) == 0 && LOWORD(in_w) >= FirstMenuId &&
-            LOWORD(in_w) < FirstMenuId + MenuCommandCount)
-            Clicked(MenuCommands[LOWORD(in_w) - FirstMenuId]);
+        if (in_l == 0 && HIWORD(in_w) == 0)
+            if (const TCommandDesign* command = MenuCommand(LOWORD(in_w))) Clicked(command->Id);
         return 0;
     case WM_SIZE:
         if (!m_placed.empty()) Layout();

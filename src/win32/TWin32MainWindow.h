@@ -17,11 +17,13 @@
 #include "controls/TWin32StatusBar.h"
 #include "controls/TWin32ValueList.h"
 
+#include "presenter/Commands.h"
 #include "presenter/MainWindowModels.h"
 #include "presenter/MainView.h"
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,12 +83,13 @@ public:
     std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& out_result)> MessageFilter;
     // Runs when the window has been destroyed (the program ends its message loop there).
     std::function<void()> OnDestroyed;
-    // The user clicked the button, the link or the menu item of that design name
-    // ("btnReadHeader", "lbLinkHomepage", "menuLoad" ...), behind the handler guard.
-    std::function<void(const std::string& in_control)> OnClick;
+    // The user clicked the button, the link or the menu item of that command, behind the
+    // handler guard.
+    std::function<void(TCommand in_command)> OnClick;
 
-    // The controls, named as in the window's design.
-    TWin32Button btnComPortSettings, btnScanComPorts, btnReadHeader, btnWriteHeader, btnWriteToEEPROM;
+    // The button of that command (MainWindowCommands).
+    TWin32Button& Button(TCommand in_command) { return m_buttons.at(in_command); }
+    // The other controls, named as in the window's design.
     TWin32Picture imgLogo;
     TWin32LinkLabel lbLinkHomepage;
     TWin32Label lbSupportedType;
@@ -112,16 +115,18 @@ private:
     };
 
     void Create();
-    void Clicked(const std::string& in_control);
+    void Clicked(TCommand in_command);
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT Message(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
     std::vector<TPlacedControl> PlacedControls();
     void CreateControls();
     void CreateMenus();
+    // The items and submenus of the menu in_name (MainWindowMenus), into in_menu.
+    void FillMenu(HMENU in_menu, const std::string& in_name);
     void MakeFonts();
     void ApplyFonts();
-    // The menu item of that name as (menu, item, by position); false for another name.
-    bool MenuItemNamed(const std::string& in_name, HMENU& out_menu, UINT& out_item, bool& out_byPosition) const;
+    // The menu or menu item of that design name: its identifier in menuMain; 0 for another name.
+    static UINT MenuItemId(const std::string& in_name);
     // Places the status bar and the controls for the client area's size.
     void Layout();
     // Places the controls for an area of in_width x in_height above the status bar; nothing
@@ -137,8 +142,8 @@ private:
     double m_placedForScale = 0.0;
     int m_dotsPerInch = 96;
     std::vector<TPlacedControl> m_placed;
+    std::map<TCommand, TWin32Button> m_buttons;
     HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
-    HMENU m_menuHeader = nullptr, m_menuExtras = nullptr, m_menuLanguage = nullptr;
     HWND m_lastFocus = nullptr; // the control that had the focus when the window was deactivated
     bool m_busy = false;
     std::array<std::string, 2> m_columnTitles;

@@ -19,7 +19,7 @@ TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
     m_window->MessageFilter = [this](HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) {
         return m_exchangeRunner->HandleWindowMessage(in_window, in_message, in_w, in_l, out_result);
     };
-    m_window->OnClick = [this](const std::string& in_control) { m_frmMain.Click(in_control); };
+    m_window->OnClick = [this](TCommand in_command) { m_frmMain.Click(in_command); };
     m_window->OnDestroyed = [] { ::PostQuitMessage(0); };
     m_frmMain.Start(*m_window);
 }

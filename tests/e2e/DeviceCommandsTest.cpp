@@ -63,7 +63,7 @@ TEST_F(DeviceCommandsTest, ReadShowsTheDevicesWordsAndReStoresWhatTheViewChanges
     devsim::TDeviceSimulator simulator(options);
     OpenOn(simulator.SlavePath());
 
-    Click(window->btnReadHeader);
+    Click(window->Button(TCommand::ReadHeader));
 
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -90,7 +90,7 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
     Type(window->seIMax, QStringLiteral("1234"));
     theSettingsHeader->setHeaderWord(16, uint16_t{0x1300}); // a byte that must not be taken for XOFF
 
-    Click(window->btnWriteHeader);
+    Click(window->Button(TCommand::WriteHeader));
     EXPECT_EQ(Status(), "Daten geschrieben!");
     const devsim::TWords expected = devsim::WordsOf(*theSettingsHeader);
     // The simulator takes the frame on its own thread.
@@ -99,7 +99,7 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
 
     simulator.ClearReceived();
     Type(window->seOffset, QStringLiteral("7")); // edited but not written: the store sends no header
-    Click(window->btnWriteToEEPROM);
+    Click(window->Button(TCommand::WriteToEEPROM));
     EXPECT_EQ(Status(), "Befehl gesendet!");
     ASSERT_TRUE(simulator.WaitForStores(1, 2s));
     EXPECT_EQ(simulator.Received(), "W");
@@ -117,7 +117,7 @@ TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
     const uint16_t word6Before = Word(6);
 
     const auto start = std::chrono::steady_clock::now();
-    Click(window->btnReadHeader);
+    Click(window->Button(TCommand::ReadHeader));
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
@@ -130,14 +130,14 @@ TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
 TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
 {
     struct TCommandCase {
-        QPushButton* TQtMainWindow::*button;
+        TCommand button;
         const char* busy;
         const char* failure;
     };
     const TCommandCase cases[] = {
-        {&TQtMainWindow::btnReadHeader, "Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
-        {&TQtMainWindow::btnWriteHeader, "Daten schreiben ...", "Daten schreiben ... Fehlgeschlagen!"},
-        {&TQtMainWindow::btnWriteToEEPROM, "Daten werden ins EEPROM gespeichert ...",
+        {TCommand::ReadHeader, "Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
+        {TCommand::WriteHeader, "Daten schreiben ...", "Daten schreiben ... Fehlgeschlagen!"},
+        {TCommand::WriteToEEPROM, "Daten werden ins EEPROM gespeichert ...",
          "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"},
     };
     const std::string missing = (folder.Path() / "no-such-port").string();
@@ -146,7 +146,7 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
         dialogs.messages.clear();
         dialogs.messageDetails.clear();
         statusWhileBoxShown.clear();
-        Click((*window).*command.button);
+        Click(window->Button(command.button));
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
         EXPECT_EQ(dialogs.messageDetails,
                   std::vector<std::string>{("Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory")});
@@ -173,7 +173,7 @@ TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonI
         window->Layer().theComPort.SetPort(reason.port);
         dialogs.messages.clear();
         dialogs.messageDetails.clear();
-        Click(window->btnReadHeader);
+        Click(window->Button(TCommand::ReadHeader));
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed}) << reason.port;
         EXPECT_EQ(dialogs.messageDetails, std::vector<std::string>{("Port " + reason.port + reason.detail)})
             << reason.port;
@@ -191,7 +191,7 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     const std::string firstTerminal = simulator.SlavePath();
     OpenOn(link);
 
-    Click(window->btnReadHeader);
+    Click(window->Button(TCommand::ReadHeader));
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
     EXPECT_EQ(dialogs.messageDetails,
               std::vector<std::string>{("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
@@ -208,7 +208,7 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
         },
         2000));
     dialogs.messages.clear();
-    Click(window->btnReadHeader);
+    Click(window->Button(TCommand::ReadHeader));
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Word(2), 1500);
@@ -227,7 +227,7 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     window->Layer().theComPort.WriteStr(std::string(1 << 20, 'x'));
 
     const auto start = std::chrono::steady_clock::now();
-    Click(window->btnWriteHeader);
+    Click(window->Button(TCommand::WriteHeader));
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.empty());
@@ -251,7 +251,7 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
     OpenOn("COM10");
     WriteTextFile(folder.Path() / "ComPort.ini", "[theComPort]\nPort=COM10\n");
 
-    Click(window->btnScanComPorts);
+    Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Gerät am ComPort gefunden: " + second);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(window->Layer().theComPort.Port(), second);
@@ -259,7 +259,7 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
     EXPECT_EQ(Word(2), 0) << "the scan must not touch the window's header";
     EXPECT_EQ(ReadTextFile(folder.Path() / "ComPort.ini"), "[theComPort]\nPort=COM10\n");
 
-    Click(window->btnReadHeader);
+    Click(window->Button(TCommand::ReadHeader));
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(Word(2), 1500);
 }
@@ -268,7 +268,7 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
 {
     OpenOn("COM10");
     SetComPortLister([] { return std::vector<std::string>{}; });
-    Click(window->btnScanComPorts);
+    Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fehler: Gerät nicht gefunden!"});
     EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
@@ -278,7 +278,7 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
     const std::string missing = "/dev/aaa-no-such-port";
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath(), missing}; });
     dialogs.messages.clear();
-    Click(window->btnScanComPorts);
+    Click(window->Button(TCommand::ScanComPorts));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "Unable to open com port (Error: 2)"); // ")" sorts before "."
     EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
@@ -298,7 +298,7 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     window->Layer().SetStatusMessage("unverändert");
 
     dialogs.fileNameAnswers = {fileName.toStdString()};
-    window->menuSaveAs->trigger();
+    window->Action(TCommand::SaveAs)->trigger();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
     EXPECT_EQ(dialogs.filePrompts[0].title, "Datei auswählen ...");
@@ -308,11 +308,11 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
 
     Type(window->seIMax, QStringLiteral("100"));
     dialogs.fileNameAnswers = {std::nullopt}; // cancelled: nothing happens
-    window->menuLoad->trigger();
+    window->Action(TCommand::Load)->trigger();
     EXPECT_EQ(Text(window->seIMax), "100");
 
     dialogs.fileNameAnswers = {fileName.toStdString()};
-    window->menuLoad->trigger();
+    window->Action(TCommand::Load)->trigger();
     EXPECT_EQ(dialogs.filePrompts.back().kind, TFilePromptKind::Open);
     EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
     EXPECT_EQ(Text(window->seIMax), "2500");
@@ -328,7 +328,7 @@ TEST_F(DeviceCommandsTest, LoadingAMissingFileShowsTheErrorBoxAndKeepsTheView)
     Type(window->seIMax, QStringLiteral("2500"));
     const std::string missing = (folder.Path() / "missing.hdr").string();
     dialogs.fileNameAnswers = {missing};
-    window->menuLoad->trigger();
+    window->Action(TCommand::Load)->trigger();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Datei " + missing + " kann nicht geöffnet werden. No such file or directory.");
@@ -382,7 +382,7 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
             testCase.user(dialog);
             if (dialog.result() == QDialog::Accepted) dialog.ApplyChoices();
         };
-        QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+        QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
         EXPECT_EQ(ReadTextFile(ini), testCase.expectedFile) << testCase.name;
     }
     EXPECT_EQ(window->Layer().theComPort.Port(), "COM3");
@@ -408,7 +408,7 @@ TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayA
     theSettingsHeader->Reset();
     window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString((folder.Path() / "plain").string()));
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
-    QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+    QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     // The box names the file, which may lie in a folder the user never chose.
     EXPECT_EQ(dialogs.errorBoxes[0].text,

@@ -70,7 +70,7 @@ TEST_F(PortPermissionTest, TheConnectionBoxsDetailNamesThePortAndTheRemedy)
         {
             const TActingAsNobody nobody;
             ASSERT_TRUE(nobody.Acting());
-            QTest::mouseClick(window->btnReadHeader, Qt::LeftButton);
+            QTest::mouseClick(window->Button(TCommand::ReadHeader), Qt::LeftButton);
         }
         const std::string hint = PortPermissionHint(port, EACCES);
         EXPECT_NE(hint.find(modeCase.remedy), std::string::npos) << hint;

@@ -103,7 +103,7 @@ const std::string ConnectionBox = "box: Fehler: Verbindung mit ComPort konnte ni
 
 struct TCommandCase {
     const char* name;
-    QPushButton* TQtMainWindow::*button;
+    TCommand button;
     std::vector<std::string> answering; // a device that answers
     std::vector<std::string> silent;    // a port without a device
     std::vector<std::string> missing;   // a port that cannot be opened
@@ -112,15 +112,15 @@ struct TCommandCase {
 TEST_F(StatusHistoryTest, ReadWriteAndStore)
 {
     const std::vector<TCommandCase> cases = {
-        {"read", &TQtMainWindow::btnReadHeader,
+        {"read", TCommand::ReadHeader,
          {"Daten auslesen ...", "Daten ausgelesen."},
          {"Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
          {"Daten auslesen ...", ConnectionBox, "Daten auslesen ... Fehlgeschlagen!"}},
-        {"write", &TQtMainWindow::btnWriteHeader,
+        {"write", TCommand::WriteHeader,
          {"Daten schreiben ...", "Daten geschrieben!"},
          {"Daten schreiben ...", "Daten geschrieben!"},
          {"Daten schreiben ...", ConnectionBox, "Daten schreiben ... Fehlgeschlagen!"}},
-        {"store", &TQtMainWindow::btnWriteToEEPROM,
+        {"store", TCommand::WriteToEEPROM,
          {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
          {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},
          {"Daten werden ins EEPROM gespeichert ...", ConnectionBox,
@@ -131,17 +131,17 @@ TEST_F(StatusHistoryTest, ReadWriteAndStore)
         {
             devsim::TDeviceSimulator device;
             OpenOn(device.SlavePath());
-            EXPECT_EQ(Click((*window).*command.button), command.answering);
+            EXPECT_EQ(Click(window->Button(command.button)), command.answering);
         }
         {
             devsim::TOptions options;
             options.Behaviour.Silent = true;
             devsim::TDeviceSimulator nobody(options);
             OpenOn(nobody.SlavePath());
-            EXPECT_EQ(Click((*window).*command.button), command.silent);
+            EXPECT_EQ(Click(window->Button(command.button)), command.silent);
         }
         OpenOn((folder.Path() / "no-such-port").string());
-        EXPECT_EQ(Click((*window).*command.button), command.missing);
+        EXPECT_EQ(Click(window->Button(command.button)), command.missing);
     }
 }
 
@@ -150,17 +150,17 @@ TEST_F(StatusHistoryTest, Search)
     devsim::TDeviceSimulator device;
     OpenOn("COM10");
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
-    EXPECT_EQ(Click(window->btnScanComPorts),
+    EXPECT_EQ(Click(window->Button(TCommand::ScanComPorts)),
               (std::vector<std::string>{"Gerät am ComPort suchen ...", "Gerät am ComPort gefunden: " + device.SlavePath()}));
 
     SetComPortLister([] { return std::vector<std::string>{}; });
-    EXPECT_EQ(Click(window->btnScanComPorts),
+    EXPECT_EQ(Click(window->Button(TCommand::ScanComPorts)),
               (std::vector<std::string>{"Gerät am ComPort suchen ...", "Fehler: Gerät nicht gefunden!",
                                         "box: Fehler: Gerät nicht gefunden!"}));
 
     // A port that cannot be opened ends the search with the error box; the busy text stays.
     SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
-    EXPECT_EQ(Click(window->btnScanComPorts),
+    EXPECT_EQ(Click(window->Button(TCommand::ScanComPorts)),
               (std::vector<std::string>{"Gerät am ComPort suchen ...", "error box: Unable to open com port (Error: 2)"}));
 }
 

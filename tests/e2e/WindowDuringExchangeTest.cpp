@@ -112,17 +112,17 @@ TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
     int paintsAsked = -1, paintsAtLastTick = -1;
     bool waitCursorShown = true;
     std::vector<std::string> statusDuring;
-    const auto took = ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+    const auto took = ClickWithTicks(window->Button(TCommand::ReadHeader), [&](int in_tick) {
         lastTick = in_tick;
         statusDuring.push_back(Status());
         waitCursorShown = waitCursorShown && QApplication::overrideCursor() &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         if (in_tick == 3) {
             // Synthesized input reaches a widget at once; posted input waits in the queue.
-            QTest::mouseClick(window->btnWriteHeader, Qt::LeftButton);
+            QTest::mouseClick(window->Button(TCommand::WriteHeader), Qt::LeftButton);
             QTest::keyClick(window->seGain, Qt::Key_7);
             QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier); // "&Schreiben"
-            PostClickAndKey(window->btnWriteToEEPROM, window->seGain);
+            PostClickAndKey(window->Button(TCommand::WriteToEEPROM), window->seGain);
             paintsAsked = paints.count;
             statusLabel->update();
         }
@@ -148,12 +148,12 @@ TEST_F(WindowDuringExchangeTest, ClosingCancelsTheExchangeAndClosesWithoutABox)
 {
     struct TCloseCase {
         const char* name;
-        QPushButton* TQtMainWindow::*button;
+        TCommand button;
         int ports; // silent devices; the search lists them all
     };
     const TCloseCase cases[] = {
-        {"read", &TQtMainWindow::btnReadHeader, 1},
-        {"search", &TQtMainWindow::btnScanComPorts, 3},
+        {"read", TCommand::ReadHeader, 1},
+        {"search", TCommand::ScanComPorts, 3},
     };
     for (const TCloseCase& command : cases) {
         SCOPED_TRACE(command.name);
@@ -170,7 +170,7 @@ TEST_F(WindowDuringExchangeTest, ClosingCancelsTheExchangeAndClosesWithoutABox)
         window->Layer().theComPort.SetPort(ports.front());
 
         bool closedAtOnce = true;
-        const auto took = ClickWithTicks((*window).*command.button, [&](int in_tick) {
+        const auto took = ClickWithTicks(window->Button(command.button), [&](int in_tick) {
             if (in_tick == 3) closedAtOnce = window->close();
         });
 
@@ -195,7 +195,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
     // A window shown again after its close (nothing in the program does so, but the cancel
     // must not outlive the exchange it ended).
     OpenOnASilentDevice();
-    ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+    ClickWithTicks(window->Button(TCommand::ReadHeader), [&](int in_tick) {
         if (in_tick == 2) window->close();
     });
     ASSERT_FALSE(window->isVisible());
@@ -205,7 +205,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
     devsim::TDeviceSimulator device(answering);
     window->show();
     window->Layer().theComPort.SetPort(device.SlavePath());
-    ClickWithTicks(window->btnReadHeader, [](int) {});
+    ClickWithTicks(window->Button(TCommand::ReadHeader), [](int) {});
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(Text(window->seIMax), "1234");
 }
@@ -218,12 +218,12 @@ TEST_F(WindowDuringExchangeTest, InputFromTheWindowSystemDuringTheWaitIsDroppedA
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
     devsim::TDeviceSimulator& simulator = OpenOnASilentDevice();
     TfrmMainProbe::UseDeviceTimeouts(*window, {30, 500}); // a silent read waits 1.5 s
-    const QPoint write = window->btnWriteHeader->mapToGlobal(window->btnWriteHeader->rect().center());
+    const QPoint write = window->Button(TCommand::WriteHeader)->mapToGlobal(window->Button(TCommand::WriteHeader)->rect().center());
     const QPoint gain = window->seGain->mapToGlobal(window->seGain->rect().center());
     const std::string gainBefore = Text(window->seGain);
 
     int xdotool = -1;
-    ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+    ClickWithTicks(window->Button(TCommand::ReadHeader), [&](int in_tick) {
         if (in_tick != 3) return;
         // A click on "Schreiben", a click into a field and a digit typed, Alt+S ("&Schreiben"),
         // and Space for the button that has the focus ("Auslesen" again).
@@ -252,7 +252,7 @@ TEST_F(WindowDuringExchangeTest, ACloseFromTheWindowSystemCancelsTheExchange)
     if (QGuiApplication::platformName() != QLatin1String("xcb")) GTEST_SKIP() << "needs an X server (xcb)";
     OpenOnASilentDevice();
 
-    const auto took = ClickWithTicks(window->btnReadHeader, [&](int in_tick) {
+    const auto took = ClickWithTicks(window->Button(TCommand::ReadHeader), [&](int in_tick) {
         if (in_tick != 3) return;
         xcb_connection_t* connection = qApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
         const auto atom = [connection](const char* in_name) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,16 @@ TEST(DesignLayout, EveryControlHasOneNameSitsInsideItsParentAndTabStopsDoNotRepe
     EXPECT_EQ(DesignOf("seD").TabOrder, 10);
     EXPECT_EQ(DesignOf("seIMax").Rect, (TDesignRect{290, 6, 82, 26}));
     EXPECT_THROW(DesignOf("seNothing"), std::out_of_range);
+}
+
+TEST(DesignLayout, TabVisitsTheButtonsThenThePanelsControlsInTheirOrder)
+{
+    std::vector<std::string> walk;
+    for (const TControlDesign* stop : DesignTabWalk()) walk.push_back(stop->Name);
+    EXPECT_EQ(walk, (std::vector<std::string>{"btnComPortSettings", "btnScanComPorts", "btnReadHeader",
+                                              "btnWriteHeader", "btnWriteToEEPROM", "rgInputMode", "cbLVDT", "seIMax",
+                                              "seOffset", "seGain", "seDitherAmp", "seDitherFreq", "seLVDTOffset",
+                                              "seP", "seI", "seD"}));
 }
 
 TEST(DesignLayout, ScalingFollowsTheScreenButNeverShrinks)

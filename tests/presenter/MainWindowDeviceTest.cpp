@@ -17,7 +17,7 @@ using MainWindowDeviceTest = MainWindowCommandFixture;
 const std::string ConnectionBox = "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
 
 struct TCommandCase {
-    const char* control;
+    TCommand control;
     std::vector<std::string> answering; // a device that answers
     std::vector<std::string> silent;    // a port without a device
     std::vector<std::string> missing;   // a port that cannot be opened
@@ -26,22 +26,22 @@ struct TCommandCase {
 TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
 {
     const std::vector<TCommandCase> cases = {
-        {"btnReadHeader",
+        {TCommand::ReadHeader,
          {"status Daten auslesen ...", "status Daten ausgelesen."},
          {"status Daten auslesen ...", "status Daten auslesen ... Fehlgeschlagen!"},
          {"status Daten auslesen ...", ConnectionBox, "status Daten auslesen ... Fehlgeschlagen!"}},
-        {"btnWriteHeader",
+        {TCommand::WriteHeader,
          {"status Daten schreiben ...", "status Daten geschrieben!"},
          {"status Daten schreiben ...", "status Daten geschrieben!"},
          {"status Daten schreiben ...", ConnectionBox, "status Daten schreiben ... Fehlgeschlagen!"}},
-        {"btnWriteToEEPROM",
+        {TCommand::WriteToEEPROM,
          {"status Daten werden ins EEPROM gespeichert ...", "status Befehl gesendet!"},
          {"status Daten werden ins EEPROM gespeichert ...", "status Befehl gesendet!"},
          {"status Daten werden ins EEPROM gespeichert ...", ConnectionBox,
           "status Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"}},
     };
     for (const TCommandCase& command : cases) {
-        SCOPED_TRACE(command.control);
+        SCOPED_TRACE(CommandDesign(command.control).Name);
         {
             devsim::TDeviceSimulator device;
             OpenOn(device.SlavePath(), QuickTimeouts);
@@ -74,19 +74,19 @@ TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened
     devsim::TDeviceSimulator device;
     OpenOn("COM10", QuickTimeouts);
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
-    EXPECT_EQ(Click("btnScanComPorts"), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
+    EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "status Gerät am ComPort gefunden: "
                                                                        + device.SlavePath()}));
     EXPECT_EQ(window->theComPort.Port(), device.SlavePath());
 
     SetComPortLister([] { return std::vector<std::string>{}; });
-    EXPECT_EQ(Click("btnScanComPorts"),
+    EXPECT_EQ(Click(TCommand::ScanComPorts),
               (std::vector<std::string>{"status Gerät am ComPort suchen ...", "status Fehler: Gerät nicht gefunden!",
                                         "box Fehler: Gerät nicht gefunden!"}));
 
     // A port that cannot be opened ends the search with one error box; the busy text stays.
     SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
-    EXPECT_EQ(Click("btnScanComPorts"), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
+    EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "error box Unable to open com port (Error: 2)"}));
     EXPECT_EQ(window->theComPort.Port(), "/dev/aaa-no-such-port");
 }
@@ -97,7 +97,7 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
     options.Words = {2, 1500, 50, 200, 300, 9999, 5, 10, 1, 2, 3, 0xABCD, 0, 0, 0, 0xFFFF};
     devsim::TDeviceSimulator device(options);
     OpenOn(device.SlavePath(), QuickTimeouts);
-    Click("btnReadHeader");
+    Click(TCommand::ReadHeader);
     // Word 7 is stored again as the box shows it (1); the rest as the device sent it.
     EXPECT_EQ(Word(2), 1500);
     EXPECT_EQ(Word(7), 1);
@@ -113,7 +113,7 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
 
     // Writing makes the window's words the reference: no marks are left.
     device.ClearReceived();
-    Click("btnWriteHeader");
+    Click(TCommand::WriteHeader);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
     EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), device.Words());
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
@@ -126,7 +126,7 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     devsim::TDeviceSimulator device(options);
     OpenOn(device.SlavePath(), QuickTimeouts);
     dialogs.comparisonAnswers = {false};
-    EXPECT_EQ(Click("menuCompareDevice"),
+    EXPECT_EQ(Click(TCommand::CompareDevice),
               (std::vector<std::string>{"status Daten auslesen ...", "status Daten ausgelesen."}));
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
     EXPECT_EQ(dialogs.comparisons[0].title, "Vergleich mit dem Gerät");
@@ -135,14 +135,14 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     EXPECT_EQ(Word(2), 0);
 
     dialogs.comparisonAnswers = {true};
-    Click("menuCompareDevice");
+    Click(TCommand::CompareDevice);
     EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), options.Words);
     EXPECT_EQ(window->seIMax.Text(), "2000");
 
     // No device: the connection box, the read's failure text, and no comparison.
     OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
     dialogs.comparisons.clear();
-    EXPECT_EQ(Click("menuCompareDevice"), (std::vector<std::string>{"status Daten auslesen ...", ConnectionBox,
+    EXPECT_EQ(Click(TCommand::CompareDevice), (std::vector<std::string>{"status Daten auslesen ...", ConnectionBox,
                                                                      "status Daten auslesen ... Fehlgeschlagen!"}));
     EXPECT_TRUE(dialogs.comparisons.empty());
 }

@@ -88,14 +88,14 @@ protected:
     }
 
     // What the user saw of one click: status texts and boxes, in order.
-    std::vector<std::string> Click(const std::string& in_control)
+    std::vector<std::string> Click(TCommand in_command)
     {
         journal.clear();
-        window->Click(in_control);
+        window->Click(in_command);
         std::vector<std::string> seen;
         for (const std::string& entry : journal)
             if (entry != "busy" && entry != "idle") seen.push_back(entry);
-        EXPECT_FALSE(view.busy) << in_control;
+        EXPECT_FALSE(view.busy) << CommandDesign(in_command).Name;
         return seen;
     }
 };

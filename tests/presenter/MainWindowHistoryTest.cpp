@@ -15,9 +15,9 @@ namespace {
 class MainWindowHistoryTest : public MainWindowCommandFixture {
 protected:
     // The statuses one click showed.
-    std::vector<std::string> StatusesOf(const std::string& in_control)
+    std::vector<std::string> StatusesOf(TCommand in_command)
     {
-        Click(in_control);
+        Click(in_command);
         return Statuses();
     }
 
@@ -42,16 +42,16 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
 
     // A store before anything was read or written: the window cannot know what the EEPROM
     // now holds, so it adds nothing and says nothing.
-    EXPECT_EQ(StatusesOf("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    EXPECT_EQ(StatusesOf(TCommand::WriteToEEPROM).back(), "Befehl gesendet!");
     EXPECT_TRUE(Entries().empty());
 
-    EXPECT_EQ(StatusesOf("btnReadHeader").back(), "Daten ausgelesen.");
+    EXPECT_EQ(StatusesOf(TCommand::ReadHeader).back(), "Daten ausgelesen.");
     window->seIMax.TextEdited("1600");
-    EXPECT_EQ(StatusesOf("btnWriteHeader").back(), "Daten geschrieben!");
+    EXPECT_EQ(StatusesOf(TCommand::WriteHeader).back(), "Daten geschrieben!");
     const TSettingsHeader written = *theSettingsHeader;
-    EXPECT_EQ(StatusesOf("btnWriteToEEPROM").back(), "Befehl gesendet!");
+    EXPECT_EQ(StatusesOf(TCommand::WriteToEEPROM).back(), "Befehl gesendet!");
     dialogs.comparisonAnswers = {false};
-    EXPECT_EQ(StatusesOf("menuCompareDevice").back(), "Daten ausgelesen.");
+    EXPECT_EQ(StatusesOf(TCommand::CompareDevice).back(), "Daten ausgelesen.");
 
     const std::vector<THistoryEntry> entries = Entries();
     ASSERT_EQ(KindsOf(entries), "read stored written read");
@@ -64,7 +64,8 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
 
     // Failed commands add nothing.
     OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
-    for (const char* command : {"btnReadHeader", "btnWriteHeader", "btnWriteToEEPROM", "menuCompareDevice"})
+    for (const TCommand command :
+         {TCommand::ReadHeader, TCommand::WriteHeader, TCommand::WriteToEEPROM, TCommand::CompareDevice})
         Click(command);
     EXPECT_EQ(Entries().size(), entries.size());
 }
@@ -78,7 +79,7 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     WriteFile(HistoryPath(), "not a folder");
     OpenOn(device.SlavePath(), QuickTimeouts);
 
-    const std::vector<std::string> read = StatusesOf("btnReadHeader");
+    const std::vector<std::string> read = StatusesOf(TCommand::ReadHeader);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0], "Daten auslesen ...");
     EXPECT_EQ(read[1].rfind("Daten ausgelesen. Warnung: Verlauf nicht fortgeschrieben (", 0), 0u) << read[1];
@@ -88,17 +89,17 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 
     device.ClearReceived();
-    EXPECT_EQ(StatusesOf("btnWriteHeader").back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
+    EXPECT_EQ(StatusesOf(TCommand::WriteHeader).back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
-    const std::string stored = StatusesOf("btnWriteToEEPROM").back();
+    const std::string stored = StatusesOf(TCommand::WriteToEEPROM).back();
     EXPECT_EQ(stored.rfind("Befehl gesendet! Warnung: ", 0), 0u);
     EXPECT_EQ(ReadTextFile(HistoryPath()), "not a folder");
 
     // The outcome and the warning follow the language; the reason stays.
     const std::string reason = stored.substr(stored.find('('));
-    window->Click("menuLanguageEnglish");
+    window->Click(TCommand::LanguageEnglish);
     EXPECT_EQ(window->sbStatusBar.Text(), "Command sent! Warning: the device history was not updated " + reason);
-    window->Click("menuLanguageGerman");
+    window->Click(TCommand::LanguageGerman);
     EXPECT_EQ(window->sbStatusBar.Text(), stored);
 }
 
@@ -108,9 +109,9 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     options.Words = DeviceWords;
     devsim::TDeviceSimulator device(options);
     OpenOn(device.SlavePath(), QuickTimeouts);
-    Click("btnReadHeader");
+    Click(TCommand::ReadHeader);
     window->seIMax.TextEdited("1600");
-    Click("btnWriteHeader");
+    Click(TCommand::WriteHeader);
     // The read's "I" and the write's 33 bytes all arrived, so none comes after the clear below.
     ASSERT_TRUE(device.WaitForReceived(1 + 33, std::chrono::seconds(5)));
     const TSettingsHeader readHeader = TDeviceHistory::Read(Entries()[1]);
@@ -126,7 +127,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     };
     device.ClearReceived();
     const std::vector<std::string> before = Statuses();
-    window->Click("menuEarlierStates");
+    window->Click(TCommand::EarlierStates);
     EXPECT_EQ(dialogs.earlierStatesCount, 1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Kind, "geschrieben");
@@ -144,7 +145,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
         ref_states.Choose(1);
         ref_states.TakeClick();
     };
-    window->Click("menuEarlierStates");
+    window->Click(TCommand::EarlierStates);
     EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), DeviceWords) << "the box was ticked already: word 7 stays 5";
     EXPECT_EQ(window->seIMax.Text(), "1500");
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;

@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     const std::string file = (folder.Path() / "unit.hdr").string();
     window->seIMax.TextEdited("2500");
     dialogs.fileNameAnswers = {file};
-    window->Click("menuSaveAs");
+    window->Click(TCommand::SaveAs);
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Save);
     EXPECT_EQ(dialogs.filePrompts[0].title, "Datei auswählen ...");
@@ -254,7 +254,7 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
 
     // Loading the file puts its words back and takes the marks away.
     dialogs.fileNameAnswers = {file};
-    window->Click("menuLoad");
+    window->Click(TCommand::Load);
     EXPECT_EQ(Word(2), 2500);
     EXPECT_EQ(window->seIMax.Text(), "2500");
     EXPECT_FALSE(window->ValueListEditor.Row(1).Marked);
@@ -262,9 +262,9 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
 
     // A cancelled prompt and a missing file change nothing; the missing one is reported.
     dialogs.fileNameAnswers = {std::nullopt};
-    window->Click("menuLoad");
+    window->Click(TCommand::Load);
     dialogs.fileNameAnswers = {(folder.Path() / "missing.hdr").string()};
-    window->Click("menuLoad");
+    window->Click(TCommand::Load);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_NE(dialogs.errorBoxes[0].text.find("missing.hdr"), std::string::npos);
     EXPECT_EQ(Word(2), 2500);
@@ -285,7 +285,7 @@ TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
         SCOPED_TRACE(take ? "taken" : "closed");
         dialogs.fileNameAnswers = {file};
         dialogs.comparisonAnswers = {take};
-        window->Click("menuCompareFile");
+        window->Click(TCommand::CompareFile);
         ASSERT_FALSE(dialogs.comparisons.empty());
         EXPECT_EQ(dialogs.comparisons.back().title, "Vergleich mit Datei");
         EXPECT_EQ(dialogs.comparisons.back().otherName, "Datei");
@@ -303,11 +303,11 @@ TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)
     Open();
     const std::string file = (folder.Path() / "unit.hdr").string();
     dialogs.fileNameAnswers = {file};
-    window->Click("menuSaveAs");
+    window->Click(TCommand::SaveAs);
     const std::string pdf = (folder.Path() / "sheet.pdf").string();
     dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", "Halle 3", "", ""}};
     dialogs.fileNameAnswers = {pdf};
-    window->Click("menuSheetPdf");
+    window->Click(TCommand::SheetPdf);
     ASSERT_EQ(view.sheets.size(), 1u);
     EXPECT_EQ(view.sheets[0].first, pdf);
     const TSheetContent& content = view.sheets[0].second;
@@ -332,7 +332,7 @@ TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
         view.sheets.clear();
         dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", "", "", ""}};
         const std::size_t prompts = dialogs.filePrompts.size();
-        window->Click("menuSheetPdf");
+        window->Click(TCommand::SheetPdf);
         EXPECT_EQ(dialogs.filePrompts.size(), prompts);
         ASSERT_EQ(view.sheets.size(), 1u);
         EXPECT_EQ(view.sheets[0].second.Notes.Device, "KR-T52N / SN 4711");
@@ -344,21 +344,34 @@ TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
     dialogs.sheetAnswers = {TSheetNotes{}};
     window->SetStatusMessage("Daten ausgelesen.");
     const std::size_t prompts = dialogs.filePrompts.size();
-    window->Click("menuSheetPdf");
+    window->Click(TCommand::SheetPdf);
     ASSERT_FALSE(dialogs.errorBoxes.empty());
     EXPECT_EQ(dialogs.errorBoxes.back().text, view.printFailure);
     EXPECT_EQ(dialogs.filePrompts.size(), prompts);
     EXPECT_EQ(window->sbStatusBar.Text(), "Daten ausgelesen.");
 }
 
+TEST_F(MainWindowTest, EveryCommandOfTheTableHasItsHandlerAndAnUnknownOneIsAProgrammingError)
+{
+    Open();
+    window->theComPort.SetPort((folder.Path() / "no-such-port").string());
+    SetComPortLister([] { return std::vector<std::string>{}; });
+    for (const TCommandDesign& command : MainWindowCommands()) {
+        SCOPED_TRACE(command.Name);
+        EXPECT_NO_THROW(window->Click(command.Id));
+    }
+    SetComPortLister(nullptr);
+    EXPECT_THROW(window->Click(static_cast<TCommand>(-1)), std::logic_error);
+}
+
 TEST_F(MainWindowTest, LanguageSwitchSendsEveryTextAgain)
 {
     Open();
-    window->Click("menuLanguageEnglish");
+    window->Click(TCommand::LanguageEnglish);
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Read");
     EXPECT_TRUE(view.checked["menuLanguageEnglish"]);
     EXPECT_FALSE(view.checked["menuLanguageGerman"]);
-    window->Click("menuLanguageGerman");
+    window->Click(TCommand::LanguageGerman);
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Auslesen");
     EXPECT_TRUE(view.checked["menuLanguageGerman"]);
 }
@@ -376,7 +389,7 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
         {"search without ports",
          [&] {
              SetComPortLister([] { return std::vector<std::string>{}; });
-             window->Click("btnScanComPorts");
+             window->Click(TCommand::ScanComPorts);
              SetComPortLister(nullptr);
          },
          "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
@@ -384,7 +397,7 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
          [&] {
              dialogs.sheetAnswers = {TSheetNotes{}};
              dialogs.fileNameAnswers = {pdf};
-             window->Click("menuSheetPdf");
+             window->Click(TCommand::SheetPdf);
          },
          "Datenblatt gespeichert: " + pdf, "Commissioning sheet saved: " + pdf},
         {"a text given as it is", [&] { window->SetStatusMessage("unverändert"); }, "unverändert", "unverändert"},
@@ -394,9 +407,9 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
         Open();
         c.show();
         EXPECT_EQ(window->sbStatusBar.Text(), c.german);
-        window->Click("menuLanguageEnglish");
+        window->Click(TCommand::LanguageEnglish);
         EXPECT_EQ(window->sbStatusBar.Text(), c.english);
-        window->Click("menuLanguageGerman");
+        window->Click(TCommand::LanguageGerman);
         EXPECT_EQ(window->sbStatusBar.Text(), c.german);
     }
 }

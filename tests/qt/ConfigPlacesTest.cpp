@@ -73,7 +73,7 @@ TEST_F(ConfigPlacesTest, InstalledWindowKeepsItsPortInTheUsersFolderAndLimitsFro
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
 
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetPort("/dev/ttyUSB1"); };
-    QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+    QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     EXPECT_TRUE(dialogs.errorBoxes.empty());
     const fs::path stored = places.userFolder / "ComPort.ini";
     EXPECT_NE(ReadTextFile(stored).find("Port=/dev/ttyUSB1\n"), std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(ConfigPlacesTest, PortableCopyKeepsTheFileBesideIt)
     OpenInstalled();
     EXPECT_EQ(window->Layer().theComPort.Port(), "/dev/ttyACM0");
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
-    QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+    QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     EXPECT_NE(ReadTextFile(places.programFolder / "ComPort.ini").find("BaudRate=57600\n"), std::string::npos);
     EXPECT_FALSE(fs::exists(places.userFolder));
 }
@@ -109,7 +109,7 @@ TEST_F(ConfigPlacesTest, StoreThatCannotCreateTheUsersFolderNamesTheFile)
     fs::create_directories(places.userFolder.parent_path());
     WriteTextFile(places.userFolder, "not a folder");
     OpenInstalled();
-    QTest::mouseClick(window->btnComPortSettings, Qt::LeftButton);
+    QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to store settings (" + (places.userFolder / "ComPort.ini").string() + ")");

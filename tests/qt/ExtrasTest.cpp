@@ -70,7 +70,7 @@ protected:
     void Load(const fs::path& in_path)
     {
         dialogs.fileNameAnswers.push_back(in_path.string());
-        window->menuLoad->trigger();
+        window->Action(TCommand::Load)->trigger();
     }
     std::vector<int> MarkedRows() const
     {
@@ -90,9 +90,9 @@ TEST_F(ExtrasTest, TheMenuFollowsDatenWithItsThreeCommands)
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->text(), QStringLiteral("&Daten"));
     EXPECT_EQ(menus[1]->text(), QStringLiteral("E&xtras"));
-    EXPECT_EQ(window->menuCompareDevice->text(), QStringLiteral("Mit &Gerät vergleichen"));
-    EXPECT_EQ(window->menuCompareFile->text(), QStringLiteral("Mit Da&tei vergleichen ..."));
-    EXPECT_EQ(window->menuSheetPdf->text(), QStringLiteral("Datenblatt als &PDF ..."));
+    EXPECT_EQ(window->Action(TCommand::CompareDevice)->text(), QStringLiteral("Mit &Gerät vergleichen"));
+    EXPECT_EQ(window->Action(TCommand::CompareFile)->text(), QStringLiteral("Mit Da&tei vergleichen ..."));
+    EXPECT_EQ(window->Action(TCommand::SheetPdf)->text(), QStringLiteral("Datenblatt als &PDF ..."));
 }
 
 TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThemOnlyWhenAsked)
@@ -101,10 +101,10 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     options.Words = DeviceWords;
     devsim::TDeviceSimulator simulator(options);
     OpenOn(simulator.SlavePath());
-    window->btnReadHeader->click();
+    window->Button(TCommand::ReadHeader)->click();
     ASSERT_EQ(WindowWords(), DeviceWords);
 
-    window->menuCompareDevice->trigger();
+    window->Action(TCommand::CompareDevice)->trigger();
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
     EXPECT_EQ(dialogs.comparisons[0].title, "Vergleich mit dem Gerät");
     EXPECT_EQ(dialogs.comparisons[0].otherName, "Gerät");
@@ -118,7 +118,7 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     changed[5] = 3999;   // 1000 Hz
     changed[15] = 0x1234; // a word without a field
     simulator.SetWords(changed);
-    window->menuCompareDevice->trigger(); // closed with "Schließen"
+    window->Action(TCommand::CompareDevice)->trigger(); // closed with "Schließen"
     ASSERT_EQ(dialogs.comparisons.size(), 2u);
     EXPECT_EQ(Differing(dialogs.comparisons[1]), (std::vector<int32_t>{2, 6, 16}));
     EXPECT_EQ(devsim::WordsOf(dialogs.comparisons[1].other), changed);
@@ -126,7 +126,7 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     EXPECT_EQ(Text(window->seIMax), "1500");
 
     dialogs.comparisonAnswers = {true}; // "Übernehmen"
-    window->menuCompareDevice->trigger();
+    window->Action(TCommand::CompareDevice)->trigger();
     EXPECT_EQ(WindowWords(), changed);
     EXPECT_EQ(Text(window->seIMax), "1600");
     EXPECT_EQ(Text(window->seDitherFreq), "1000");
@@ -148,7 +148,7 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
     const devsim::TWords before = WindowWords();
 
     const auto start = std::chrono::steady_clock::now();
-    window->menuCompareDevice->trigger();
+    window->Action(TCommand::CompareDevice)->trigger();
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
 
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
@@ -166,7 +166,7 @@ TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTh
     std::vector<std::string> statusWhileBoxShown;
     dialogs.whileMessageShown = [&](const std::string&) { statusWhileBoxShown.push_back(Status()); };
 
-    window->menuCompareDevice->trigger();
+    window->Action(TCommand::CompareDevice)->trigger();
 
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
     EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{"Daten auslesen ..."});
@@ -183,7 +183,7 @@ TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked
     const devsim::TWords before = WindowWords();
 
     dialogs.fileNameAnswers = {file.string()};
-    window->menuCompareFile->trigger();
+    window->Action(TCommand::CompareFile)->trigger();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     EXPECT_EQ(dialogs.filePrompts[0].kind, TFilePromptKind::Open);
     EXPECT_EQ(dialogs.filePrompts[0].title, "Dateinamen wählen ...");
@@ -196,12 +196,12 @@ TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked
     EXPECT_EQ(WindowWords(), before);
 
     // Cancelled prompt: nothing shown.
-    window->menuCompareFile->trigger();
+    window->Action(TCommand::CompareFile)->trigger();
     EXPECT_EQ(dialogs.comparisons.size(), 1u);
 
     dialogs.fileNameAnswers = {file.string()};
     dialogs.comparisonAnswers = {true};
-    window->menuCompareFile->trigger();
+    window->Action(TCommand::CompareFile)->trigger();
     EXPECT_EQ(WindowWords(), fileWords);
     EXPECT_EQ(Text(window->seGain), "800");
     EXPECT_EQ(TableValue(12), "0xABCD (43981)");
@@ -218,7 +218,7 @@ TEST_F(ExtrasTest, CompareWithABadFileShowsTheErrorBoxAndNoComparison)
         SCOPED_TRACE(name);
         dialogs.errorBoxes.clear();
         dialogs.fileNameAnswers = {(folder.Path() / name).string()};
-        window->menuCompareFile->trigger();
+        window->Action(TCommand::CompareFile)->trigger();
         ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
         EXPECT_TRUE(dialogs.errorBoxes[0].text.find("kann nicht geöffnet werden") != std::string::npos);
         EXPECT_TRUE(dialogs.errorBoxes[0].text.find(name) != std::string::npos);
@@ -261,7 +261,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     // A write makes the window's header the reference.
     Type(window->seP, QStringLiteral("150"));
     EXPECT_EQ(MarkedRows(), std::vector<int>{9});
-    window->btnWriteHeader->click();
+    window->Button(TCommand::WriteHeader)->click();
     ASSERT_EQ(Status(), "Daten geschrieben!");
     EXPECT_TRUE(MarkedRows().empty());
     ASSERT_TRUE(simulator.WaitForReceived(33, 2s)); // the device has taken the frame
@@ -272,7 +272,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     devsim::TWords device = DeviceWords;
     device[3] = 900;
     simulator.SetWords(device);
-    window->btnReadHeader->click();
+    window->Button(TCommand::ReadHeader)->click();
     ASSERT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_TRUE(MarkedRows().empty());
     EXPECT_EQ(Text(window->seGain), "900");
@@ -281,14 +281,14 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     Type(window->seOffset, QStringLiteral("25"));
     EXPECT_EQ(MarkedRows(), std::vector<int>{3});
     dialogs.fileNameAnswers = {(folder.Path() / "saved.hdr").string()};
-    window->menuSaveAs->trigger();
+    window->Action(TCommand::SaveAs)->trigger();
     EXPECT_TRUE(MarkedRows().empty());
     EXPECT_EQ(TableValue(3), "0x0019 (25)");
 
     // A failed read sets no new reference.
     Type(window->seOffset, QStringLiteral("26"));
     simulator.Stop();
-    window->btnReadHeader->click();
+    window->Button(TCommand::ReadHeader)->click();
     EXPECT_EQ(MarkedRows(), std::vector<int>{3});
 }
 
@@ -391,7 +391,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
     dialogs.sheetAnswers = {notes};
     dialogs.fileNameAnswers = {pdf.string()};
 
-    window->menuSheetPdf->trigger();
+    window->Action(TCommand::SheetPdf)->trigger();
 
     ASSERT_TRUE(dialogs.errorBoxes.empty()) << dialogs.errorBoxes[0].text;
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
@@ -419,7 +419,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
     EXPECT_EQ(WindowWords(), DeviceWords); // the sheet changes nothing
 
     // The next sheet offers the same notes; cancelling it prompts for no file.
-    window->menuSheetPdf->trigger();
+    window->Action(TCommand::SheetPdf)->trigger();
     ASSERT_EQ(dialogs.sheetDialogs.size(), 2u);
     EXPECT_EQ(dialogs.sheetDialogs[1].Device, notes.Device);
     EXPECT_EQ(dialogs.sheetDialogs[1].Remark, notes.Remark);
@@ -441,7 +441,7 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     dialogs.sheetAnswers = {TSheetNotes{}};
     dialogs.fileNameAnswers = {pdf.string()};
-    window->menuSheetPdf->trigger();
+    window->Action(TCommand::SheetPdf)->trigger();
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -455,7 +455,7 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
     dialogs.errorBoxes.clear();
     dialogs.sheetAnswers = {TSheetNotes{}};
     dialogs.fileNameAnswers = {(folder.Path() / "missing" / "sheet.pdf").string()};
-    window->menuSheetPdf->trigger();
+    window->Action(TCommand::SheetPdf)->trigger();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_TRUE(QString::fromStdString(dialogs.errorBoxes[0].text).endsWith(QStringLiteral("No such file or directory.")));
 }

@@ -62,7 +62,7 @@ protected:
         const fs::path pdf = folder.Path() / "sheet.pdf";
         dialogs.sheetAnswers = {TSheetNotes{}};
         dialogs.fileNameAnswers = {pdf.string()};
-        window->menuSheetPdf->trigger();
+        window->Action(TCommand::SheetPdf)->trigger();
         return JoinedText(pdf);
     }
 };
@@ -91,7 +91,7 @@ TEST_F(FeedbackTest, AWrittenSheetIsConfirmedWithItsFileAndAFailedOrCancelledOne
         window->Layer().SetStatusMessage(before.toStdString());
         dialogs.sheetAnswers = {notes};
         dialogs.fileNameAnswers = {sheetCase.answer};
-        window->menuSheetPdf->trigger();
+        window->Action(TCommand::SheetPdf)->trigger();
         EXPECT_EQ(Status(), sheetCase.status);
     }
     EXPECT_TRUE(fs::exists(pdf));
@@ -103,7 +103,7 @@ TEST_F(FeedbackTest, TheSheetsPromptOffersANameWithTheDeviceAndTheDate)
     Open();
     dialogs.sheetAnswers = {TSheetNotes{"KR-T52N / SN 4711", {}, {}, {}}};
     const QDate before = QDate::currentDate();
-    window->menuSheetPdf->trigger(); // the prompt is cancelled
+    window->Action(TCommand::SheetPdf)->trigger(); // the prompt is cancelled
     const QDate after = QDate::currentDate();
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
     // The date of the day the sheet is made (the test may run over midnight).
@@ -113,7 +113,7 @@ TEST_F(FeedbackTest, TheSheetsPromptOffersANameWithTheDeviceAndTheDate)
         << offered.toStdString();
     // The header files' prompts keep offering no name.
     dialogs.fileNameAnswers = {std::nullopt};
-    window->menuSaveAs->trigger();
+    window->Action(TCommand::SaveAs)->trigger();
     EXPECT_EQ(dialogs.filePrompts.back().suggestedName, "");
 }
 
@@ -123,7 +123,7 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
     const fs::path file = folder.Path() / "Einheit 17.hdr";
     devsim::HeaderOf({2, 1500}).SaveToFile(file.string());
     dialogs.fileNameAnswers = {file.string()};
-    window->menuCompareFile->trigger();
+    window->Action(TCommand::CompareFile)->trigger();
     ASSERT_EQ(dialogs.comparisons.size(), 1u);
     const QString otherSource = QString::fromStdString(dialogs.comparisons[0].otherSource);
     EXPECT_EQ(otherSource, QStringLiteral("Datei ") + QString::fromStdString(file.string()));
@@ -215,26 +215,26 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
     };
     const TStep steps[] = {
         {"nothing read yet", [] {}, edited},
-        {"read", [&] { window->btnReadHeader->click(); }, "gelesenvomGerätan" + port + "am"},
+        {"read", [&] { window->Button(TCommand::ReadHeader)->click(); }, "gelesenvomGerätan" + port + "am"},
         {"a field edited", [&] { Type(window->seIMax, QStringLiteral("1250")); }, edited},
-        {"written", [&] { window->btnWriteHeader->click(); }, "geschriebenaufdasGerätan" + port + "am"},
+        {"written", [&] { window->Button(TCommand::WriteHeader)->click(); }, "geschriebenaufdasGerätan" + port + "am"},
         {"saved",
          [&] {
              dialogs.fileNameAnswers = {file.string()};
-             window->menuSaveAs->trigger();
+             window->Action(TCommand::SaveAs)->trigger();
          },
          WithoutBlanks("gespeichert in der Datei " + file.string())},
         {"loaded after an edit",
          [&] {
              Type(window->seGain, QStringLiteral("900"));
              dialogs.fileNameAnswers = {file.string()};
-             window->menuLoad->trigger();
+             window->Action(TCommand::Load)->trigger();
          },
          WithoutBlanks("geladen aus der Datei " + file.string())},
         {"the device's values taken from a comparison",
          [&] {
              dialogs.comparisonAnswers = {true};
-             window->menuCompareDevice->trigger();
+             window->Action(TCommand::CompareDevice)->trigger();
          },
          "gelesenvomGerätan" + port + "am"},
     };

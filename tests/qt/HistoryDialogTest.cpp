@@ -110,19 +110,19 @@ TEST_F(HistoryDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
 TEST_F(WindowFixture, EarlierStatesIsInTheExtrasMenuInBothLanguagesAndOpensTheLayersList)
 {
     Open();
-    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Frühere Stände ..."));
-    const QList<QAction*> extras = window->menuExtras->actions();
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Frühere Stände ..."));
+    const QList<QAction*> extras = window->Menu("menuExtras")->actions();
     ASSERT_GE(extras.size(), 3);
-    EXPECT_EQ(extras[2], window->menuEarlierStates) << "after the two comparisons";
+    EXPECT_EQ(extras[2], window->Action(TCommand::EarlierStates)) << "after the two comparisons";
 
-    window->menuLanguageEnglish->trigger();
-    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Earlier states ..."));
-    window->menuLanguageGerman->trigger();
-    EXPECT_EQ(window->menuEarlierStates->text(), QStringLiteral("Frühere Stände ..."));
+    window->Action(TCommand::LanguageEnglish)->trigger();
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Earlier states ..."));
+    window->Action(TCommand::LanguageGerman)->trigger();
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Frühere Stände ..."));
 
     std::size_t listed = 99;
     dialogs.earlierStatesAction = [&](TEarlierStates& ref_states) { listed = ref_states.Rows().size(); };
-    window->menuEarlierStates->trigger();
+    window->Action(TCommand::EarlierStates)->trigger();
     EXPECT_EQ(dialogs.earlierStatesCount, 1);
     EXPECT_EQ(listed, 0u) << "a window that has read nothing yet has an empty history";
     EXPECT_TRUE(dialogs.errorBoxes.empty());

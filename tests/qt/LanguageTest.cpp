@@ -54,27 +54,27 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
 {
     Open();
     const std::map<std::string, std::string> german = ShownTexts();
-    EXPECT_TRUE(window->menuLanguageGerman->isChecked());
+    EXPECT_TRUE(window->Action(TCommand::LanguageGerman)->isChecked());
     int changes = 0;
     window->Layer().OnLanguageChanged = [&] { ++changes; };
 
-    Choose(window->menuLanguageEnglish);
+    Choose(window->Action(TCommand::LanguageEnglish));
     const std::vector<std::pair<QString, std::string>> english = {
-        {window->btnReadHeader->text(), "&Read"},
-        {window->btnWriteHeader->text(), "&Write"},
-        {window->btnWriteToEEPROM->text(), "Store in &EEPROM"},
-        {window->btnScanComPorts->text(), "Search"},
+        {window->Button(TCommand::ReadHeader)->text(), "&Read"},
+        {window->Button(TCommand::WriteHeader)->text(), "&Write"},
+        {window->Button(TCommand::WriteToEEPROM)->text(), "Store in &EEPROM"},
+        {window->Button(TCommand::ScanComPorts)->text(), "Search"},
         {window->rgInputMode->title(), "Input"},
         {window->lbP->text(), "P term"},
-        {window->menuHeader->title(), "&Data"},
-        {window->menuLoad->text(), "&Load ..."},
-        {window->menuCompareDevice->text(), "Compare with &device"},
+        {window->Menu("menuHeader")->title(), "&Data"},
+        {window->Action(TCommand::Load)->text(), "&Load ..."},
+        {window->Action(TCommand::CompareDevice)->text(), "Compare with &device"},
         {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Value: hex (dec)"},
-        {window->menuLanguage->title(), "Sprache / Language"},
+        {window->Menu("menuLanguage")->title(), "Sprache / Language"},
     };
     for (const auto& [shown, expected] : english) EXPECT_EQ(shown.toStdString(), expected);
-    EXPECT_TRUE(window->menuLanguageEnglish->isChecked());
-    EXPECT_FALSE(window->menuLanguageGerman->isChecked());
+    EXPECT_TRUE(window->Action(TCommand::LanguageEnglish)->isChecked());
+    EXPECT_FALSE(window->Action(TCommand::LanguageGerman)->isChecked());
     // What the program set keeps its value (the ranges, the fields); the status line speaks
     // the new language.
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
@@ -89,7 +89,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
               "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
     EXPECT_EQ(SheetFileName(TSheetNotes{}, {2026, 12, 13, 0, 0}), "Sheet_2026-12-13.pdf");
 
-    Choose(window->menuLanguageGerman);
+    Choose(window->Action(TCommand::LanguageGerman));
     EXPECT_EQ(ShownTexts(), german);
     EXPECT_EQ(ComparisonSummary(2), "2 Wörter unterscheiden sich.");
     EXPECT_EQ(changes, 2);
@@ -99,15 +99,15 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
 TEST_F(LanguageTest, TheChoiceIsRememberedForTheNextStart)
 {
     Open();
-    Choose(window->menuLanguageEnglish);
+    Choose(window->Action(TCommand::LanguageEnglish));
     EXPECT_EQ(ReadTextFile(folder.Path() / "SettingsTool.ini"), "[window]\nlanguage=en\n");
     window.reset();
     Open();
-    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Read");
-    EXPECT_TRUE(window->menuLanguageEnglish->isChecked());
+    EXPECT_EQ(window->Button(TCommand::ReadHeader)->text().toStdString(), "&Read");
+    EXPECT_TRUE(window->Action(TCommand::LanguageEnglish)->isChecked());
     // The commands speak it too.
     SetComPortLister([] { return std::vector<std::string>{}; });
-    QTest::mouseClick(window->btnScanComPorts, Qt::LeftButton);
+    QTest::mouseClick(window->Button(TCommand::ScanComPorts), Qt::LeftButton);
     SetComPortLister(nullptr);
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Error: device not found!");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error: device not found!"});
@@ -118,11 +118,11 @@ TEST_F(LanguageTest, AChoiceThatCannotBeRememberedIsReportedAndStillApplies)
     std::filesystem::create_directory(folder.Path() / "SettingsTool.ini");
     Open();
     EXPECT_TRUE(dialogs.errorBoxes.empty()); // a folder there counts as no file
-    Choose(window->menuLanguageEnglish);
+    Choose(window->Action(TCommand::LanguageEnglish));
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_NE(dialogs.errorBoxes[0].text.find("SettingsTool.ini"), std::string::npos)
         << dialogs.errorBoxes[0].text;
-    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Read");
+    EXPECT_EQ(window->Button(TCommand::ReadHeader)->text().toStdString(), "&Read");
 }
 
 TEST_F(LanguageTest, AnUnreadableLanguageFileIsReportedAndTheWindowStartsInGerman)
@@ -131,7 +131,7 @@ TEST_F(LanguageTest, AnUnreadableLanguageFileIsReportedAndTheWindowStartsInGerma
     Open();
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_NE(dialogs.errorBoxes[0].text.find("NUL"), std::string::npos);
-    EXPECT_EQ(window->btnReadHeader->text().toStdString(), "&Auslesen");
+    EXPECT_EQ(window->Button(TCommand::ReadHeader)->text().toStdString(), "&Auslesen");
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
 }
 

@@ -212,7 +212,7 @@ TEST_F(SettingsViewTest, ArrowsStepBeyondTheLimitsIntoTheHeader)
     // Nor is the menu bar taking the keyboard: Alt pressed and released, Alt+D, a menu
     // opened with the mouse; each left with Esc.
     QMenuBar* menuBar = window->menuBar();
-    const QPoint dataMenu = menuBar->actionGeometry(window->menuHeader->menuAction()).center();
+    const QPoint dataMenu = menuBar->actionGeometry(window->Menu("menuHeader")->menuAction()).center();
     const std::vector<std::pair<const char*, std::function<void()>>> menuCases = {
         {"Alt", [&] { AltPressedAndReleased(); }},
         {"Alt+D", [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_D, Qt::AltModifier); }},

@@ -71,9 +71,9 @@ TEST_F(StartUpTest, TextsAreTheWindowsOwn)
         {window->rgInputMode->Button(2)->text(), " 4.. 20 mA"},
         {window->ValueListEditor->horizontalHeaderItem(0)->text(), "Word"},
         {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Wert: Hex (Dez)"},
-        {window->menuHeader->title(), "&Daten"},
-        {window->menuLoad->text(), "&Laden ..."},
-        {window->menuSaveAs->text(), "&Speichern als ..."},
+        {window->Menu("menuHeader")->title(), "&Daten"},
+        {window->Action(TCommand::Load)->text(), "&Laden ..."},
+        {window->Action(TCommand::SaveAs)->text(), "&Speichern als ..."},
     };
     for (const auto& [shown, expected] : texts) EXPECT_EQ(shown.toStdString(), expected);
     EXPECT_TRUE(window->lbLinkHomepage->font().underline());
@@ -90,9 +90,9 @@ TEST_F(StartUpTest, ControlsSitWhereTheDesignPutsThem)
         QRect place;
     };
     const std::vector<TPlace> places = {
-        {window->btnComPortSettings, {0, 0, 137, 25}},  {window->btnScanComPorts, {143, 0, 34, 25}},
-        {window->btnReadHeader, {0, 31, 177, 25}},      {window->btnWriteHeader, {0, 62, 177, 26}},
-        {window->btnWriteToEEPROM, {0, 94, 177, 26}},   {window->imgLogo, {183, 2, 314, 75}},
+        {window->Button(TCommand::ComPortSettings), {0, 0, 137, 25}},  {window->Button(TCommand::ScanComPorts), {143, 0, 34, 25}},
+        {window->Button(TCommand::ReadHeader), {0, 31, 177, 25}},      {window->Button(TCommand::WriteHeader), {0, 62, 177, 26}},
+        {window->Button(TCommand::WriteToEEPROM), {0, 94, 177, 26}},   {window->imgLogo, {183, 2, 314, 75}},
         {window->lbLinkHomepage, {183, 83, 314, 16}},   {window->lbSupportedType, {184, 104, 313, 16}},
         {window->panelSettings, {0, 126, 497, 259}},    {window->rgInputMode, {8, 6, 89, 75}},
         {window->cbLVDT, {16, 93, 81, 17}},             {window->seIMax, {290, 6, 82, 26}},
@@ -125,7 +125,7 @@ TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrderAndShiftTabBack)
         return widget ? widget->objectName().toStdString() : std::string();
     };
     const std::size_t stops = std::size(TabWalk);
-    window->btnComPortSettings->setFocus(Qt::TabFocusReason);
+    window->Button(TCommand::ComPortSettings)->setFocus(Qt::TabFocusReason);
     for (std::size_t step = 0; step < stops; ++step) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(focused(), TabWalk[step]) << "after Tab " << step + 1;
@@ -202,7 +202,7 @@ TEST_F(StartUpTest, TheBackgroundIsTheSystemsWindowColourNotTheButtonFace)
     Open();
     const QImage shot = window->grab().toImage();
     // The gap between the command buttons and the logo.
-    const QRect buttons = window->btnReadHeader->geometry();
+    const QRect buttons = window->Button(TCommand::ReadHeader)->geometry();
     const QPoint gap((buttons.right() + window->imgLogo->geometry().left()) / 2, buttons.center().y());
     const QPointF pixel = QPointF(window->centralWidget()->mapTo(window.get(), gap)) * shot.devicePixelRatio();
     EXPECT_EQ(shot.pixelColor(pixel.toPoint()).name().toStdString(), windowColour.name().toStdString());

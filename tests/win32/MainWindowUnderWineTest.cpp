@@ -161,7 +161,7 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
     std::vector<HWND> order;
     for (const std::string name : TabWalk)
         order.push_back(name == "rgInputMode" ? window->rgInputMode.Item(0) : window->ControlNamed(name)->Handle());
-    Enter(window->btnComPortSettings);
+    Enter(window->Button(TCommand::ComPortSettings));
     for (std::size_t step = 0; step < order.size(); ++step) {
         Press(VK_TAB);
         EXPECT_EQ(::GetFocus(), order[step]) << "after Tab " << step + 1;
@@ -177,7 +177,7 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
     // Tabbing into the radio group chose nothing; a chosen item is the group's stop.
     EXPECT_EQ(models.rgInputMode.ItemIndex(), -1);
     models.rgInputMode.SetItemIndex(2);
-    Enter(window->btnWriteToEEPROM);
+    Enter(window->Button(TCommand::WriteToEEPROM));
     Press(VK_TAB);
     EXPECT_EQ(::GetFocus(), window->rgInputMode.Item(2));
     EXPECT_EQ(journal, Lines{});
@@ -429,7 +429,7 @@ TEST_F(MainWindow, AWordTableHiddenFromTheStartComesWhenShownAsIfItHadBeenThereA
     // Among its siblings where it was created, after the label above it and before the status bar.
     EXPECT_EQ(::GetWindow(list, GW_HWNDPREV), window->lbSupportedType.Handle());
     EXPECT_EQ(::GetWindow(list, GW_HWNDNEXT), window->sbStatusBar.Handle());
-    EXPECT_EQ(::SendMessageW(list, WM_GETFONT, 0, 0), ::SendMessageW(window->btnReadHeader.Handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(::SendMessageW(list, WM_GETFONT, 0, 0), ::SendMessageW(window->Button(TCommand::ReadHeader).Handle(), WM_GETFONT, 0, 0));
     ASSERT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 16);
     EXPECT_EQ(window->ValueListEditor.CellText(15, 0), "Word 16");
     LVITEMW item{};
@@ -471,9 +471,9 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
                           "  Sprache / Language"};
     EXPECT_EQ(menuTexts(), german);
     const std::pair<HWND, std::string> controls[] = {
-        {window->btnComPortSettings.Handle(), "Com&Port Settings..."},
-        {window->btnReadHeader.Handle(), "&Auslesen"},
-        {window->btnWriteToEEPROM.Handle(), "im &EEPROM Speichern"},
+        {window->Button(TCommand::ComPortSettings).Handle(), "Com&Port Settings..."},
+        {window->Button(TCommand::ReadHeader).Handle(), "&Auslesen"},
+        {window->Button(TCommand::WriteToEEPROM).Handle(), "im &EEPROM Speichern"},
         {window->rgInputMode.Handle(), "Eingang"},
         {window->rgInputMode.Item(2), " 4.. 20 mA"},
         {window->cbLVDT.Handle(), "  LVDT"},
@@ -485,7 +485,7 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
 
     SetLanguage(TLanguage::English);
     ShowMainWindowTexts(*window);
-    EXPECT_EQ(Utf8Text(window->btnReadHeader.Handle()), "&Read");
+    EXPECT_EQ(Utf8Text(window->Button(TCommand::ReadHeader).Handle()), "&Read");
     EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
     EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
     HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 6);
@@ -543,15 +543,15 @@ TEST_F(MainWindow, KnowsEveryControlAndMenuTheLayerNamesAndShowsItsStates)
 TEST_F(MainWindow, ButtonsLinkAndMenuItemsReportTheirNamesByMouseAndKeyboard)
 {
     Lines ran;
-    window->OnClick = [&](const std::string& in_control) { ran.push_back(in_control); };
+    window->OnClick = [&](TCommand in_command) { ran.push_back(CommandDesign(in_command).Name); };
     Enter(window->seIMax);
     // Alt+A, the access key of "&Auslesen", from a field.
     HoldKey(VK_MENU, true);
     Key(Window(), WM_SYSCHAR, L'a', 1 << 29);
     ReleaseModifiers();
-    Click(window->btnWriteHeader.Handle(), 5, 5);
-    window->btnScanComPorts.SetEnabled(false);
-    ::SendMessageW(window->btnScanComPorts.Handle(), BM_CLICK, 0, 0);
+    Click(window->Button(TCommand::WriteHeader).Handle(), 5, 5);
+    window->Button(TCommand::ScanComPorts).SetEnabled(false);
+    ::SendMessageW(window->Button(TCommand::ScanComPorts).Handle(), BM_CLICK, 0, 0);
     Click(window->lbLinkHomepage.Handle(), 5, 5);
     // Alt+X opens "E&xtras"; "g" (typed while its loop runs) is "Mit &Gerät vergleichen".
     static int ticks;

@@ -26,13 +26,13 @@ TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
 {
     OpenOn(m_port);
     theSettingsHeader->setHeaderWord(12, uint16_t{0xABCD});
-    EXPECT_EQ(Click("btnWriteHeader"),
+    EXPECT_EQ(Click(TCommand::WriteHeader),
               (std::vector<std::string>{"status Daten schreiben ...", "status Daten geschrieben!"}));
     theSettingsHeader->setHeaderWord(12, uint16_t{0});
-    EXPECT_EQ(Click("btnReadHeader"),
+    EXPECT_EQ(Click(TCommand::ReadHeader),
               (std::vector<std::string>{"status Daten auslesen ...", "status Daten ausgelesen."}));
     EXPECT_EQ(theSettingsHeader->getHeaderWord(12), 0xABCD);
-    EXPECT_EQ(Click("btnWriteToEEPROM"), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
+    EXPECT_EQ(Click(TCommand::WriteToEEPROM), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
                                                                     "status Befehl gesendet!"}));
     EXPECT_FALSE(window->theComPort.Connected());
     EXPECT_TRUE(dialogs.messages.empty());
@@ -43,7 +43,7 @@ TEST_F(MainWindowComTest, SearchFindsTheDeviceOnACOMPortAndTakesThePort)
     OpenOn("COM10");
     // The system's list also holds the machine's own serial ports, which may not open here.
     SetComPortLister([&] { return std::vector<std::string>{m_port}; });
-    EXPECT_EQ(Click("btnScanComPorts"), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
+    EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "status Gerät am ComPort gefunden: " + m_port}));
     EXPECT_EQ(window->theComPort.Port(), m_port);
     EXPECT_TRUE(dialogs.messages.empty());
@@ -52,7 +52,7 @@ TEST_F(MainWindowComTest, SearchFindsTheDeviceOnACOMPortAndTakesThePort)
 TEST_F(MainWindowComTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
 {
     OpenOn("COM99"); // never mapped
-    EXPECT_EQ(Click("btnReadHeader"),
+    EXPECT_EQ(Click(TCommand::ReadHeader),
               (std::vector<std::string>{"status Daten auslesen ...",
                                         "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
                                         "status Daten auslesen ... Fehlgeschlagen!"}));

@@ -73,7 +73,7 @@ int main(int argc, char* argv[])
 
     // The word table after a load and three edits.
     dialogs.fileNameAnswers = {headerFile.toStdString()};
-    frmMain.menuLoad->trigger();
+    frmMain.Action(TCommand::Load)->trigger();
     frmMain.seIMax->SetValue(1600);
     frmMain.seDitherFreq->SetValue(1000);
     frmMain.cbLVDT->click();
