@@ -14,10 +14,7 @@ for preset in default asan; do
   echo "=== build and test: $preset"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
-  ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" \
-  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
-    ctest --preset "$preset"
+  ctest --preset "$preset"
 done
 
 scripts/test-wine.sh

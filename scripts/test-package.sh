@@ -21,7 +21,7 @@ if ! cmake --workflow --preset package >"$source_dir/build/package.log" 2>&1; th
   cat "$source_dir/build/package.log" >&2
   exit 1
 fi
-version=$(sed -n 's/^project(SettingsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(scripts/project-version.sh build/package)
 deb=$source_dir/build/package/settingstool_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "error: $deb was not made" >&2; exit 1; }
 

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows core and its tests with MinGW (statically linked) and runs them under
-# Wine, some of them against the device simulator through a Wine COM port.
+# Builds the Windows programs and their tests with MinGW (statically linked) and runs them under
+# Wine: the test programs as CTest has them (the mingw-tests preset, Wine as the cross build's
+# emulator, some beside the device simulator on a Wine COM port: scripts/with-devsim.sh), then
+# settingsctl.exe against simulators, and the window typed into and driven on a virtual display.
 #
-# Hooking another Windows test in: add it in run_windows_tests below. These are there for it:
-#   WINDOWS_BIN                 the cross-built programs (build/mingw-tests/bin)
-#   DEVSIM                      the Linux simulator
-# and everything of scripts/wine-env.sh (the prefix, map_com_ports, start_devsim, ...).
-# A mapped name follows its link, so a test may start a new simulator on the same link for
-# every case without mapping again. Every simulator and wineserver is stopped at the end,
-# also when a test fails.
+# A new Windows test program needs nothing here: settingstool_add_test in tests/ registers it.
+# This stage gives the tests their Wine: a fresh prefix with a wineserver of its own
+# (scripts/wine-env.sh), the COM ports the tests name mapped, DEVSIM (the Linux simulator),
+# Wine's fonts, the German locale and the null graphics driver. Every simulator and wineserver
+# is stopped at the end, also when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -34,34 +34,16 @@ wine_env_init "$build_dir"
 trap wine_env_cleanup EXIT
 
 failures=0
-run_test() {
-  echo "--- wine $*"
-  if ! wine "$@"; then
-    failures=$((failures + 1))
-  fi
-}
 
-# Tests that check POSIX behaviour (POSIX error numbers, "/dev/..." paths, "/" in messages,
-# LF line ends) and have no Windows form yet. Remove a name here once its test knows both.
-posix_only_tests=(
-  ComPortList.TheSystemsListNamesDevicesThatExist
-)
-
+# Every test program the build registered, in-process without any display, with the system's
+# dialogs in German.
 run_windows_tests() {
-  local program exclude
-  exclude=$(IFS=:; echo "${posix_only_tests[*]}")
-  for program in common_tests settings_tests history_tests comport_tests presenter_tests files_windows_tests; do
-    run_test "$WINDOWS_BIN/$program.exe" --gtest_brief=1 "--gtest_filter=-$exclude"
-  done
-
-  # The serial backend against the simulator.
-  start_devsim COM5
-  SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/comport_windows_tests.exe" --gtest_brief=1
-  stop_devsim
-  # The window layer's commands on the same port.
-  start_devsim COM5
-  SETTINGSTOOL_TEST_COM_PORT=COM5 run_test "$WINDOWS_BIN/presenter_windows_tests.exe" --gtest_brief=1
-  stop_devsim
+  map_com_ports $(cat "$build_dir/simulator-ports.txt")
+  wine_prepare_windows
+  wine_speak_german
+  wine_use_null_graphics
+  echo "--- ctest --preset mingw-tests"
+  ctest --preset mingw-tests || failures=$((failures + 1))
 }
 
 # settingsctl.exe against simulators on mapped COM ports: the Linux program tests/cli runs the
@@ -83,18 +65,6 @@ run_settingsctl_tests() {
        "$CLI_TESTS" --gtest_brief=1; then
     failures=$((failures + 1))
   fi
-}
-
-# The native controls and the window's resources, in-process without any display, with the
-# system's dialogs in German.
-run_window_tests() {
-  wine_prepare_windows
-  wine_speak_german
-  wine_use_null_graphics
-  run_test "$WINDOWS_BIN/win32_tests.exe" --gtest_brief=1
-  run_test "$WINDOWS_BIN/win32_exchange_tests.exe" --gtest_brief=1
-  run_test "$WINDOWS_BIN/win32_program_tests.exe" --gtest_brief=1
-  run_test "$WINDOWS_BIN/win32_sheet_tests.exe" --gtest_brief=1
 }
 
 # Typing as a user does, on a virtual display: xdotool, a German keyboard, umlauts, Alt+F4.
@@ -125,7 +95,7 @@ run_typing_test() {
 run_window_e2e_test() {
   echo "--- xdotool drives wine SettingsTool.exe against devsim"
   local folder=$build_dir/window-e2e title pid window
-  title="Mivan K-Serie - Settingstool | v$(sed -n 's/^project(SettingsTool VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+  title="Mivan K-Serie - Settingstool | v$(scripts/project-version.sh "$build_dir")"
   rm -rf "$folder" && mkdir -p "$folder"
   cp "$WINDOWS_BIN/SettingsTool.exe" "$folder/"
   # A portable copy: both INI files beside the program.
@@ -178,10 +148,8 @@ run_window_e2e_test() {
 }
 
 start_wineserver
-map_com_ports COM5
-run_windows_tests
 run_settingsctl_tests
-run_window_tests
+run_windows_tests
 run_typing_test
 run_window_e2e_test
 

@@ -3,7 +3,7 @@
 # what a window needs under Wine (fonts, the German locale, a virtual display or none).
 #
 #   wine_env_init FOLDER        a fresh prefix in FOLDER/wine-prefix, COM port links in
-#                               FOLDER/com-ports ($COM_PORT_LINKS); exports WINEPREFIX,
+#                               FOLDER/com-ports; exports WINEPREFIX, COM_PORT_LINKS,
 #                               WINEDLLOVERRIDES, WINEDEBUG, WINEARCH; plain `wine x.exe` works
 #   wine_env_cleanup            stops every simulator, the wineserver and the display started
 #                               here: trap it on EXIT
@@ -21,8 +21,8 @@
 #                               pattern, so "|" and the like are escaped here
 #   build_windows_tests [TARGET ...]
 #                               the cross-built test programs (all, or the targets named) in
-#                               build/mingw-tests, GoogleTest built for MinGW once; exports
-#                               WINDOWS_BIN, their folder
+#                               build/mingw-tests (GoogleTest too, from Debian's sources);
+#                               exports WINDOWS_BIN, their folder
 #   read_window TITLE           what WindowReader.exe reads of that window (status, fields, boxes)
 #   await_window TITLE PATTERN  waits (20 s at most) until the window shows a line matching
 #                               PATTERN; else prints what it shows and fails
@@ -44,7 +44,7 @@ wine_env_xvfb_pid=
 
 wine_env_init() {
   export WINEPREFIX=$1/wine-prefix
-  COM_PORT_LINKS=$1/com-ports
+  export COM_PORT_LINKS=$1/com-ports
   rm -rf "$WINEPREFIX" "$COM_PORT_LINKS"
   mkdir -p "$COM_PORT_LINKS"
 }
@@ -137,15 +137,6 @@ wine_window_id() {
 }
 
 build_windows_tests() {
-  local googletest_dir=$wine_env_source_dir/build/googletest-mingw
-  # GoogleTest from Debian's sources, built once for MinGW and kept in the build folder.
-  if [ ! -f "$googletest_dir/install/lib/cmake/GTest/GTestConfig.cmake" ]; then
-    cmake -S /usr/src/googletest -B "$googletest_dir/build" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$wine_env_source_dir/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_INSTALL_PREFIX="$googletest_dir/install" >/dev/null
-    cmake --build "$googletest_dir/build"
-    cmake --install "$googletest_dir/build" >/dev/null
-  fi
   (cd "$wine_env_source_dir" && cmake --preset mingw-tests >/dev/null &&
     cmake --build --preset mingw-tests ${1:+--target "$@"})
   export WINDOWS_BIN=$wine_env_source_dir/build/mingw-tests/bin

@@ -24,7 +24,11 @@ TEST(ComPortList, IsSortedWithoutRegardToCaseAndDigitsCompareAsCharacters)
 TEST(ComPortList, TheSystemsListNamesDevicesThatExist)
 {
     for (const std::string& name : EnumComPorts()) {
+#ifdef _WIN32
+        EXPECT_EQ(name.rfind("COM", 0), 0u) << name;
+#else
         EXPECT_EQ(name.rfind("/dev/", 0), 0u) << name;
         EXPECT_TRUE(std::filesystem::exists(name)) << name;
+#endif
     }
 }
