@@ -2,7 +2,8 @@
 # Builds the program and starts its window. Installs what a fresh Debian 12 machine lacks.
 #   ./run.sh          the program, with ComPort.ini and settings.ini beside it
 #   ./run.sh --demo   the program against the device simulator, in a folder of its own
-#                     (build/default/demo), so the user's own ComPort.ini stays untouched
+#                     (build/run/demo), so the user's own ComPort.ini stays untouched
+# It installs, builds and starts only what running needs (no tests: ./test.sh builds those).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,24 +13,24 @@ if [ "${1:-}" = "--demo" ]; then
   shift
 fi
 
-scripts/install-deps.sh
+scripts/install-deps.sh run
 # Checked before the build so a machine without a display learns it at once.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display to show the window on (DISPLAY and WAYLAND_DISPLAY are unset); run it under a virtual one: xvfb-run -a ./run.sh $([ "$demo" = true ] && echo --demo)" >&2
   exit 1
 fi
-cmake --preset default >/dev/null
-cmake --build --preset default --target SettingsTool devsim
+cmake --preset run >/dev/null
+cmake --build --preset run --target SettingsTool devsim
 
 if [ "$demo" = false ]; then
-  exec build/default/bin/SettingsTool "$@"
+  exec build/run/bin/SettingsTool "$@"
 fi
 
 # The program reads its settings files from its own folder: a copy of it in the demo folder
 # gets a ComPort.ini naming the simulator's port.
-demo_dir="$PWD/build/default/demo"
+demo_dir="$PWD/build/run/demo"
 mkdir -p "$demo_dir"
-cp build/default/bin/SettingsTool "$demo_dir/"
+cp build/run/bin/SettingsTool "$demo_dir/"
 link="$demo_dir/ttyDevice"
 cat >"$demo_dir/ComPort.ini" <<INI
 [theComPort]
@@ -47,7 +48,7 @@ printf '[others]\nshow_table=1\n' >"$demo_dir/settings.ini"
   printf '\000\002\005\334\000\024\003\040\001\054\047\017\000\000\000\014\000\144\000\310\001\054\000\000\000\000\000\000\000\000\000\000' \
     >"$demo_dir/device.hdr"
 
-build/default/bin/devsim --header "$demo_dir/device.hdr" --eeprom "$demo_dir/device.hdr" --link "$link" </dev/null >/dev/null &
+build/run/bin/devsim --header "$demo_dir/device.hdr" --eeprom "$demo_dir/device.hdr" --link "$link" </dev/null >/dev/null &
 simulator=$!
 trap 'kill "$simulator" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do

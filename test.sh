@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer. Installs what a fresh Debian 12 machine lacks.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/install-deps.sh
+scripts/install-deps.sh test
 
 # Widget tests need no display; the tests set the offscreen platform themselves too.
 export QT_QPA_PLATFORM=offscreen

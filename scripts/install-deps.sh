@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, only when missing.
+# Installs the Debian packages a set needs, only those missing:
+#   scripts/install-deps.sh run     building the window, settingsctl and the simulator, and running them (./run.sh)
+#   scripts/install-deps.sh test    that and everything the tests need (./test.sh): the test and
+#                                   benchmark libraries, Wine, MinGW, clang, the package checks
+#   scripts/install-deps.sh --list SET    prints the set's packages, one a line, and installs nothing
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev libsimpleini-dev libcli11-dev nlohmann-json3-dev qt6-translations-l10n
+)
+test_packages=(
+  "${run_packages[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev python3-serial strace
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra libxcb1-dev
   poppler-utils
@@ -17,6 +24,22 @@ packages=(
   clang libclang-rt-14-dev
 )
 
+usage() { echo "usage: scripts/install-deps.sh [--list] run|test" >&2; exit 2; }
+list=false
+if [ "${1:-}" = --list ]; then
+  list=true
+  shift
+fi
+case "${1:-}" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${test_packages[@]}") ;;
+  *) usage ;;
+esac
+if [ "$list" = true ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for package in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -25,9 +48,11 @@ for package in "${packages[@]}"; do
 done
 
 # The German locale, so that Wine's own dialogs speak German in the window's tests.
-german_locale_missing() { ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\{0,1\}8'; }
+german_locale_missing() {
+  [ "$1" = test ] && ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\{0,1\}8'
+}
 
-[ ${#missing[@]} -eq 0 ] && ! german_locale_missing && exit 0
+[ ${#missing[@]} -eq 0 ] && ! german_locale_missing "$1" && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
   as_root=()
@@ -44,7 +69,7 @@ if [ ${#missing[@]} -ne 0 ]; then
   "${as_root[@]}" apt-get update -q
   "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
-if german_locale_missing; then
+if german_locale_missing "$1"; then
   echo "Generating the de_DE.UTF-8 locale"
   "${as_root[@]}" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "${as_root[@]}" tee -a /etc/locale.gen >/dev/null
