@@ -1,5 +1,7 @@
 #include "IntegerText.h"
 
+#include "Utf8Text.h"
+
 namespace {
 
 int HexDigitValue(char in_char)
@@ -63,13 +65,9 @@ std::optional<int32_t> TryStrToInt(const std::string& in_text)
 
 std::string LeadingCharacters(const std::string& in_text, size_t in_count)
 {
-    size_t characters = 0;
-    for (size_t pos = 0; pos < in_text.size(); ++pos) {
-        // A UTF-8 character starts at every byte that is not a continuation byte.
-        if ((static_cast<unsigned char>(in_text[pos]) & 0xC0) != 0x80 && characters++ == in_count)
-            return in_text.substr(0, pos);
-    }
-    return in_text;
+    size_t pos = 0;
+    for (size_t characters = 0; characters < in_count && pos < in_text.size(); ++characters) NextCodePoint(in_text, pos);
+    return in_text.substr(0, pos);
 }
 
 int32_t StrToInt(const std::string& in_text)

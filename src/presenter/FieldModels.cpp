@@ -2,27 +2,11 @@
 
 #include "HandlerGuard.h"
 #include "IntegerText.h"
+#include "Utf8Text.h"
 
 #include <algorithm>
 
 namespace {
-
-// The code point at in_text[ref_pos], moving ref_pos past it; a broken sequence counts as
-// one byte that is no character of the filter's.
-char32_t NextCodePoint(const std::string& in_text, std::size_t& ref_pos)
-{
-    const auto byte = [&](std::size_t in_at) { return static_cast<unsigned char>(in_text[in_at]); };
-    const unsigned char lead = byte(ref_pos);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || ref_pos + length > in_text.size()) {
-        ++ref_pos;
-        return 0xFFFD;
-    }
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(ref_pos + i) & 0x3F);
-    ref_pos += length;
-    return code;
-}
 
 bool IsControlCharacter(char32_t in_code) { return in_code < 0x20 || (in_code >= 0x7F && in_code < 0xA0); }
 

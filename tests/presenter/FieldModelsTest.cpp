@@ -80,6 +80,9 @@ TEST(SpinEditModel, TypedTextPassesTheFilterOnlyWithDigitsSignsTheSeparatorAndCo
         {"\xd9\xab", "\xd9\xab", true}, // an Arabic decimal separator where the locale has it
         {"\xff", ",", false},      // broken UTF-8
         {"\xd9", ",", false},      // a cut character
+        {"\xc0\xb5", ",", false},  // an overlong "5" is no digit
+        {"\xe0\x80\xb5", ",", false},
+        {"\xc0\x88", ",", false},  // nor an overlong backspace a control
     };
     for (const TCase& c : cases)
         EXPECT_EQ(TSpinEditModel::IsAcceptedTypedText(c.typed, c.separator), c.accepted)

@@ -4,7 +4,7 @@
 
 #include "presenter/SheetLayout.h"
 #include "presenter/Texts.h"
-#include "presenter/Utf8Text.h"
+#include "Utf8Text.h"
 
 #include "SampleSheet.h"
 

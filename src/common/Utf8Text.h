@@ -1,6 +1,7 @@
 #pragma once
-// Walking a UTF-8 text character by character, for what must never split a character: the
-// sheet's file name and where its lines wrap.
+// Walking a UTF-8 text character by character, for what must never split a character or take
+// a damaged one for another (the sheet's file name and line breaks, what a field takes when
+// typed, a text cut short for a message).
 
 #include <cstddef>
 #include <string_view>
