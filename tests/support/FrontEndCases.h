@@ -1,6 +1,6 @@
 #pragma once
 // Case tables that both front ends run through their own controls: the Qt window (tests/qt)
-// and the Win32 window under Wine (tests/win32). One table for both, so that the two windows
+// and the Win32 window under Wine (tests/win32-window). One table for both, so that the two windows
 // cannot drift apart in what they show and what a user's keys do. Controls are named as the
 // design names them.
 
