@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and their tests with MinGW (statically linked) and runs them under
-# Wine: the test programs as CTest has them (the mingw-tests preset, Wine as the cross build's
-# emulator, some beside the device simulator on a Wine COM port: scripts/with-devsim.sh), then
-# settingsctl.exe against simulators, and the window typed into and driven on a virtual display.
+# Wine: the tests as CTest has them (`ctest --preset mingw-tests`, Wine as the cross build's
+# emulator; some beside the device simulator on a Wine COM port, scripts/with-devsim.sh, and
+# settingsctl.exe driven by the Linux build's tests of settingsctl), then the window typed into
+# and driven on a virtual display.
 #
 # A new Windows test program needs nothing here: settingstool_add_test in tests/ registers it.
-# This stage gives the tests their Wine: a fresh prefix with a wineserver of its own
-# (scripts/wine-env.sh), the COM ports the tests name mapped, DEVSIM (the Linux simulator),
-# Wine's fonts, the German locale and the null graphics driver. Every simulator and wineserver
-# is stopped at the end, also when a test fails.
+# This stage gives the tests their Wine: a fresh prefix in the build folder with a wineserver
+# of its own (scripts/wine-env.sh), the COM ports the tests name mapped, DEVSIM (the Linux
+# simulator), Wine's fonts, the null graphics driver and a German locale. Every simulator and
+# wineserver is stopped at the end, also when a test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_dir=$PWD
@@ -21,10 +22,9 @@ echo "=== Windows build (MinGW) and tests under Wine"
 build_windows_tests
 
 # The simulator is the Linux build's; build it when this stage runs alone.
-# So is the test program that runs settingsctl.exe. Built every time (nothing to do when
+# So is the test program that runs settingsctl.exe (cli_tests). Built every time (nothing to do when
 # current): an old copy left from an earlier checkout would test yesterday's code.
 DEVSIM=$source_dir/build/default/bin/devsim
-CLI_TESTS=$source_dir/build/default/bin/cli_tests
 [ -f "$source_dir/build/default/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build --preset default --target devsim cli_tests
 export DEVSIM
@@ -35,36 +35,20 @@ trap wine_env_cleanup EXIT
 
 failures=0
 
-# Every test program the build registered, in-process without any display, with the system's
-# dialogs in German.
+# Every test the build registered, in-process without any display.
 run_windows_tests() {
   map_com_ports $(cat "$build_dir/simulator-ports.txt")
-  wine_prepare_windows
-  wine_speak_german
-  wine_use_null_graphics
-  echo "--- ctest --preset mingw-tests"
-  ctest --preset mingw-tests || failures=$((failures + 1))
-}
-
-# settingsctl.exe against simulators on mapped COM ports: the Linux program tests/cli runs the
-# Windows program (its variables are described in tests/cli/SettingsctlTest.cpp). COM99 is
-# never mapped, so it cannot be opened.
-run_settingsctl_tests() {
-  local ports=(COM11 COM12 COM13 COM14 COM15 COM16 COM17 COM18)
-  map_com_ports "${ports[@]}"
-  # A German locale of our own (the machine need not have generated one), for the file name cases.
+  # A German locale of our own (the machine need not have generated one), for settingsctl's
+  # file name cases.
   local locales=$build_dir/locales
   if [ ! -d "$locales/de_DE.UTF-8" ]; then
     mkdir -p "$locales"
     localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8"
   fi
-  echo "--- cli_tests against wine settingsctl.exe"
-  if ! SETTINGSCTL_COMMAND="wine $WINDOWS_BIN/settingsctl.exe" SETTINGSCTL_COM_PORTS="${ports[*]}" \
-       SETTINGSCTL_COM_PORT_LINKS="$COM_PORT_LINKS" SETTINGSCTL_MISSING_PORT=COM99 \
-       SETTINGSCTL_GERMAN_ENVIRONMENT="LOCPATH=$locales LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8" \
-       "$CLI_TESTS" --gtest_brief=1; then
-    failures=$((failures + 1))
-  fi
+  wine_prepare_windows
+  wine_use_null_graphics
+  echo "--- ctest --preset mingw-tests"
+  ctest --preset mingw-tests || failures=$((failures + 1))
 }
 
 # Typing as a user does, on a virtual display: xdotool, a German keyboard, umlauts, Alt+F4.
@@ -148,8 +132,8 @@ run_window_e2e_test() {
 }
 
 start_wineserver
-run_settingsctl_tests
 run_windows_tests
+wine_speak_german
 run_typing_test
 run_window_e2e_test
 
