@@ -4,14 +4,17 @@
 
 #include <commctrl.h>
 
-TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
-    : m_frmMain(m_dialogs, in_configPlaces, ApplicationTitle())
+#include <utility>
+
+TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces, std::unique_ptr<TWin32Dialogs> in_dialogs)
+    : m_dialogs(in_dialogs ? std::move(in_dialogs) : std::make_unique<TWin32Dialogs>()),
+      m_frmMain(*m_dialogs, in_configPlaces, ApplicationTitle())
 {
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                  ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&classes);
     m_window = std::make_unique<TWin32MainWindow>(m_frmMain);
-    m_dialogs.SetOwner(m_window->Handle());
+    m_dialogs->SetOwner(m_window->Handle());
     TComPort& port = m_frmMain.theComPort;
     m_exchangeRunner = std::make_unique<TWin32ExchangeRunner>([&port] { port.CancelTransfers(); },
                                                              [&port] { port.ResetCancel(); });
@@ -26,7 +29,7 @@ TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces)
 
 TWin32Program::~TWin32Program()
 {
-    m_dialogs.SetOwner(nullptr);
+    m_dialogs->SetOwner(nullptr);
     m_window.reset();
 }
 

@@ -14,8 +14,8 @@
 class TWin32Program {
 public:
     // The window, created and set up (FormCreate ran), not yet shown. The settings header
-    // must exist.
-    explicit TWin32Program(const TConfigPlaces& in_configPlaces);
+    // must exist. in_dialogs: the system's dialogs, or (tests) dialogs that record some.
+    explicit TWin32Program(const TConfigPlaces& in_configPlaces, std::unique_ptr<TWin32Dialogs> in_dialogs = nullptr);
     ~TWin32Program();
 
     TWin32MainWindow& Window() { return *m_window; }
@@ -24,7 +24,7 @@ public:
     int Run(int in_show);
 
 private:
-    TWin32Dialogs m_dialogs;
+    std::unique_ptr<TWin32Dialogs> m_dialogs;
     std::unique_ptr<TWin32ExchangeRunner> m_exchangeRunner; // outlives the layer that uses it
     TfrmMain m_frmMain;
     // Made over the layer's models, and shown to the layer when it starts.

@@ -142,4 +142,48 @@ inline constexpr const char* TabWalk[] = {
     "seP",             "seI",           "seD",            "btnComPortSettings",
 };
 
+// What a click on each command shows (every button, the link and every menu item, by its
+// text in either language, as a user finds it). Each case starts a window in that language on
+// a port that cannot be opened, with no ports for the search; the one dialog the command
+// shows is cancelled or closed, and the status line then reads status. A command that a
+// front end forgot to bind shows neither.
+enum class TDialog {
+    None,
+    PortSettings,  // the port settings dialog
+    Message,       // a message box
+    OpenPrompt,    // the file prompt for a file to read
+    SavePrompt,    // the file prompt for a file to write
+    EarlierStates, // the list of earlier states
+    SheetNotes,    // the sheet's notes
+    WebAddress,    // the web address handed to the desktop
+};
+
+struct TCommandCase {
+    const char* german; // the text the command shows in German ("&": its access key)
+    const char* english;
+    TDialog dialog;
+    const char* germanStatus; // in a window speaking German
+    const char* englishStatus;
+};
+
+inline constexpr TCommandCase CommandCases[] = {
+    {"Com&Port Settings...", "Com&Port Settings...", TDialog::PortSettings, "Bereit.", "Ready."},
+    {"Scan", "Search", TDialog::Message, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
+    {"&Auslesen", "&Read", TDialog::Message, "Daten auslesen ... Fehlgeschlagen!", "Reading data ... failed!"},
+    {"&Schreiben", "&Write", TDialog::Message, "Daten schreiben ... Fehlgeschlagen!", "Writing data ... failed!"},
+    {"im &EEPROM Speichern", "Store in &EEPROM", TDialog::Message,
+     "Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!", "Storing data in the EEPROM ... failed!"},
+    {SETTINGSTOOL_HOMEPAGE, SETTINGSTOOL_HOMEPAGE, TDialog::WebAddress, "Bereit.", "Ready."},
+    {"&Laden ...", "&Load ...", TDialog::OpenPrompt, "Bereit.", "Ready."},
+    {"&Speichern als ...", "&Save as ...", TDialog::SavePrompt, "Bereit.", "Ready."},
+    {"Mit &Gerät vergleichen", "Compare with &device", TDialog::Message, "Daten auslesen ... Fehlgeschlagen!",
+     "Reading data ... failed!"},
+    {"Mit Da&tei vergleichen ...", "Compare with &file ...", TDialog::OpenPrompt, "Bereit.", "Ready."},
+    {"Frühere Stände ...", "Earlier states ...", TDialog::EarlierStates, "Bereit.", "Ready."},
+    {"Datenblatt als &PDF ...", "Commissioning sheet as &PDF ...", TDialog::SheetNotes, "Bereit.", "Ready."},
+    // The status line follows the language chosen.
+    {"Deutsch", "Deutsch", TDialog::None, "Bereit.", "Bereit."},
+    {"English", "English", TDialog::None, "Ready.", "Ready."},
+};
+
 } // namespace front_end_cases

@@ -7,8 +7,12 @@
 #include "ConfigFiles.h"
 #include "FrontEndCases.h"
 #include "TemporaryFolder.h"
+#include "dialogs/Win32Boxes.h"
+
+#include "presenter/Texts.h"
 
 #include <winspool.h>
+#undef SetPort // the printer function's name, not TComPort's
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,14 +35,17 @@ protected:
         if (!theSettingsHeader) theSettingsHeader = new TSettingsHeader();
     }
 
-    // The program started with in_limits as its settings.ini (none when empty).
-    void Open(const std::string& in_limits = "[others]\nshow_table=1\n")
+    // The program started with in_limits as its settings.ini (none when empty), speaking
+    // in_language, with in_dialogs (the system's when none).
+    void Open(const std::string& in_limits = "[others]\nshow_table=1\n", TLanguage in_language = TLanguage::German,
+              std::unique_ptr<TWin32Dialogs> in_dialogs = nullptr)
     {
         program.reset();
         *theSettingsHeader = TSettingsHeader();
         folder = std::make_unique<TTemporaryFolder>();
         if (!in_limits.empty()) WriteTextFile(folder->Path() / "settings.ini", in_limits);
-        program = std::make_unique<TWin32Program>(ConfigPlacesFor(folder->Path()));
+        if (in_language == TLanguage::English) WriteTextFile(folder->Path() / "SettingsTool.ini", "[window]\nlanguage=en\n");
+        program = std::make_unique<TWin32Program>(ConfigPlacesFor(folder->Path()), std::move(in_dialogs));
         ::ShowWindow(Window(), SW_SHOWNORMAL);
         Pump(Window());
     }
@@ -230,6 +238,98 @@ TEST_F(Program, TheSheetAsksForTheNotesThenShowsThePrintDialog)
     EXPECT_EQ(program->Layer().sbStatusBar.Text(),
               printerInstalled ? "Bereit." : "Datenblatt nicht gedruckt: kein Drucker eingerichtet.")
         << printing;
+}
+
+// Whether a child of in_window (at any depth) is of the window class in_class.
+bool HasChildOfClass(HWND in_window, const wchar_t* in_class)
+{
+    for (HWND child = ::GetWindow(in_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = {};
+        ::GetClassNameW(child, className, 32);
+        if (std::wstring(className) == in_class || HasChildOfClass(child, in_class)) return true;
+    }
+    return false;
+}
+
+// Which dialog in_dialog is, by what the window layer titles it.
+front_end_cases::TDialog DialogKind(HWND in_dialog)
+{
+    using front_end_cases::TDialog;
+    const std::string title = Utf8Text(in_dialog);
+    if (title == ApplicationTitle()) return TDialog::Message;
+    if (title == Text(TText::PromptLoadTitle)) return TDialog::OpenPrompt;
+    if (title == Text(TText::PromptSaveTitle)) return TDialog::SavePrompt;
+    if (title == Text(TText::EarlierStatesTitle)) return TDialog::EarlierStates;
+    if (title == Text(TText::SheetDialogTitle)) return TDialog::SheetNotes;
+    // The port settings: the one that lists the ports.
+    return HasChildOfClass(in_dialog, L"ComboBox") ? TDialog::PortSettings : TDialog::None;
+}
+
+// The visible child of in_window (at any depth) that shows in_text; nullptr for none.
+HWND ChildShowing(HWND in_window, const std::string& in_text)
+{
+    for (HWND child = ::GetWindow(in_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        if (Utf8Text(child) == in_text) return child;
+        if (HWND found = ChildShowing(child, in_text)) return found;
+    }
+    return nullptr;
+}
+
+// The dialogs of the program, with the web address recorded instead of handed to a browser.
+class TRecordingDialogs : public TWin32Dialogs {
+public:
+    bool OpenUrl(const std::string& in_url) override
+    {
+        openedUrls.push_back(in_url);
+        return true;
+    }
+    std::vector<std::string> openedUrls;
+};
+
+// The command cases both front ends run (FrontEndCases.h): each button, the link and each
+// menu item found by its text and clicked, the dialog it shows cancelled.
+TEST_F(Program, EveryCommandShowsItsDialogAndStatusInBothLanguages)
+{
+    using namespace front_end_cases;
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        for (const TCommandCase& command : CommandCases) {
+            const std::string text = language == TLanguage::German ? command.german : command.english;
+            SCOPED_TRACE(text);
+            auto dialogs = std::make_unique<TRecordingDialogs>();
+            TRecordingDialogs& recorded = *dialogs;
+            Open("", language, std::move(dialogs));
+            program->Layer().theComPort.SetPort("COM99"); // never mapped: it cannot be opened
+            SetComPortLister([] { return std::vector<std::string>{}; });
+            std::vector<TDialog> shown;
+            const bool dialogCame = WithAnswers(
+                {[&](HWND in_dialog) {
+                    shown.push_back(DialogKind(in_dialog));
+                    PressButton(in_dialog, IDCANCEL);
+                }},
+                [&] {
+                    if (const UINT item = MenuCommand(::GetMenu(Window()), text)) {
+                        ::SendMessageW(Window(), WM_COMMAND, item, 0);
+                    } else if (HWND control = ChildShowing(Window(), text)) {
+                        wchar_t className[16] = {};
+                        ::GetClassNameW(control, className, 16);
+                        if (std::wstring(className) == L"Button")
+                            ::SendMessageW(control, BM_CLICK, 0, 0);
+                        else
+                            Click(control, 2, 2);
+                    } else {
+                        ADD_FAILURE() << "nothing shows " << text;
+                    }
+                });
+            SetComPortLister(nullptr);
+            if (!recorded.openedUrls.empty()) shown.push_back(TDialog::WebAddress);
+            const bool boxed = command.dialog != TDialog::None && command.dialog != TDialog::WebAddress;
+            EXPECT_EQ(dialogCame, boxed);
+            EXPECT_EQ(shown, command.dialog == TDialog::None ? std::vector<TDialog>{} : std::vector<TDialog>{command.dialog});
+            EXPECT_EQ(program->Layer().sbStatusBar.Text(),
+                      language == TLanguage::German ? command.germanStatus : command.englishStatus);
+        }
+    }
 }
 
 TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)
