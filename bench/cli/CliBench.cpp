@@ -2,7 +2,9 @@
 // pseudo-terminals:
 //   1. "settingsctl read --json" beside a minimal pyserial script doing the same open, "I",
 //      32 bytes, close; interleaved, one run of each per round, medians compared.
-//      The read also without the device history, and with a full history (10,000 entries).
+//      The read also without the device history, and with a full history (10,000 entries);
+//      then the read with the history and pyserial's again while another process keeps the
+//      disk busy (writing and flushing a file of its own).
 //      Beside them the floors: /bin/true (a process's start), "settingsctl --version"
 //      (settingsctl's start), read_floor (a process that only opens the port and reads the
 //      header: no lock, no look for other holders, no files).
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -117,6 +120,38 @@ void FillHistory(const std::string& in_folder, int in_count)
     }
 }
 
+// Another process keeping the disk busy: it writes a file of its own beside the histories and
+// flushes it, over and over, until this object ends. A flush of a history entry then waits
+// for the disk as on a machine where other programs write.
+class TBusyDisk {
+public:
+    explicit TBusyDisk(const std::string& in_folder)
+    {
+        const std::string path = in_folder + "/busy.bin";
+        const std::vector<char> block(1 << 20, 'x');
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        for (;;) {
+            ::lseek(file, 0, SEEK_SET);
+            for (int k = 0; k < 8; ++k)
+                if (::write(file, block.data(), block.size()) < 0) ::_exit(1);
+            ::fdatasync(file);
+        }
+    }
+    ~TBusyDisk()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    TBusyDisk(const TBusyDisk&) = delete;
+    TBusyDisk& operator=(const TBusyDisk&) = delete;
+
+private:
+    pid_t m_pid = -1;
+};
+
 // One way of reading: a command, timed in every round.
 struct TReadCase {
     std::string name;
@@ -124,7 +159,9 @@ struct TReadCase {
     std::vector<double> seconds, processorSeconds;
 };
 
-void CompareRead(int in_rounds, const std::string& in_folder, const std::string& in_baseline)
+// in_busyDisk: only the read with the history and pyserial's, while another process keeps
+// the disk busy.
+void CompareRead(int in_rounds, const std::string& in_folder, const std::string& in_baseline, bool in_busyDisk)
 {
     auto device = Device(false);
     const std::string port = device->SlavePath();
@@ -145,12 +182,18 @@ void CompareRead(int in_rounds, const std::string& in_folder, const std::string&
             cases.push_back({tag + in_label, command, {}, {}});
         }
     };
-    addPrograms("read --json", "history", false);
-    addPrograms("read --json --no-history", "", false);
-    addPrograms("read --json, 10,000 in the history", "full", true);
-    cases.push_back({"floor: /bin/true", {"/bin/true"}, {}, {}});
-    cases.push_back({"floor: settingsctl --version", {SETTINGSCTL_PROGRAM, "--version"}, {}, {}});
-    cases.push_back({"floor: read_floor (open, I, 32 bytes, close)", {READ_FLOOR_PROGRAM, port}, {}, {}});
+    std::unique_ptr<TBusyDisk> busyDisk;
+    if (in_busyDisk) {
+        addPrograms("read --json, disk busy", "busy-history", false);
+        busyDisk = std::make_unique<TBusyDisk>(in_folder);
+    } else {
+        addPrograms("read --json", "history", false);
+        addPrograms("read --json --no-history", "", false);
+        addPrograms("read --json, 10,000 in the history", "full", true);
+        cases.push_back({"floor: /bin/true", {"/bin/true"}, {}, {}});
+        cases.push_back({"floor: settingsctl --version", {SETTINGSCTL_PROGRAM, "--version"}, {}, {}});
+        cases.push_back({"floor: read_floor (open, I, 32 bytes, close)", {READ_FLOOR_PROGRAM, port}, {}, {}});
+    }
     cases.push_back({"python3 read_header.py", {"/usr/bin/python3", READ_HEADER_SCRIPT, port}, {}, {}});
     // Each round starts one case further on and every other round runs backwards, so that no
     // case always runs right after the same one (a run right after another costs more, after
@@ -166,9 +209,10 @@ void CompareRead(int in_rounds, const std::string& in_folder, const std::string&
 
     // Time passed and processor time, each as a ratio against pyserial's and the baseline's.
     const TReadCase& python = cases.back();
-    std::printf("read, whole process (median of %d, interleaved), ms and ratio against pyserial%s;\n"
+    std::printf("read%s, whole process (median of %d, interleaved), ms and ratio against pyserial%s;\n"
                 "time passed, then processor time:\n",
-                in_rounds, in_baseline.empty() ? "" : " and against the baseline");
+                in_busyDisk ? " while another process keeps the disk busy" : "", in_rounds,
+                in_baseline.empty() ? "" : " and against the baseline");
     for (const TReadCase& readCase : cases) {
         const auto baseline = std::find_if(cases.begin(), cases.end(), [&](const TReadCase& in_other) {
             return readCase.command.front() == SETTINGSCTL_PROGRAM && in_other.command.front() == in_baseline &&
@@ -233,7 +277,8 @@ int main(int argc, char** argv)
     const int timeoutMs = argc > 3 ? std::atoi(argv[3]) : 1000;
     char folder[] = "/tmp/cli-bench-XXXXXX";
     if (!::mkdtemp(folder)) return 1;
-    CompareRead(readRounds, folder, baseline);
+    CompareRead(readRounds, folder, baseline, false);
+    CompareRead(readRounds, folder, baseline, true);
     if (findRounds > 0) CompareFind(findRounds, timeoutMs, folder);
     std::filesystem::remove_all(folder);
     return 0;

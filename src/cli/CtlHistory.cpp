@@ -26,9 +26,10 @@ TCtlHistory::TCtlHistory(bool in_enabled, const std::string& in_folder)
 {
 }
 
-std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
+std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
+                                  TDurability in_durability)
 {
-    const std::string failure = m_history.Add(in_kind, in_port, in_header);
+    const std::string failure = m_history.Add(in_kind, in_port, in_header, std::chrono::system_clock::now(), in_durability);
     if (m_history.Dropped() > 0)
         std::cerr << "settingsctl: the device history keeps at most " << m_history.Limit() << " entries (max_entries in [history] of "
                   << AbsolutePathText(m_limitsFile) << ", else " << DefaultHistoryLimit << "): dropped the "
@@ -39,14 +40,14 @@ std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_po
 void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
 {
     if (!m_enabled) return;
-    const std::string failure = AddEntry(in_kind, in_port, in_header);
+    const std::string failure = AddEntry(in_kind, in_port, in_header, TDurability::Unflushed);
     if (!failure.empty()) Warn(failure);
 }
 
 void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header)
 {
     if (!m_enabled) return;
-    const std::string failure = AddEntry(THistoryKind::Read, in_port, in_header);
+    const std::string failure = AddEntry(THistoryKind::Read, in_port, in_header, TDurability::Flushed);
     if (!failure.empty())
         throw ECtlFailure(ExitFile, "the device history cannot keep what the device holds before the write (" + failure +
                                         "); nothing was sent (--no-history writes without keeping it)");

@@ -15,9 +15,12 @@ public:
     TCtlHistory(bool in_enabled, const std::string& in_folder);
 
     bool Enabled() const { return m_enabled; }
+    // An entry left for the system to flush: a plain read, and what a write sent or a store
+    // stored, which the device itself still holds.
     void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
-    // What the device holds before a write: an entry that cannot be written refuses the write
-    // (ECtlFailure(ExitFile)), as the state it replaces would be kept nowhere.
+    // What the device holds before a write, on disk before the write is sent: an entry that
+    // cannot be written refuses the write (ECtlFailure(ExitFile)), as the state it replaces
+    // would be kept nowhere.
     void KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header);
     // One warning for the whole command, whatever failed first.
     void Warn(const std::string& in_reason);
@@ -26,7 +29,8 @@ public:
 
 private:
     // Adds, and says on standard error how many old entries that dropped.
-    std::string AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
+    std::string AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
+                         TDurability in_durability);
 
     bool m_enabled;
     bool m_warned = false;

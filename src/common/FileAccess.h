@@ -65,9 +65,13 @@ private:
 // Throws std::system_error carrying the system's error; leaves no temporary file behind.
 // Looking for left temporary files reads every name in the folder: a caller that adds many
 // files to one big folder may skip it and look now and then.
+// The new file is flushed to disk before it takes the target's name; a caller that saves
+// often, and can bear losing the newest file to a power cut, may leave the flush to the
+// system (Unflushed: it still never leaves a torn file, the rename comes after all bytes).
 enum class TLeftoverSearch { Always, Skip };
+enum class TDurability { Flushed, Unflushed };
 void SaveFile(const std::filesystem::path& in_path, const std::string& in_bytes,
-              TLeftoverSearch in_leftovers = TLeftoverSearch::Always);
+              TLeftoverSearch in_leftovers = TLeftoverSearch::Always, TDurability in_durability = TDurability::Flushed);
 
 // Reads at most in_maxBytes from the start of an existing file, so an endless or huge file
 // costs nothing beyond them. Other programs may read the file meanwhile but not write it

@@ -241,7 +241,7 @@ bool ProcessHasGroup(gid_t in_group)
     return filled > 0 && std::find(groups.begin(), groups.begin() + filled, in_group) != groups.begin() + filled;
 }
 
-void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers)
+void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers, TDurability in_durability)
 {
     const fs::path target = FinalLinkTarget(in_path);
     struct stat status {};
@@ -285,7 +285,8 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSea
             return;
         }
         WriteAll(file, in_bytes);
-        FinishRegularFile(file);
+        if (in_durability == TDurability::Flushed) FinishRegularFile(file);
+        else if (const int closeError = file.Close()) ThrowErrno(closeError);
         if (::rename(temporary.c_str(), target.c_str()) < 0) ThrowErrno(errno);
     } catch (...) {
         file.Close();

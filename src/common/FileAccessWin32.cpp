@@ -54,7 +54,7 @@ THandle OpenForReading(const fs::path& in_path)
 }
 
 
-void WriteAll(const THandle& in_file, const std::string& in_bytes)
+void WriteAll(const THandle& in_file, const std::string& in_bytes, TDurability in_durability = TDurability::Flushed)
 {
     std::size_t written = 0;
     while (written < in_bytes.size()) {
@@ -64,7 +64,7 @@ void WriteAll(const THandle& in_file, const std::string& in_bytes)
         if (count == 0) ThrowError({ERROR_WRITE_FAULT, std::system_category()});
         written += count;
     }
-    if (!::FlushFileBuffers(in_file.Get())) ThrowLastError();
+    if (in_durability == TDurability::Flushed && !::FlushFileBuffers(in_file.Get())) ThrowLastError();
 }
 
 void WriteInPlace(const fs::path& in_target, const std::string& in_bytes)
@@ -113,7 +113,7 @@ std::string FileAccessDetail::ReadUpTo(const fs::path& in_path, std::size_t in_m
     return bytes;
 }
 
-void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers)
+void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSearch in_leftovers, TDurability in_durability)
 {
     const fs::path& target = in_path;
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
@@ -154,7 +154,7 @@ void SaveFile(const fs::path& in_path, const std::string& in_bytes, TLeftoverSea
 
     THandle file(handle);
     try {
-        WriteAll(file, in_bytes);
+        WriteAll(file, in_bytes, in_durability);
         if (!file.Close()) ThrowLastError();
         // ReplaceFileW keeps the replaced file's attributes and access rights.
         const BOOL moved = exists ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,

@@ -273,6 +273,21 @@ TSummary ReadFolder(const fs::path& in_folder, std::size_t in_keep, std::size_t*
     return summary;
 }
 
+// The folder's names on disk, so that a new entry's name survives a power cut too. Throws
+// std::system_error. Windows writes the name through with the file.
+void FlushFolder(const fs::path& in_folder)
+{
+#ifndef _WIN32
+    const int folder = ::open(in_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) throw std::system_error(errno, std::generic_category());
+    const int error = ::fsync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    if (error != 0) throw std::system_error(error, std::generic_category());
+#else
+    (void)in_folder;
+#endif
+}
+
 std::string FailureText(const fs::path& in_path, const std::error_code& in_code)
 {
     return AbsolutePathText(in_path) + ": " + SystemErrorText(in_code);
@@ -331,7 +346,7 @@ TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit)
 }
 
 std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
-                                Clock::time_point in_time) const
+                                Clock::time_point in_time, TDurability in_durability) const
 {
     m_dropped = 0;
     if (m_limit == 0) return {};
@@ -356,7 +371,8 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     const std::string name = StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension;
     const fs::path file = m_folder / PathFromUtf8(name);
     try {
-        SaveFile(file, in_header.ToBytes(), readFolder ? TLeftoverSearch::Always : TLeftoverSearch::Skip);
+        SaveFile(file, in_header.ToBytes(), readFolder ? TLeftoverSearch::Always : TLeftoverSearch::Skip, in_durability);
+        if (in_durability == TDurability::Flushed) FlushFolder(m_folder);
     } catch (const std::system_error& error) {
         return FailureText(file, error.code());
     }

@@ -8,6 +8,7 @@
 //   2026-12-13T10-42-07.123Z_COM5_read.hdr   (UTC; the port made safe for a file name)
 
 #include "ConfigFiles.h"
+#include "FileAccess.h"
 #include "uSettingsHeader.h"
 
 #include <chrono>
@@ -43,8 +44,12 @@ public:
     // never a port's newest write nor the entry just before it (what its unit held before). A
     // history that cannot be written must never stop a read that feeds it, so nothing is
     // thrown: the result is empty on success, else the reason (naming the file or folder).
+    // Flushed: the entry and its name are on disk when Add returns, as what a device held
+    // before a write must be before the write is sent; Unflushed leaves that to the system,
+    // as a plain read's entry may (a flush costs a read on a busy disk more than the read).
     std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
-                    std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now()) const;
+                    std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now(),
+                    TDurability in_durability = TDurability::Flushed) const;
     // How many old entries the last Add removed, for the user to be told.
     std::size_t Dropped() const { return m_dropped; }
     std::size_t Limit() const { return m_limit; }

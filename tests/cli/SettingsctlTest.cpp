@@ -1376,3 +1376,34 @@ TEST_F(Settingsctl, NoSuccessWithoutADevice)
                                  "; nothing was checked (--no-verify): neither that a device answers nor that it took the words\n");
     EXPECT_EQ(HistoryList().size(), 0u);
 }
+
+// What the device held before a write is on disk before the write goes out: a command killed
+// the moment the device has the frame has kept it.
+TEST_F(Settingsctl, AWriteKilledAsItIsSentHasKeptWhatTheDeviceHeld)
+{
+    if (WindowsProgram()) GTEST_SKIP() << "a killed Wine loader need not end the Windows program at once";
+    const std::string port = AddDevice();
+    std::vector<std::string> command = SettingsctlCommand();
+    command.insert(command.end(), {"--history-folder", TestHistoryFolder, "write",
+                                   HeaderFile("new.hdr", With(Reference, {{2, 2500}})), "--port", port});
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    ::posix_spawn_file_actions_destroy(&actions);
+    // "I", "I" (two answers that agree), then the frame's "S".
+    const bool sent = Simulator().WaitForReceived(3, std::chrono::seconds(10));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(sent) << Simulator().Received();
+    const json history = HistoryList();
+    ASSERT_GE(history.size(), 1u) << history.dump(1);
+    EXPECT_EQ(history.back()["kind"], "read");
+    EXPECT_EQ(history.back()["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
+}
