@@ -71,7 +71,7 @@ TWords WordsOf(const TSettingsHeader& in_header)
     return words;
 }
 
-TDeviceSimulator::TDeviceSimulator(TOptions in_options) : m_options(std::move(in_options))
+TDeviceSimulator::TDeviceSimulator(TOptions in_options) : m_options(std::move(in_options)), m_eeprom(m_options.Words)
 {
     if (::pipe2(m_stopPipe, O_CLOEXEC) != 0) ThrowSystemError("pipe2");
     try {
@@ -204,6 +204,32 @@ void TDeviceSimulator::SetWords(const TWords& in_words)
     m_options.Words = in_words;
 }
 
+TWords TDeviceSimulator::EepromWords() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_eeprom;
+}
+
+void TDeviceSimulator::PowerOff()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_powered = false;
+    m_powerOnAt = {};
+}
+
+void TDeviceSimulator::PowerOn()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_powered = true;
+    m_options.Words = m_eeprom;
+}
+
+bool TDeviceSimulator::Powered() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_powered || (m_powerOnAt != Clock::time_point{} && Clock::now() >= m_powerOnAt);
+}
+
 int32_t TDeviceSimulator::StoreCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -271,6 +297,20 @@ void TDeviceSimulator::Serve()
 void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
 {
     const Clock::time_point arrival = Clock::now();
+    {
+        // A unit that is off hears nothing; one switched on again starts without a half frame.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_powered && m_powerOnAt != Clock::time_point{} && arrival >= m_powerOnAt) {
+            m_powered = true;
+            m_powerOnAt = {};
+            m_options.Words = m_eeprom;
+        }
+        if (!m_powered) {
+            m_command = 0;
+            m_frame.clear();
+            return;
+        }
+    }
     for (std::size_t i = 0; i < in_count; ++i) {
         const char byte = in_bytes[i];
         if (m_command == 'S') {
@@ -354,9 +394,19 @@ bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)
 
 void TDeviceSimulator::Store()
 {
-    if (!m_options.EepromFile.empty()) {
+    TBehaviour behaviour;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        behaviour = m_options.Behaviour;
+        if (!behaviour.StoreDoesNotStick) m_eeprom = m_options.Words;
+        if (behaviour.CycleAfterStoreMs >= 0) {
+            m_powered = false;
+            m_powerOnAt = Clock::now() + std::chrono::milliseconds(behaviour.CycleAfterStoreMs);
+        }
+    }
+    if (!m_options.EepromFile.empty() && !behaviour.StoreDoesNotStick) {
         try {
-            HeaderOf(Words()).SaveToFile(m_options.EepromFile);
+            HeaderOf(EepromWords()).SaveToFile(m_options.EepromFile);
         } catch (const EHeaderFileError& error) {
             std::fprintf(stderr, "devsim: %s\n", error.what());
         }

@@ -1,7 +1,7 @@
 #pragma once
 // The device's side of the serial protocol on a pseudo-terminal: it holds sixteen words,
-// answers "I" with their 32 bytes, takes "S" + 32 bytes, and on "W" stores its words in
-// an EEPROM file. It can misbehave on request, so tests meet a silent, short, long, slow
+// answers "I" with their 32 bytes, takes "S" + 32 bytes, and on "W" stores its words in its
+// EEPROM image (and an EEPROM file); switched off and on, it starts from that image again. It can misbehave on request, so tests meet a silent, short, long, slow
 // or vanishing device over a real tty. Serves on a thread of its own.
 
 #include "uSettingsHeader.h"
@@ -35,6 +35,10 @@ struct TBehaviour {
     // adapter. -1: never.
     int32_t HangUpAfter = -1;
     bool IgnoreWrites = false;  // takes "S" and its 32 bytes but keeps its words
+    bool StoreDoesNotStick = false; // takes "W" but its EEPROM keeps the old words
+    // Switched off this long right after each "W" and on again, as an operator who cycles the
+    // unit after the store; -1: never.
+    int32_t CycleAfterStoreMs = -1;
 };
 
 struct TOptions {
@@ -73,6 +77,12 @@ public:
     void ClearReceived();
     TWords Words() const;
     void SetWords(const TWords& in_words);
+    TWords EepromWords() const; // the EEPROM image: the starting words, then what "W" stored
+    // Switched off, the device takes no byte and answers nothing; switched on, it holds its
+    // EEPROM image's words again.
+    void PowerOff();
+    void PowerOn();
+    bool Powered() const;
     int32_t StoreCount() const;  // "W" commands taken
     int32_t AnswerCount() const; // answers finished (or cut by a hang-up)
     int32_t HangUpCount() const;
@@ -113,6 +123,9 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::string m_received;
+    TWords m_eeprom{};
+    bool m_powered = true;
+    std::chrono::steady_clock::time_point m_powerOnAt{}; // a cycle after a store ends then
     int32_t m_storeCount = 0;
     int32_t m_answerCount = 0;
     int32_t m_hangUpCount = 0;

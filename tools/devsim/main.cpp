@@ -1,6 +1,8 @@
 // devsim: the device on a pseudo-terminal, for trying the settings tool without a device.
 // Prints the pseudo-terminal's path as its first line and serves until it is interrupted,
-// terminated, or its standard input (a pipe or terminal) reaches its end.
+// terminated, or its standard input (a pipe or terminal) reaches its end. A person or a test
+// switches it off and on with the lines "off" and "on" on standard input, or with SIGUSR1 and
+// SIGUSR2.
 
 #include "DeviceSimulator.h"
 
@@ -30,8 +32,13 @@ const char* const Usage =
     "  --delay MS           answer after MS milliseconds\n"
     "  --baud N             pace the line at N baud (10 bits a byte)\n"
     "  --ignore-writes      take \"S\" and its 32 bytes but keep the words (a write that does not take)\n"
+    "  --store-does-not-stick  take \"W\" but keep the old words in the EEPROM\n"
+    "  --cycle-after-store MS  switch off for MS milliseconds after each \"W\", then on again\n"
     "  --hang-up-after N    hang up after N bytes of the first answer, then come back on a\n"
-    "                       new pseudo-terminal (its path is printed as a new line)\n";
+    "                       new pseudo-terminal (its path is printed as a new line)\n"
+    "Switched off (a line \"off\" on standard input, or SIGUSR1) it hears and answers nothing;\n"
+    "switched on (\"on\", or SIGUSR2) it holds its EEPROM's words again: the words it started\n"
+    "with, then those each \"W\" stored.\n";
 
 int32_t NumberArgument(const std::string& in_option, const char* in_text)
 {
@@ -71,6 +78,10 @@ devsim::TOptions ParseOptions(int argc, char** argv)
             options.Behaviour.BaudRate = NumberArgument(option, takeValue().c_str());
         } else if (option == "--ignore-writes") {
             options.Behaviour.IgnoreWrites = true;
+        } else if (option == "--store-does-not-stick") {
+            options.Behaviour.StoreDoesNotStick = true;
+        } else if (option == "--cycle-after-store") {
+            options.Behaviour.CycleAfterStoreMs = NumberArgument(option, takeValue().c_str());
         } else if (option == "--hang-up-after") {
             options.Behaviour.HangUpAfter = NumberArgument(option, takeValue().c_str());
         } else {
@@ -83,6 +94,23 @@ devsim::TOptions ParseOptions(int argc, char** argv)
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 extern "C" void RequestStop(int) { g_stopRequested = 1; }
+
+// The last power switch a signal asked for: 0 none, SIGUSR1 off, SIGUSR2 on.
+volatile std::sig_atomic_t g_powerRequest = 0;
+
+extern "C" void RequestPower(int in_signal) { g_powerRequest = in_signal; }
+
+// Takes each complete line of standard input: "off" and "on" switch the unit.
+void TakeInputLines(std::string& ref_pending, devsim::TDeviceSimulator& ref_simulator)
+{
+    for (std::size_t end; (end = ref_pending.find('\n')) != std::string::npos; ref_pending.erase(0, end + 1)) {
+        std::string line = ref_pending.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "off") ref_simulator.PowerOff();
+        else if (line == "on") ref_simulator.PowerOn();
+        else if (!line.empty()) std::cerr << "devsim: \"" << line << "\" is neither \"off\" nor \"on\"\n";
+    }
+}
 
 // End of input counts only for a pipe or a terminal: a background job's /dev/null would
 // otherwise end the simulator at once.
@@ -112,9 +140,14 @@ int main(int argc, char** argv)
         sigaddset(&signals, signal);
         ::sigaction(signal, &action, nullptr);
     }
+    action.sa_handler = RequestPower;
+    for (const int signal : {SIGUSR1, SIGUSR2}) {
+        sigaddset(&signals, signal);
+        ::sigaction(signal, &action, nullptr);
+    }
     sigset_t waitMask;
     pthread_sigmask(SIG_BLOCK, &signals, &waitMask);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigdelset(&waitMask, signal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) sigdelset(&waitMask, signal);
 
     try {
         devsim::TOptions options = ParseOptions(argc, argv);
@@ -123,15 +156,25 @@ int main(int argc, char** argv)
         std::cout << simulator.SlavePath() << std::endl;
 
         const bool watchInput = WatchStandardInput();
+        std::string pending;
         while (!g_stopRequested) {
             pollfd entry{watchInput ? STDIN_FILENO : -1, POLLIN, 0};
-            if (::ppoll(&entry, 1, nullptr, &waitMask) < 0) {
+            const int ready = ::ppoll(&entry, 1, nullptr, &waitMask);
+            if (g_powerRequest != 0) {
+                if (g_powerRequest == SIGUSR1) simulator.PowerOff();
+                else simulator.PowerOn();
+                g_powerRequest = 0;
+            }
+            if (ready < 0) {
                 if (errno == EINTR) continue;
                 throw std::system_error(errno, std::generic_category(), "poll");
             }
             if (entry.revents) {
                 char buffer[256];
-                if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) break;
+                const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (n <= 0) break;
+                pending.append(buffer, static_cast<std::size_t>(n));
+                TakeInputLines(pending, simulator);
             }
         }
         simulator.Stop();
