@@ -2,6 +2,7 @@
 // What settingsctl shows of a header: the sixteen words (hex and decimal) with the named
 // fields beside them, and the differences between two headers; as text and as JSON.
 
+#include "HeaderDifferences.h"
 #include "uSettingsHeader.h"
 
 #include <nlohmann/json.hpp>
@@ -13,15 +14,6 @@
 void PrintReport(std::ostream& ref_out, const TSettingsHeader& in_header);
 // {"words": [16 numbers, word 1 first], "fields": {"input_mode": ..., ...}}
 nlohmann::ordered_json ReportJson(const TSettingsHeader& in_header);
-
-struct TWordDifference {
-    int32_t WordNumber;
-    uint16_t A;
-    uint16_t B;
-};
-
-// The words that differ, in word order.
-std::vector<TWordDifference> CompareHeaders(const TSettingsHeader& in_a, const TSettingsHeader& in_b);
 
 // One line per word that differs, with the field's values for people where it has a name.
 void PrintDifferences(std::ostream& ref_out, const TSettingsHeader& in_a, const TSettingsHeader& in_b,

@@ -11,7 +11,8 @@
 std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry)
 {
     std::string text;
-    for (const int32_t index : DifferingWords(in_window, in_entry)) {
+    for (const TWordDifference& difference : CompareHeaders(in_window, in_entry)) {
+        const int32_t index = difference.WordNumber;
         if (!text.empty()) text += ", ";
         if (const TSettingsField* field = FieldOfWord(index))
             text += HeaderWordFieldLabel(index) + " " + FieldValueText(*field, in_entry);

@@ -42,7 +42,10 @@ const char* const ConnectionFailed = "Fehler: Verbindung mit ComPort konnte nich
 
 std::vector<int32_t> Differing(const TScriptedDialogs::TComparison& in_shown)
 {
-    return DifferingWords(in_shown.window, in_shown.other);
+    std::vector<int32_t> numbers;
+    for (const TWordDifference& difference : CompareHeaders(in_shown.window, in_shown.other))
+        numbers.push_back(difference.WordNumber);
+    return numbers;
 }
 
 devsim::TWords WindowWords() { return devsim::WordsOf(*theSettingsHeader); }

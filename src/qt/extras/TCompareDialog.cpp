@@ -29,7 +29,7 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
     setObjectName(QStringLiteral("dlgCompare"));
     setWindowTitle(in_title);
 
-    m_summary = QString::fromStdString(ComparisonSummary(DifferingWords(in_window, in_other).size()));
+    m_summary = QString::fromStdString(ComparisonSummary(CompareHeaders(in_window, in_other).size()));
     lbSummary = new QLabel(m_summary, this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     // A long path wraps instead of widening the dialog.
@@ -69,7 +69,7 @@ TCompareDialog::TCompareDialog(const QString& in_title, const QString& in_otherN
     // taking is not offered.
     btnClose->setDefault(true);
     btnTake->setAutoDefault(false);
-    btnTake->setEnabled(!DifferingWords(in_window, in_other).empty());
+    btnTake->setEnabled(!CompareHeaders(in_window, in_other).empty());
     connect(btnTake, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 

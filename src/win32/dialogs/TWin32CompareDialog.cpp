@@ -25,7 +25,7 @@ TWin32CompareDialog::TWin32CompareDialog(std::string in_title, std::string in_ot
       m_otherSource(std::move(in_otherSource)),
       m_window(in_window),
       m_other(in_other),
-      m_differing(DifferingWords(in_window, in_other))
+      m_differing(CompareHeaders(in_window, in_other))
 {
 }
 
@@ -68,7 +68,8 @@ void TWin32CompareDialog::CreateControls()
         ::SendMessageW(words, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
     }
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
-        const bool differs = std::find(m_differing.begin(), m_differing.end(), index) != m_differing.end();
+        const bool differs = std::any_of(m_differing.begin(), m_differing.end(),
+                                         [index](const TWordDifference& in_word) { return in_word.WordNumber == index; });
         const std::wstring texts[4] = {Utf16FromUtf8(HeaderWordKey(index)), Utf16FromUtf8(HeaderWordFieldLabel(index)),
                                        Utf16FromUtf8(HeaderWordWithField(m_window, index)),
                                        Utf16FromUtf8(HeaderWordWithField(m_other, index))};

@@ -5,6 +5,7 @@
 
 #include "TWin32ModalDialog.h"
 
+#include "HeaderDifferences.h"
 #include "uSettingsHeader.h"
 
 #include <commctrl.h>
@@ -28,7 +29,7 @@ private:
 
     std::string m_title, m_otherName, m_otherSource;
     TSettingsHeader m_window, m_other;
-    std::vector<int32_t> m_differing;
+    std::vector<TWordDifference> m_differing;
     HFONT m_boldFont = nullptr;
     HIMAGELIST m_marks = nullptr;
 };
