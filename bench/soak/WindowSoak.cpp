@@ -45,14 +45,14 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int warmUp = cycles / 10;
-    theSettingsHeader = new TSettingsHeader();
+    TSettingsHeader header;
     QApplication application(argc, argv);
 
     devsim::TOptions options;
     options.Words = {1, 1500, 20, 800, 300, 9999, 0, 12, 100, 200, 300, 0xABCD, 0, 0, 0, 0xFFFF};
     devsim::TDeviceSimulator simulator(options);
     TScriptedDialogs dialogs;
-    TQtMainWindow window(&dialogs, QDir::tempPath());
+    TQtMainWindow window(header, &dialogs, QDir::tempPath());
     window.Layer().theComPort.SetPort(simulator.SlavePath());
     window.show();
 

@@ -14,8 +14,8 @@ int main()
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();
-    theSettingsHeader = new TSettingsHeader();
-    TWin32Program program(ThisProgramConfigPlaces());
+    TSettingsHeader header;
+    TWin32Program program(header, ThisProgramConfigPlaces());
     program.Layer().ChooseStartPort();
     ::ShowWindow(program.Window().Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(program.Window().Handle());

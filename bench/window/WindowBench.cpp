@@ -36,11 +36,11 @@ constexpr const char* ChildOption = "--start-window";
 int RunChild(int argc, char* argv[], const std::string& in_kind, int in_reportFd)
 {
     const bool program = in_kind == "program";
-    if (program) theSettingsHeader = new TSettingsHeader();
+    TSettingsHeader header;
     QApplication application(argc, argv);
     std::unique_ptr<QMainWindow> window;
     if (program) {
-        window = std::make_unique<TQtMainWindow>();
+        window = std::make_unique<TQtMainWindow>(header);
     } else {
         window = std::make_unique<QMainWindow>();
         window->resize(754, 404);
@@ -98,14 +98,15 @@ void ProgramStartToReady(benchmark::State& state) { StartWindow(state, "program"
 // of sixteen rows and every control), and the nested change it causes settles.
 void FieldEditCascade(benchmark::State& state)
 {
-    TQtMainWindow window;
+    TSettingsHeader header;
+    TQtMainWindow window(header);
     window.show();
     uint16_t value = 200;
     for (auto _ : state) {
         value = value == 200 ? 300 : 200;
         window.seGain->Model().TextEdited(std::to_string(value));
     }
-    if (theSettingsHeader->getHeaderWord(4) != value) state.SkipWithError("the edit did not reach the header");
+    if (header.getHeaderWord(4) != value) state.SkipWithError("the edit did not reach the header");
 }
 
 BENCHMARK(BareWindowStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -121,7 +122,6 @@ int main(int argc, char* argv[])
 
     // The in-process benchmark needs an application of its own.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    theSettingsHeader = new TSettingsHeader();
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -23,7 +23,3 @@ inline constexpr uint16_t VirtualKeyEnter = 13;
 using TFieldEvent = std::function<void(TObject* Sender)>;
 // Key is the virtual key code; a handler may set it to 0 to end its handling.
 using TFieldKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
-
-// Raises an event behind the handler guard, so that no exception leaves it into a toolkit's
-// event dispatch. An empty event does nothing.
-void FireControlEvent(const TFieldEvent& in_event, TObject* in_sender);

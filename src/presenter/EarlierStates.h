@@ -36,7 +36,8 @@ public:
 };
 
 // The window's side of the list: the comparison dialog (through the dialogs seam; true when
-// the user takes the other side there) and taking a header into the window.
+// the user takes the other side there) and taking a header into the window. The window runs
+// both behind its handler guard, so the list's own handlers need none.
 struct TEarlierStatesWindow {
     std::function<bool(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
                        const TSettingsHeader& in_other, const std::string& in_otherSource)>

@@ -1,6 +1,5 @@
 #include "FieldModels.h"
 
-#include "HandlerGuard.h"
 #include "IntegerText.h"
 #include "Utf8Text.h"
 
@@ -24,7 +23,7 @@ void TSpinEditModel::SetValue(int64_t in_value)
     if (newText == m_text) return;
     m_text = newText;
     Show();
-    FireControlEvent(OnChange, this);
+    Fire(OnChange);
 }
 
 void TSpinEditModel::StepBy(int in_steps)
@@ -49,26 +48,24 @@ void TSpinEditModel::TextEdited(const std::string& in_text)
 {
     m_text = LeadingCharacters(in_text, MaxTextLength);
     if (m_text != in_text) Show();
-    FireControlEvent(OnChange, this);
+    Fire(OnChange);
 }
 
-void TSpinEditModel::Enter() { FireControlEvent(OnEnter, this); }
+void TSpinEditModel::Enter() { Fire(OnEnter); }
 
 void TSpinEditModel::Exit()
 {
-    FireControlEvent(OnExit, this);
-    RunGuarded([this] {
-        const int32_t value = Value();
-        if (value < MinBound || value > MaxBound) SetValue(value);
-    });
+    Fire(OnExit);
+    const int32_t value = Value();
+    if (value < MinBound || value > MaxBound) SetValue(value);
 }
 
-void TSpinEditModel::Click() { FireControlEvent(OnClick, this); }
+void TSpinEditModel::Click() { Fire(OnClick); }
 
 void TSpinEditModel::KeyUp(uint16_t in_key, TShiftState in_shift)
 {
     if (!OnKeyUp) return;
-    RunGuarded([&] { OnKeyUp(this, in_key, in_shift); });
+    RunHandler([&] { OnKeyUp(this, in_key, in_shift); });
 }
 
 void TSpinEditModel::MoveFocusAsTab(TShiftState in_shift)
@@ -100,14 +97,14 @@ void TRadioGroupModel::SetItemIndex(int in_index)
     if (index == m_itemIndex) return;
     m_itemIndex = index;
     if (m_view) m_view->ShowItemIndex(index);
-    if (index >= 0) FireControlEvent(OnClick, this);
+    if (index >= 0) Fire(OnClick);
 }
 
 void TRadioGroupModel::ItemClicked(int in_index)
 {
     if (in_index == m_itemIndex || in_index < 0 || in_index >= m_count) return;
     m_itemIndex = in_index;
-    FireControlEvent(OnClick, this);
+    Fire(OnClick);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -118,13 +115,13 @@ void TCheckBoxModel::SetChecked(bool in_checked)
     if (in_checked == m_checked) return;
     m_checked = in_checked;
     if (m_view) m_view->ShowChecked(in_checked);
-    FireControlEvent(OnClick, this);
+    Fire(OnClick);
 }
 
 void TCheckBoxModel::Clicked(bool in_checked)
 {
     m_checked = in_checked;
-    FireControlEvent(OnClick, this);
+    Fire(OnClick);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -6,12 +6,38 @@
 // nothing for a check set by the program).
 
 #include "ControlEvents.h"
+#include "HandlerGuard.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A model whose events run behind the guard it was given (the window's), so that no
+// exception leaves them into a toolkit's event dispatch; without one (a model shown alone)
+// directly.
+class TEventModel : public TObject {
+public:
+    void SetGuard(THandlerGuard* in_guard) { m_guard = in_guard; }
+
+protected:
+    void RunHandler(const std::function<void()>& in_handler)
+    {
+        if (m_guard)
+            m_guard->Run(in_handler);
+        else
+            in_handler();
+    }
+    // An empty event does nothing.
+    void Fire(const TFieldEvent& in_event)
+    {
+        if (in_event) RunHandler([&] { in_event(this); });
+    }
+
+private:
+    THandlerGuard* m_guard = nullptr;
+};
 
 // What a spin edit's front end shows. The text comes from the model; showing it raises
 // nothing back.
@@ -25,7 +51,7 @@ public:
 
 // A numeric field whose state is its text (UTF-8). It neither validates nor clamps while the
 // user types: it may hold "-5", "70000" or nothing until someone limits it.
-class TSpinEditModel : public TObject {
+class TSpinEditModel : public TEventModel {
 public:
     static constexpr int32_t MinBound = 0;
     static constexpr int32_t MaxBound = 65535;
@@ -88,7 +114,7 @@ public:
 
 // A group of radio items with one item index (-1: none on). A change of the item that is
 // on raises OnClick, whether the user or the program made it.
-class TRadioGroupModel : public TObject {
+class TRadioGroupModel : public TEventModel {
 public:
     explicit TRadioGroupModel(int in_count) : m_count(in_count) {}
 
@@ -117,7 +143,7 @@ public:
 
 // A check box whose every change of state raises OnClick, whether the user or the program
 // made it, and also while the box is disabled.
-class TCheckBoxModel : public TObject {
+class TCheckBoxModel : public TEventModel {
 public:
     void SetView(TCheckBoxView* in_view) { m_view = in_view; }
     bool Checked() const { return m_checked; }

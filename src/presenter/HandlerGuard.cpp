@@ -6,45 +6,43 @@
 #include <cstdio>
 #include <exception>
 
-namespace {
-
-THandlerErrorReport g_report;
-int g_guardDepth = 0;
-
-class TGuardDepth {
-public:
-    TGuardDepth() { ++g_guardDepth; }
-    ~TGuardDepth() { --g_guardDepth; }
-    TGuardDepth(const TGuardDepth&) = delete;
-    TGuardDepth& operator=(const TGuardDepth&) = delete;
-};
-
-} // namespace
-
-void SetHandlerErrorReport(THandlerErrorReport in_report) { g_report = std::move(in_report); }
-
-void RunGuarded(const std::function<void()>& in_handler)
+void THandlerGuard::Run(const std::function<void()>& in_handler)
 {
-    if (g_guardDepth > 0) {
+    if (m_depth > 0)
         in_handler();
-        return;
-    }
+    else
+        RunOutermost(in_handler);
+}
+
+void THandlerGuard::RunApart(const std::function<void()>& in_handler)
+{
+    const int outer = m_depth;
+    m_depth = 0;
+    RunOutermost(in_handler);
+    m_depth = outer;
+}
+
+void THandlerGuard::RunOutermost(const std::function<void()>& in_handler)
+{
     std::string message;
     try {
-        TGuardDepth depth;
+        ++m_depth;
         in_handler();
+        --m_depth;
         return;
     } catch (const EExchangeAbandoned&) {
+        --m_depth;
         return; // the window closes: nothing more to show
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
         message = Text(TText::UnknownError);
     }
+    --m_depth;
     // The report may run its own event loop (a box); by now the guard is left, so handlers
     // that run meanwhile are guarded on their own.
-    if (g_report)
-        g_report(message);
+    if (m_report)
+        m_report(message);
     else
         std::fprintf(stderr, "%s\n", message.c_str());
 }

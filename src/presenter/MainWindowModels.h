@@ -13,4 +13,14 @@ struct TMainWindowModels {
         lbLVDTOffset_MinMax, lbP_MinMax, lbI_MinMax, lbD_MinMax;
     TValueListModel ValueListEditor;
     TTextModel sbStatusBar;
+
+    // The models' events run behind in_guard from here on.
+    void SetGuard(THandlerGuard* in_guard)
+    {
+        rgInputMode.SetGuard(in_guard);
+        cbLVDT.SetGuard(in_guard);
+        for (TSpinEditModel* field : {&seIMax, &seOffset, &seGain, &seDitherAmp, &seDitherFreq, &seLVDTOffset, &seP,
+                                      &seI, &seD})
+            field->SetGuard(in_guard);
+    }
 };

@@ -13,22 +13,22 @@
 #include <stdexcept>
 #include <utility>
 
-TSettingsHeader* theSettingsHeader = nullptr;
-TLimits theLimits;
-
 // ---------------------------------------------------------------------------------------
 // TfrmMain: construction
 
-TfrmMain::TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, std::string in_applicationTitle)
+TfrmMain::TfrmMain(TSettingsHeader& ref_header, TDialogs& ref_dialogs,
+                   const TConfigPlaces& in_configPlaces, std::string in_applicationTitle)
     : theComPort("theComPort"),
+      m_header(ref_header),
       m_dialogs(ref_dialogs),
+      m_guard([this](const std::string& in_message) {
+          m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
+      }),
       m_configPlaces(in_configPlaces),
       m_applicationTitle(std::move(in_applicationTitle)),
       m_history(m_configPlaces)
 {
-    SetHandlerErrorReport([this](const std::string& in_message) {
-        m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
-    });
+    SetGuard(&m_guard);
     SetDevicePortDefaults(theComPort);
     theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
     theComPort.TriggersOnRxChar = true;
@@ -36,7 +36,7 @@ TfrmMain::TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, 
 
     // German unless the user chose English before; a file that cannot be read is reported.
     SetLanguage(TLanguage::German);
-    RunGuarded([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
+    m_guard.Run([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
     // The range labels' text before the limits are known, in the window's language.
     for (TTextModel* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
                               &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
@@ -46,15 +46,14 @@ TfrmMain::TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, 
 
 TfrmMain::~TfrmMain()
 {
-    RunGuarded([this] { FormDestroy(this); });
-    SetHandlerErrorReport(nullptr);
+    m_guard.Run([this] { FormDestroy(this); });
 }
 
 void TfrmMain::Start(TMainView& ref_view)
 {
     m_view = &ref_view;
     ApplyTexts();
-    RunGuarded([this] { FormCreate(this); });
+    m_guard.Run([this] { FormCreate(this); });
 }
 
 void TfrmMain::BindHandlers()
@@ -92,11 +91,11 @@ void TfrmMain::Click(TCommand in_command)
     case TCommand::SheetPdf: handler = &TfrmMain::menuSheetPdfClick; break;
     case TCommand::LanguageGerman:
     case TCommand::LanguageEnglish:
-        RunGuarded([&] { menuLanguageClick(*CommandDesign(in_command).CheckedInLanguage); });
+        m_guard.Run([&] { menuLanguageClick(*CommandDesign(in_command).CheckedInLanguage); });
         return;
     }
     if (!handler) throw std::logic_error("no handler for command " + std::to_string(static_cast<int>(in_command)));
-    RunGuarded([this, handler] { (this->*handler)(this); });
+    m_guard.Run([this, handler] { (this->*handler)(this); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -133,17 +132,17 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
         out_control->SetIncrement(in_limits.inc);
         out_control->Update();
     };
-    attach(m_vcIMax, seIMax, lbIMax_MinMax, theLimits.IMax);
-    attach(m_vcOffset, seOffset, lbOffset_MinMax, theLimits.Offset);
-    attach(m_vcGain, seGain, lbGain_MinMax, theLimits.Gain);
-    attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, theLimits.DitherAmp);
-    attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, theLimits.DitherFreq);
-    m_view->ShowEnabled("cbLVDT", theLimits.EnableLVDT);
-    attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, theLimits.LVDTOffset);
-    attach(m_vcPID_P, seP, lbP_MinMax, theLimits.P);
-    attach(m_vcPID_I, seI, lbI_MinMax, theLimits.I);
-    attach(m_vcPID_D, seD, lbD_MinMax, theLimits.D);
-    m_view->ShowVisible("ValueListEditor", theLimits.ShowTable);
+    attach(m_vcIMax, seIMax, lbIMax_MinMax, m_limits.IMax);
+    attach(m_vcOffset, seOffset, lbOffset_MinMax, m_limits.Offset);
+    attach(m_vcGain, seGain, lbGain_MinMax, m_limits.Gain);
+    attach(m_vcDitherAmp, seDitherAmp, lbDitherAmp_MinMax, m_limits.DitherAmp);
+    attach(m_vcDitherFreq, seDitherFreq, lbDitherFreq_MinMax, m_limits.DitherFreq);
+    m_view->ShowEnabled("cbLVDT", m_limits.EnableLVDT);
+    attach(m_vcLVDT_Off, seLVDTOffset, lbLVDTOffset_MinMax, m_limits.LVDTOffset);
+    attach(m_vcPID_P, seP, lbP_MinMax, m_limits.P);
+    attach(m_vcPID_I, seI, lbI_MinMax, m_limits.I);
+    attach(m_vcPID_D, seD, lbD_MinMax, m_limits.D);
+    m_view->ShowVisible("ValueListEditor", m_limits.ShowTable);
     ShowStatus(TText::StatusReady);
 }
 
@@ -195,8 +194,8 @@ void TfrmMain::ApplyTexts()
 void TfrmMain::LoadLimits()
 {
     // Every entry not reached (the file stops at a bad value) stays 0 or off.
-    theLimits = TLimits{};
-    ReadLimitsFile(PathToUtf8(LimitsFile(m_configPlaces)), theLimits);
+    m_limits = TLimits{};
+    ReadLimitsFile(PathToUtf8(LimitsFile(m_configPlaces)), m_limits);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -206,32 +205,32 @@ void TfrmMain::RefreshView()
 {
     ValueListEditor.Clear();
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
-        const uint16_t word = theSettingsHeader->getHeaderWordAsSettingsValue(index).Value();
+        const uint16_t word = m_header.getHeaderWordAsSettingsValue(index).Value();
         ValueListEditor.AppendRow(HeaderWordKey(index), HeaderWordText(word));
     }
     MarkChangedWords();
 
     // Each control reads its word when it is set: a handler that fires in between may have
     // changed the header, and the rest of this rebuild goes on from there.
-    switch (theSettingsHeader->getHeaderWord(1)) {
+    switch (m_header.getHeaderWord(1)) {
     case 1: rgInputMode.SetItemIndex(0); break;
     case 2: rgInputMode.SetItemIndex(1); break;
     case 3: rgInputMode.SetItemIndex(2); break;
     default: break;
     }
-    seIMax.SetValue(theSettingsHeader->getHeaderWord(2));
-    seOffset.SetValue(theSettingsHeader->getHeaderWord(3));
-    seGain.SetValue(theSettingsHeader->getHeaderWord(4));
-    seDitherAmp.SetValue(theSettingsHeader->getHeaderWord(5));
-    seDitherFreq.SetValue(theSettingsHeader->getDitherFreq());
-    seLVDTOffset.SetValue(theSettingsHeader->getHeaderWord(8));
-    seP.SetValue(theSettingsHeader->getHeaderWord(9));
-    seI.SetValue(theSettingsHeader->getHeaderWord(10));
-    seD.SetValue(theSettingsHeader->getHeaderWord(11));
-    cbLVDT.SetChecked(theSettingsHeader->getHeaderWord(7) != 0);
+    seIMax.SetValue(m_header.getHeaderWord(2));
+    seOffset.SetValue(m_header.getHeaderWord(3));
+    seGain.SetValue(m_header.getHeaderWord(4));
+    seDitherAmp.SetValue(m_header.getHeaderWord(5));
+    seDitherFreq.SetValue(m_header.getDitherFreq());
+    seLVDTOffset.SetValue(m_header.getHeaderWord(8));
+    seP.SetValue(m_header.getHeaderWord(9));
+    seI.SetValue(m_header.getHeaderWord(10));
+    seD.SetValue(m_header.getHeaderWord(11));
+    cbLVDT.SetChecked(m_header.getHeaderWord(7) != 0);
 }
 
-void TfrmMain::ApplyInputMode(uint8_t in_mode) { theSettingsHeader->setInputMode(in_mode); }
+void TfrmMain::ApplyInputMode(uint8_t in_mode) { m_header.setInputMode(in_mode); }
 
 namespace {
 uint16_t SenderValue(TObject* Sender) { return static_cast<uint16_t>(static_cast<TSpinEditModel*>(Sender)->Value()); }
@@ -239,58 +238,58 @@ uint16_t SenderValue(TObject* Sender) { return static_cast<uint16_t>(static_cast
 
 void TfrmMain::setIMaxChange(TObject* Sender)
 {
-    theSettingsHeader->setIMax(SenderValue(Sender));
+    m_header.setIMax(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::setOffsetChange(TObject* Sender)
 {
-    theSettingsHeader->setOffset(SenderValue(Sender));
+    m_header.setOffset(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::setGainChange(TObject* Sender)
 {
-    theSettingsHeader->setGain(SenderValue(Sender));
+    m_header.setGain(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::setDitherAmpChange(TObject* Sender)
 {
-    theSettingsHeader->setDitherAmp(SenderValue(Sender));
+    m_header.setDitherAmp(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::setDitherFreqChange(TObject* Sender)
 {
     const int32_t value = static_cast<TSpinEditModel*>(Sender)->Value();
-    theSettingsHeader->setDitherFreq(static_cast<uint16_t>(value));
+    m_header.setDitherFreq(static_cast<uint16_t>(value));
     // While a frequency is typed digit by digit, small intermediate values must not rewrite
     // the field's text.
-    if (value > static_cast<int32_t>(theLimits.DitherFreq.min)) RefreshView();
+    if (value > static_cast<int32_t>(m_limits.DitherFreq.min)) RefreshView();
 }
 
 void TfrmMain::seLVDTOffsetChange(TObject* Sender)
 {
-    theSettingsHeader->setLVDTOffset(SenderValue(Sender));
+    m_header.setLVDTOffset(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::sePChange(TObject* Sender)
 {
-    theSettingsHeader->setP(SenderValue(Sender));
+    m_header.setP(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::seIChange(TObject* Sender)
 {
-    theSettingsHeader->setI(SenderValue(Sender));
+    m_header.setI(SenderValue(Sender));
     RefreshView();
 }
 
 void TfrmMain::seDChange(TObject* Sender)
 {
-    theSettingsHeader->setD(SenderValue(Sender));
+    m_header.setD(SenderValue(Sender));
     RefreshView();
 }
 
@@ -307,6 +306,6 @@ void TfrmMain::rgInputModeClick(TObject* /*Sender*/)
 
 void TfrmMain::cbLVDTClick(TObject* /*Sender*/)
 {
-    theSettingsHeader->setLVDT(cbLVDT.Checked());
+    m_header.setLVDT(cbLVDT.Checked());
     RefreshView();
 }

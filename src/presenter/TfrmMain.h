@@ -10,6 +10,7 @@
 #include "ConfigFiles.h"
 #include "Dialogs.h"
 #include "ExchangeRunner.h"
+#include "HandlerGuard.h"
 #include "LimitsFile.h"
 #include "MainWindowModels.h"
 #include "MainView.h"
@@ -28,21 +29,18 @@
 #include <string>
 #include <vector>
 
-// The program's one settings header, created by the program entry before anything else and
-// never released.
-extern TSettingsHeader* theSettingsHeader;
-
-extern TLimits theLimits;
-
 // What one device command shows in the status line.
 struct TDeviceCommandTexts;
 
 class TfrmMain : public TObject, public TMainWindowModels {
 public:
+    // ref_header: the program's one settings header, which the program entry creates first
+    // and which outlives the window; it changes only on the window's thread.
     // in_applicationTitle: the title of the error box (ApplicationTitle). The window's
-    // errors go to ref_dialogs' error box from here on. Loads the language chosen before;
-    // FormCreate runs when the front end shows every model (Start).
-    TfrmMain(TDialogs& ref_dialogs, const TConfigPlaces& in_configPlaces, std::string in_applicationTitle);
+    // errors go to ref_dialogs' error box. Loads the language chosen before; FormCreate runs
+    // when the front end shows every model (Start).
+    TfrmMain(TSettingsHeader& ref_header, TDialogs& ref_dialogs,
+             const TConfigPlaces& in_configPlaces, std::string in_applicationTitle);
     // Runs FormDestroy.
     ~TfrmMain() override;
     TfrmMain(const TfrmMain&) = delete;
@@ -64,6 +62,13 @@ public:
     // For the program entry, after set-up: without a ComPort.ini, a system other than Windows
     // starts on a port it has, the first one the port list finds, else /dev/ttyUSB0.
     void ChooseStartPort();
+
+    // The words the window shows.
+    const TSettingsHeader& Header() const { return m_header; }
+    // The limits file's content, read by FormCreate.
+    const TLimits& Limits() const { return m_limits; }
+    // The guard the window's handlers run behind; a front end runs its own handlers behind it.
+    THandlerGuard& Guard() { return m_guard; }
 
     // Runs after the language changed (a front end lets its toolkit's own dialogs follow).
     std::function<void()> OnLanguageChanged;
@@ -99,7 +104,7 @@ public:
     void menuEarlierStatesClick(TObject* Sender);
     void menuLanguageClick(TLanguage in_language);
 
-    // Rebuilds the word table and every field from theSettingsHeader (a read or a load does).
+    // Rebuilds the word table and every field from the header (a read or a load does).
     void RefreshView();
 
     // The device binding, for tests that give it shorter time-outs.
@@ -153,8 +158,11 @@ private:
     void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,
                         const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
 
+    TSettingsHeader& m_header;
     TMainView* m_view = nullptr; // the front end, from Start on
     TDialogs& m_dialogs;
+    THandlerGuard m_guard;
+    TLimits m_limits;
     TConfigPlaces m_configPlaces;
     std::string m_applicationTitle;
     std::unique_ptr<TDisplayComPort> m_theDisplayComPort;

@@ -123,21 +123,25 @@ void TfrmMain::RunExchange(const std::function<void()>& in_work)
 
 void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)
 {
-    // The window's thread reads nothing of the header while the read fills it. The history
-    // keeps the words as read, before the rebuild re-stores any.
+    // The exchange fills a header of its own; the window's changes on the window's thread, and
+    // only after a read that succeeded. The history keeps the words as read, before the
+    // rebuild re-stores any.
+    TSettingsHeader read;
     RunDeviceCommand(
-        ReadTexts, [this] { return m_theDisplayComPort->ReadDisplayHeader(*theSettingsHeader); }, true, [this] {
+        ReadTexts, [this, &read] { return m_theDisplayComPort->ReadDisplayHeader(read); }, true, [this, &read] {
+            m_header = read;
             SetReference(DeviceOrigin(TValuesOrigin::TKind::Read));
-            return m_history.Read(theComPort.Port(), *theSettingsHeader);
+            return m_history.Read(theComPort.Port(), m_header);
         });
 }
 
 void TfrmMain::btnWriteHeaderClick(TObject* /*Sender*/)
 {
+    const TSettingsHeader sent = m_header;
     RunDeviceCommand(
-        WriteTexts, [this] { return m_theDisplayComPort->WriteDisplayHeader(*theSettingsHeader); }, false, [this] {
+        WriteTexts, [this, &sent] { return m_theDisplayComPort->WriteDisplayHeader(sent); }, false, [this, &sent] {
             SetReference(DeviceOrigin(TValuesOrigin::TKind::Written));
-            return m_history.Written(theComPort.Port(), *theSettingsHeader);
+            return m_history.Written(theComPort.Port(), sent);
         });
 }
 
@@ -184,7 +188,7 @@ void TfrmMain::menuLoadClick(TObject* /*Sender*/)
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
-    theSettingsHeader->LoadFromFile(*fileName);
+    m_header.LoadFromFile(*fileName);
     SetReference(FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     RefreshView();
 }
@@ -194,7 +198,7 @@ void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Save, Text(TText::PromptSaveTitle));
     if (!fileName) return;
-    theSettingsHeader->SaveToFile(*fileName);
+    m_header.SaveToFile(*fileName);
     SetReference(FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
 }
 

@@ -27,7 +27,7 @@ std::string NativePath(std::string in_path)
 
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
-    m_reference = *theSettingsHeader;
+    m_reference = m_header;
     m_referenceOrigin = in_origin;
     MarkChangedWords();
 }
@@ -45,7 +45,7 @@ TValuesOrigin TfrmMain::FileOrigin(TValuesOrigin::TKind in_kind, const std::stri
 std::string TfrmMain::ValuesOrigin() const
 {
     // Any word edited since (the view's own re-stores included) makes the values the window's.
-    const bool unchanged = m_reference && m_reference->ToBytes() == theSettingsHeader->ToBytes();
+    const bool unchanged = m_reference && m_reference->ToBytes() == m_header.ToBytes();
     return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt);
 }
 
@@ -53,7 +53,7 @@ void TfrmMain::MarkChangedWords()
 {
     for (int row = 0; row < ValueListEditor.RowCount(); ++row) {
         const int32_t index = row + 1;
-        const bool changed = m_reference && m_reference->getHeaderWord(index) != theSettingsHeader->getHeaderWord(index);
+        const bool changed = m_reference && m_reference->getHeaderWord(index) != m_header.getHeaderWord(index);
         ValueListEditor.SetRowMarked(
             row, changed,
             changed ? FormatText(TText::ReferenceValue, {HeaderWordText(m_reference->getHeaderWord(index))})
@@ -64,7 +64,7 @@ void TfrmMain::MarkChangedWords()
 void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin)
 {
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
-        theSettingsHeader->setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
+        m_header.setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
     SetReference(in_origin);
     RefreshView();
 }
@@ -73,7 +73,7 @@ void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in
                               const TSettingsHeader& in_other, const TValuesOrigin& in_otherOrigin,
                               const std::string& in_otherSource)
 {
-    if (m_dialogs.ShowComparison(in_title, in_otherName, *theSettingsHeader, in_other, in_otherSource))
+    if (m_dialogs.ShowComparison(in_title, in_otherName, m_header, in_other, in_otherSource))
         TakeHeader(in_other, in_otherOrigin);
 }
 
@@ -91,17 +91,22 @@ void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
 
 void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
 {
+    // The list's buttons run in the list's own event loop while this handler waits for it.
     TEarlierStatesWindow window;
     window.ShowComparison = [this](const std::string& in_title, const std::string& in_otherName,
                                    const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                    const std::string& in_otherSource) {
-        return m_dialogs.ShowComparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+        bool taken = false;
+        m_guard.RunApart(
+            [&] { taken = m_dialogs.ShowComparison(in_title, in_otherName, in_window, in_other, in_otherSource); });
+        return taken;
     };
     // Taken as loading the entry's file would take it; the device gets it only with a write.
     window.TakeHeader = [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
-        TakeHeader(in_header, FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file)));
+        m_guard.RunApart(
+            [&] { TakeHeader(in_header, FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file))); });
     };
-    TEarlierStates states(m_history.History(), *theSettingsHeader, window);
+    TEarlierStates states(m_history.History(), m_header, window);
     m_dialogs.ShowEarlierStates(states);
 }
 
@@ -134,8 +139,8 @@ TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const
     content.Port = theComPort.Port();
     content.LineSettings = LineSettingsText(theComPort);
     content.Origin = ValuesOrigin();
-    content.Header = *theSettingsHeader;
-    content.Limits = theLimits;
+    content.Header = m_header;
+    content.Limits = m_limits;
     content.Notes = m_sheetNotes;
     return content;
 }

@@ -60,8 +60,9 @@ QFont WindowFont(int in_points)
 // ---------------------------------------------------------------------------------------
 // TQtMainWindow: construction
 
-TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const QString& in_programFolder, QWidget* in_parent)
-    : TQtMainWindow(in_dialogs,
+TQtMainWindow::TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs, const QString& in_programFolder,
+                             QWidget* in_parent)
+    : TQtMainWindow(ref_header, in_dialogs,
                     ConfigPlacesFor(PathFromUtf8(
                         (in_programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : in_programFolder)
                             .toStdString())),
@@ -69,13 +70,15 @@ TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const QString& in_programFold
 {
 }
 
-TQtMainWindow::TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent)
+TQtMainWindow::TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces,
+                             QWidget* in_parent)
     : QMainWindow(in_parent),
       m_ownDialogs(in_dialogs ? nullptr : std::make_unique<TQtDialogs>(this)),
       m_dialogs(in_dialogs ? *in_dialogs : *m_ownDialogs)
 {
     setObjectName(QStringLiteral("frmMain"));
-    m_frmMain = std::make_unique<TfrmMain>(m_dialogs, in_configPlaces, ApplicationTitle().toStdString());
+    m_frmMain = std::make_unique<TfrmMain>(ref_header, m_dialogs, in_configPlaces,
+                                           ApplicationTitle().toStdString());
     m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
         this, [this] { m_frmMain->theComPort.CancelTransfers(); }, [this] { m_frmMain->theComPort.ResetCancel(); });
     m_frmMain->UseExchangeRunner(m_exchangeRunner.get());

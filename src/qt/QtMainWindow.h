@@ -34,13 +34,15 @@ class TValueListEditor;
 class TQtMainWindow : public QMainWindow, private TMainView {
     Q_OBJECT
 public:
+    // ref_header: the program's settings header, which outlives the window;
     // in_dialogs: where boxes, prompts and the setup dialog go (nullptr: the real ones);
     // in_programFolder: the program's folder, where settings.ini and ComPort.ini are looked
     // for first (empty: the program file's folder). The layer's set-up runs.
-    explicit TQtMainWindow(TDialogs* in_dialogs = nullptr, const QString& in_programFolder = QString(),
-                           QWidget* in_parent = nullptr);
+    explicit TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs = nullptr,
+                           const QString& in_programFolder = QString(), QWidget* in_parent = nullptr);
     // The same with every place where the two files are looked for given.
-    TQtMainWindow(TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces, QWidget* in_parent = nullptr);
+    TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs, const TConfigPlaces& in_configPlaces,
+                  QWidget* in_parent = nullptr);
     ~TQtMainWindow() override;
 
     // The window's behaviour.

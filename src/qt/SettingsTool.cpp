@@ -8,11 +8,11 @@
 
 int main(int argc, char* argv[])
 {
-    theSettingsHeader = new TSettingsHeader(); // lives until the process ends
+    TSettingsHeader header; // outlives the window
     QApplication application(argc, argv);
     // Without them Qt's dialogs speak English, and the window works all the same.
     QTranslator* qtGerman = InstallQtTranslations();
-    TQtMainWindow frmMain;
+    TQtMainWindow frmMain(header);
     frmMain.Layer().ChooseStartPort();
     // Qt's dialogs follow the language the window starts in and the one the user chooses.
     const auto followLanguage = [qtGerman] { FollowLanguage(qtGerman, Language()); };

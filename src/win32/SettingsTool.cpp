@@ -6,8 +6,8 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int in_show)
 {
-    theSettingsHeader = new TSettingsHeader(); // lives until the process ends
-    TWin32Program program(ThisProgramConfigPlaces());
+    TSettingsHeader header; // outlives the window
+    TWin32Program program(header, ThisProgramConfigPlaces());
     program.Layer().ChooseStartPort();
     return program.Run(in_show);
 }

@@ -6,7 +6,6 @@
 #include "sheet/GdiSheetPainter.h"
 
 #include "presenter/DesignLayout.h"
-#include "presenter/HandlerGuard.h"
 
 #include <commctrl.h>
 
@@ -189,7 +188,7 @@ void TWin32MainWindow::CreateControls()
 
 void TWin32MainWindow::Clicked(TCommand in_command)
 {
-    if (OnClick) RunGuarded([&] { OnClick(in_command); });
+    if (OnClick) OnClick(in_command);
 }
 
 void TWin32MainWindow::ApplyFonts()

@@ -83,8 +83,8 @@ public:
     std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT& out_result)> MessageFilter;
     // Runs when the window has been destroyed (the program ends its message loop there).
     std::function<void()> OnDestroyed;
-    // The user clicked the button, the link or the menu item of that command, behind the
-    // handler guard.
+    // The user clicked the button, the link or the menu item of that command; the handler
+    // guards itself (the layer's Click).
     std::function<void(TCommand in_command)> OnClick;
 
     // The button of that command (MainWindowCommands).

@@ -6,9 +6,9 @@
 
 #include <utility>
 
-TWin32Program::TWin32Program(const TConfigPlaces& in_configPlaces, std::unique_ptr<TWin32Dialogs> in_dialogs)
+TWin32Program::TWin32Program(TSettingsHeader& ref_header, const TConfigPlaces& in_configPlaces, std::unique_ptr<TWin32Dialogs> in_dialogs)
     : m_dialogs(in_dialogs ? std::move(in_dialogs) : std::make_unique<TWin32Dialogs>()),
-      m_frmMain(*m_dialogs, in_configPlaces, ApplicationTitle())
+      m_frmMain(ref_header, *m_dialogs, in_configPlaces, ApplicationTitle())
 {
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                  ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};

@@ -13,9 +13,11 @@
 
 class TWin32Program {
 public:
-    // The window, created and set up (FormCreate ran), not yet shown. The settings header
-    // must exist. in_dialogs: the system's dialogs, or (tests) dialogs that record some.
-    explicit TWin32Program(const TConfigPlaces& in_configPlaces, std::unique_ptr<TWin32Dialogs> in_dialogs = nullptr);
+    // The window, created and set up (FormCreate ran), not yet shown, over the program's
+    // settings header ref_header, which outlives it. in_dialogs: the system's dialogs, or
+    // (tests) dialogs that record some.
+    TWin32Program(TSettingsHeader& ref_header, const TConfigPlaces& in_configPlaces,
+                  std::unique_ptr<TWin32Dialogs> in_dialogs = nullptr);
     ~TWin32Program();
 
     TWin32MainWindow& Window() { return *m_window; }

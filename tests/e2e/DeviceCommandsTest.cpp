@@ -88,14 +88,14 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
     devsim::TDeviceSimulator simulator;
     OpenOn(simulator.SlavePath());
     Type(window->seIMax, QStringLiteral("1234"));
-    theSettingsHeader->setHeaderWord(16, uint16_t{0x1300}); // a byte that must not be taken for XOFF
+    header.setHeaderWord(16, uint16_t{0x1300}); // a byte that must not be taken for XOFF
 
     Click(window->Button(TCommand::WriteHeader));
     EXPECT_EQ(Status(), "Daten geschrieben!");
-    const devsim::TWords expected = devsim::WordsOf(*theSettingsHeader);
+    const devsim::TWords expected = devsim::WordsOf(header);
     // The simulator takes the frame on its own thread.
     EXPECT_TRUE(QTest::qWaitFor([&] { return simulator.Words() == expected; }, 2000));
-    EXPECT_EQ(simulator.Received(), "S" + theSettingsHeader->ToBytes());
+    EXPECT_EQ(simulator.Received(), "S" + header.ToBytes());
 
     simulator.ClearReceived();
     Type(window->seOffset, QStringLiteral("7")); // edited but not written: the store sends no header
@@ -292,8 +292,8 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
 {
     Open();
     Type(window->seIMax, QStringLiteral("2500"));
-    theSettingsHeader->setHeaderWord(14, uint16_t{0x0D0A});
-    const std::string saved = theSettingsHeader->ToBytes();
+    header.setHeaderWord(14, uint16_t{0x0D0A});
+    const std::string saved = header.ToBytes();
     const QString fileName = QString::fromStdString((folder.Path() / "copy.hdr").string());
     window->Layer().SetStatusMessage("unverändert");
 
@@ -317,7 +317,7 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
     EXPECT_EQ(Text(window->seIMax), "2500");
     EXPECT_EQ(TableValue(14), "0x0D0A (3338)");
-    EXPECT_EQ(theSettingsHeader->ToBytes(), saved);
+    EXPECT_EQ(header.ToBytes(), saved);
     EXPECT_EQ(Status(), "unverändert");
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }
@@ -405,8 +405,7 @@ TEST_F(DeviceCommandsTest, TheHomepageLabelOpensTheAddressAndAFailureShowsNothin
 TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayApplied)
 {
     WriteTextFile(folder.Path() / "plain", "a file, not a folder");
-    theSettingsHeader->Reset();
-    window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString((folder.Path() / "plain").string()));
+    window = std::make_unique<TQtMainWindow>(header, &dialogs, QString::fromStdString((folder.Path() / "plain").string()));
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
     QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);

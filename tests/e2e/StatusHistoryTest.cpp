@@ -66,15 +66,14 @@ protected:
         SetComPortLister(nullptr);
         painted.reset();
         window.reset();
-        theSettingsHeader->Reset();
     }
 
     void OpenOn(const std::string& in_port)
     {
         painted.reset();
         window.reset();
-        theSettingsHeader->Reset();
-        window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString(folder.Path().string()));
+        header.Reset();
+        window = std::make_unique<TQtMainWindow>(header, &dialogs, QString::fromStdString(folder.Path().string()));
         window->Layer().theComPort.SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
         window->show();
@@ -93,6 +92,7 @@ protected:
         return dialogs.history;
     }
 
+    TSettingsHeader header; // the program's, which outlives the window
     TTemporaryFolder folder;
     TRecordingDialogs dialogs;
     std::unique_ptr<TQtMainWindow> window;

@@ -303,20 +303,18 @@ TEST(TextModel, TheTextAlreadyShownIsNotShownAgain)
     EXPECT_EQ(journal, (TJournal{"label Bereit.", "label "}));
 }
 
-// The guard under the models: an error in a handler that a model raised.
+// The guard the models are given: an error in a handler that a model raised.
 class HandlerGuardTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetHandlerErrorReport([this](const std::string& in_message) { reports.push_back(in_message); });
-    }
-    void TearDown() override { SetHandlerErrorReport(nullptr); }
     TJournal reports;
+    THandlerGuard guard{[this](const std::string& in_message) { reports.push_back(in_message); }};
 };
 
 TEST_F(HandlerGuardTest, AnErrorInANestedEventIsReportedOnceWhereTheUsersActionBegan)
 {
     TSpinEditModel first, second;
+    first.SetGuard(&guard);
+    second.SetGuard(&guard);
     TJournal journal;
     first.OnChange = [&](TObject*) {
         journal.push_back("first");
@@ -340,19 +338,41 @@ TEST_F(HandlerGuardTest, AnErrorInANestedEventIsReportedOnceWhereTheUsersActionB
 TEST_F(HandlerGuardTest, AnythingThrownIsReportedAndAReportMayRunGuardedHandlersItself)
 {
     TCheckBoxModel box;
+    box.SetGuard(&guard);
     box.OnClick = [](TObject*) { throw 42; };
-    RunGuarded([&] { box.SetChecked(true); });
+    guard.Run([&] { box.SetChecked(true); });
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "Unbekannter Fehler");
 
     // A box's own event loop may run another handler while the report is shown: it is
     // guarded on its own and reports its own error.
-    SetHandlerErrorReport([&](const std::string& in_message) {
+    guard.SetReport([&](const std::string& in_message) {
         reports.push_back(in_message);
         if (reports.size() == 2) box.SetChecked(false);
     });
-    RunGuarded([] { throw std::runtime_error("erster"); });
+    guard.Run([] { throw std::runtime_error("erster"); });
     EXPECT_EQ(reports, (TJournal{"Unbekannter Fehler", "erster", "Unbekannter Fehler"}));
+}
+
+TEST_F(HandlerGuardTest, ADialogsHandlerWithinAnotherIsReportedAtOnceAndTheOuterGoesOn)
+{
+    TJournal journal;
+    guard.Run([&] {
+        guard.RunApart([] { throw std::runtime_error("im Dialog"); });
+        journal.push_back("dialog closed");
+        // The outer handler is still guarded as one cascade.
+        guard.Run([] { throw std::runtime_error("danach"); });
+        journal.push_back("not reached");
+    });
+    EXPECT_EQ(journal, (TJournal{"dialog closed"}));
+    EXPECT_EQ(reports, (TJournal{"im Dialog", "danach"}));
+}
+
+TEST(FieldModelWithoutGuard, RaisesItsEventsDirectly)
+{
+    TCheckBoxModel box; // shown alone, as in a picture: nothing guards it
+    box.OnClick = [](TObject*) { throw std::runtime_error("ungeschützt"); };
+    EXPECT_THROW(box.SetChecked(true), std::runtime_error);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
     device.ClearReceived();
     Click(TCommand::WriteHeader);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
-    EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), device.Words());
+    EXPECT_EQ(devsim::WordsOf(header), device.Words());
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
 }
 
@@ -136,7 +136,7 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
 
     dialogs.comparisonAnswers = {true};
     Click(TCommand::CompareDevice);
-    EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), options.Words);
+    EXPECT_EQ(devsim::WordsOf(header), options.Words);
     EXPECT_EQ(window->seIMax.Text(), "2000");
 
     // No device: the connection box, the read's failure text, and no comparison.

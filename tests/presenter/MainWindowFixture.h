@@ -23,31 +23,20 @@ inline void WriteFile(const std::filesystem::path& in_path, const std::string& i
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    MainWindowFixture()
-    {
-        static TSettingsHeader header;
-        theSettingsHeader = &header;
-        theSettingsHeader->Reset();
-    }
-    ~MainWindowFixture() override
-    {
-        window.reset();
-        theSettingsHeader->Reset();
-    }
 
     // Opens the window over the test's folder; a non-empty in_settingsIni is settings.ini.
     void Open(const std::string& in_settingsIni = {})
     {
         window.reset();
-        theSettingsHeader->Reset();
+        header.Reset();
         journal.clear();
         if (!in_settingsIni.empty()) WriteFile(folder.Path() / "settings.ini", in_settingsIni);
-        window = std::make_unique<TfrmMain>(dialogs, ConfigPlacesFor(folder.Path()), "Settingstool");
+        window = std::make_unique<TfrmMain>(header, dialogs, ConfigPlacesFor(folder.Path()), "Settingstool");
         view.ShowStatusOf(window->sbStatusBar);
         window->Start(view);
     }
 
-    static uint16_t Word(int32_t in_index) { return theSettingsHeader->getHeaderWord(in_index); }
+    uint16_t Word(int32_t in_index) const { return header.getHeaderWord(in_index); }
     std::vector<std::string> Statuses() const
     {
         std::vector<std::string> statuses;
@@ -58,10 +47,11 @@ protected:
     // The header as a device read or a file load leaves it, then the rebuild they run.
     void ShowHeaderWord(int32_t in_index, uint16_t in_value)
     {
-        theSettingsHeader->setHeaderWord(in_index, in_value);
+        header.setHeaderWord(in_index, in_value);
         window->RefreshView();
     }
 
+    TSettingsHeader header; // the program's, which outlives the window
     TTemporaryFolder folder;
     TJournal journal;
     TFakeMainView view{journal};

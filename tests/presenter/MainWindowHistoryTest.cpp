@@ -48,7 +48,7 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     EXPECT_EQ(StatusesOf(TCommand::ReadHeader).back(), "Daten ausgelesen.");
     window->seIMax.TextEdited("1600");
     EXPECT_EQ(StatusesOf(TCommand::WriteHeader).back(), "Daten geschrieben!");
-    const TSettingsHeader written = *theSettingsHeader;
+    const TSettingsHeader written = header;
     EXPECT_EQ(StatusesOf(TCommand::WriteToEEPROM).back(), "Befehl gesendet!");
     dialogs.comparisonAnswers = {false};
     EXPECT_EQ(StatusesOf(TCommand::CompareDevice).back(), "Daten ausgelesen.");
@@ -146,7 +146,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
         ref_states.TakeClick();
     };
     window->Click(TCommand::EarlierStates);
-    EXPECT_EQ(devsim::WordsOf(*theSettingsHeader), DeviceWords) << "the box was ticked already: word 7 stays 5";
+    EXPECT_EQ(devsim::WordsOf(header), DeviceWords) << "the box was ticked already: word 7 stays 5";
     EXPECT_EQ(window->seIMax.Text(), "1500");
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
     EXPECT_EQ(Statuses(), before);

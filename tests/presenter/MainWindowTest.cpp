@@ -190,7 +190,7 @@ TEST_F(MainWindowTest, TableShowsTheHeaderOfItsLastWriteAfterANestedRebuild)
     // Word 1 turns an item on, whose click rebuilds inside the outer rebuild: that nested
     // rebuild writes the table with word 6 = 0, then shows the frequency 65535, whose
     // change writes word 6 = 60 and stops there. Nothing writes the table afterwards.
-    theSettingsHeader->setHeaderWord(6, uint16_t{0});
+    header.setHeaderWord(6, uint16_t{0});
     ShowHeaderWord(1, 2);
     EXPECT_EQ(window->rgInputMode.ItemIndex(), 1);
     EXPECT_EQ(window->seDitherFreq.Text(), "65535");
@@ -217,8 +217,8 @@ TEST_F(MainWindowTest, AnErrorDeepInACascadeIsReportedOnceAndEndsIt)
     window->seD.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
     // The user's edit rebuilds the view; the rebuild changes D, whose handler fails, and
     // the rest of the rebuild (the LVDT box) does not run.
-    theSettingsHeader->setHeaderWord(11, uint16_t{7});
-    theSettingsHeader->setHeaderWord(7, uint16_t{1});
+    header.setHeaderWord(11, uint16_t{7});
+    header.setHeaderWord(7, uint16_t{1});
     window->seIMax.TextEdited("5");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");
@@ -275,7 +275,7 @@ TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
     Open();
     // The file differs in a named word and a word without a field; the rest as the window
     // has it, so that taking it re-stores nothing.
-    TSettingsHeader other = *theSettingsHeader;
+    TSettingsHeader other = header;
     other.setHeaderWord(2, uint16_t{1500});
     other.setHeaderWord(14, uint16_t{0xBEEF});
     const std::string file = (folder.Path() / "other.hdr").string();

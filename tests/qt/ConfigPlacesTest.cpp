@@ -29,8 +29,9 @@ protected:
 
     void OpenInstalled()
     {
-        theSettingsHeader->Reset();
-        window = std::make_unique<TQtMainWindow>(&dialogs, places);
+        window.reset();
+        header.Reset();
+        window = std::make_unique<TQtMainWindow>(header, &dialogs, places);
         window->show();
     }
 

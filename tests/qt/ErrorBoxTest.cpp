@@ -3,7 +3,6 @@
 #include "WindowFixture.h"
 
 #include "ApplicationTitle.h"
-#include "controls/HandlerGuard.h"
 
 #include <stdexcept>
 #include <vector>
@@ -15,13 +14,14 @@ class GuardTest : public WindowFixture {};
 TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
 {
     Open();
+    THandlerGuard& guard = window->Layer().Guard();
     int ranAfter = 0;
-    RunGuarded([&] {
+    guard.Run([&] {
         // A nested handler's error ends the whole cascade and is reported once.
-        RunGuarded([] { throw std::runtime_error("Failed to store settings"); });
+        guard.Run([] { throw std::runtime_error("Failed to store settings"); });
         ++ranAfter;
     });
-    RunGuarded([] { throw 42; });
+    guard.Run([] { throw 42; });
     ASSERT_EQ(dialogs.errorBoxes.size(), 2u);
     EXPECT_EQ(ranAfter, 0);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to store settings.");

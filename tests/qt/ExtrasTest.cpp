@@ -48,8 +48,6 @@ std::vector<int32_t> Differing(const TScriptedDialogs::TComparison& in_shown)
     return numbers;
 }
 
-devsim::TWords WindowWords() { return devsim::WordsOf(*theSettingsHeader); }
-
 size_t EntriesIn(const fs::path& in_folder)
 {
     return static_cast<size_t>(std::distance(fs::directory_iterator(in_folder), fs::directory_iterator()));
@@ -57,6 +55,7 @@ size_t EntriesIn(const fs::path& in_folder)
 
 class ExtrasTest : public WindowFixture {
 protected:
+    devsim::TWords WindowWords() const { return devsim::WordsOf(header); }
     void OpenOn(const std::string& in_port)
     {
         Open();
@@ -250,7 +249,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     EXPECT_EQ(window->ValueListEditor->Key(1), QStringLiteral("Word 2"));
     EXPECT_EQ(window->ValueListEditor->RowToolTip(1), QStringLiteral("Referenzwert: 0x05DC (1500)"));
     for (int row = 0; row < 16; ++row)
-        EXPECT_EQ(window->ValueListEditor->ValueText(row), WordTableText(theSettingsHeader->getHeaderWord(row + 1)));
+        EXPECT_EQ(window->ValueListEditor->ValueText(row), WordTableText(header.getHeaderWord(row + 1)));
 
     window->cbLVDT->click(); // off
     EXPECT_EQ(MarkedRows(), (std::vector<int>{2, 7}));
@@ -387,7 +386,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
     ASSERT_TRUE(CommandOutput("pdfinfo -v")) << "pdfinfo missing (Debian poppler-utils)";
     Open();
     window->Layer().theComPort.SetPort("/dev/ttyUSB0");
-    for (int32_t index = 1; index <= 16; ++index) theSettingsHeader->setHeaderWord(index, DeviceWords[index - 1]);
+    for (int32_t index = 1; index <= 16; ++index) header.setHeaderWord(index, DeviceWords[index - 1]);
     TfrmMainProbe::RefreshView(*window);
     const TSheetNotes notes{"KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht"};
     const fs::path pdf = folder.Path() / "sheet.pdf";
@@ -416,7 +415,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
         EXPECT_NE(text->find(expected), std::string::npos) << expected << "\n" << *text;
     }
     // The limits in force: the defaults' dither range.
-    EXPECT_NE(text->find(QStringLiteral("%1 .. %2 Hz").arg(theLimits.DitherFreq.min).arg(theLimits.DitherFreq.max).toStdString()),
+    EXPECT_NE(text->find(QStringLiteral("%1 .. %2 Hz").arg(window->Layer().Limits().DitherFreq.min).arg(window->Layer().Limits().DitherFreq.max).toStdString()),
               std::string::npos);
     EXPECT_EQ(EntriesIn(folder.Path()), 1u);
     EXPECT_EQ(WindowWords(), DeviceWords); // the sheet changes nothing

@@ -12,15 +12,16 @@ class LimitsErrorTest : public WindowFixture {};
 TEST_F(LimitsErrorTest, EntriesBeforeTheBadKeyHoldTheirValuesAndNothingIsClamped)
 {
     Open("[imax]\nmax=2500\n[offset]\nmax=150\n[gain]\nmin=abc\n[others]\nshow_table=1\n");
-    EXPECT_EQ(theLimits.IMax.max, 2500);
-    EXPECT_EQ(theLimits.IMax.inc, 50);
-    EXPECT_EQ(theLimits.Offset.max, 150);
-    EXPECT_EQ(theLimits.Gain.min, 0);
-    EXPECT_EQ(theLimits.Gain.max, 0);
-    EXPECT_EQ(theLimits.DitherFreq.min, 0);
-    EXPECT_FALSE(theLimits.EnableLVDT);
-    EXPECT_EQ(theLimits.D.max, 0);
-    EXPECT_FALSE(theLimits.ShowTable);
+    const TLimits& limits = window->Layer().Limits();
+    EXPECT_EQ(limits.IMax.max, 2500);
+    EXPECT_EQ(limits.IMax.inc, 50);
+    EXPECT_EQ(limits.Offset.max, 150);
+    EXPECT_EQ(limits.Gain.min, 0);
+    EXPECT_EQ(limits.Gain.max, 0);
+    EXPECT_EQ(limits.DitherFreq.min, 0);
+    EXPECT_FALSE(limits.EnableLVDT);
+    EXPECT_EQ(limits.D.max, 0);
+    EXPECT_FALSE(limits.ShowTable);
     // No field was clamped, so nothing wrote the header.
     for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(Word(index), 0) << "word " << index;
     EXPECT_EQ(Text(window->seGain), "0");
@@ -53,7 +54,7 @@ TEST_F(LimitsErrorTest, AFileThatCannotBeReadIsNamedWithTheReason)
     const std::string path = (folder.Path() / "settings.ini").lexically_normal().u8string();
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Datei " + path + " kann nicht gelesen werden. Die Datei enthält ein NUL-Byte.");
-    EXPECT_EQ(theLimits.IMax.max, 0);
+    EXPECT_EQ(window->Layer().Limits().IMax.max, 0);
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");
     EXPECT_TRUE(window->isVisible());
 }

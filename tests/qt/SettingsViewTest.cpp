@@ -261,7 +261,7 @@ TEST_F(SettingsViewTest, HoldingAnArrowButtonRepeatsTheStep)
     QToolButton* up = ArrowButton(window->seLVDTOffset, true);
     QTest::mousePress(up, Qt::LeftButton);
     // Waits for repeats, not for a speed: at least two steps after the first one.
-    const bool repeated = QTest::qWaitFor([] { return Word(8) >= 3; }, 5000);
+    const bool repeated = QTest::qWaitFor([this] { return Word(8) >= 3; }, 5000);
     QTest::mouseRelease(up, Qt::LeftButton);
     EXPECT_TRUE(repeated);
     EXPECT_EQ(Text(window->seLVDTOffset), std::to_string(Word(8)));

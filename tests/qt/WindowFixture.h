@@ -6,7 +6,6 @@
 #include "presenter/TScriptedDialogs.h"
 #include "ApplicationTitle.h"
 #include "presenter/TValueEditControl.h"
-#include "controls/HandlerGuard.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"
 #include "controls/TLabel.h"
@@ -42,18 +41,13 @@ struct TfrmMainProbe {
 
 class WindowFixture : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        window.reset();
-        theSettingsHeader->Reset();
-    }
-
     // Opens the window; a non-empty in_settingsIni is written as settings.ini beside it.
     void Open(const std::string& in_settingsIni = {})
     {
-        theSettingsHeader->Reset();
+        window.reset();
+        header.Reset();
         if (!in_settingsIni.empty()) WriteTextFile(folder.Path() / "settings.ini", in_settingsIni);
-        window = std::make_unique<TQtMainWindow>(&dialogs, QString::fromStdString(folder.Path().string()));
+        window = std::make_unique<TQtMainWindow>(header, &dialogs, QString::fromStdString(folder.Path().string()));
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
@@ -62,11 +56,11 @@ protected:
     // The header as a device read or a file load leaves it, then the rebuild they run.
     void ShowHeaderWord(int32_t in_index, uint16_t in_value)
     {
-        theSettingsHeader->setHeaderWord(in_index, in_value);
+        header.setHeaderWord(in_index, in_value);
         TfrmMainProbe::RefreshView(*window);
     }
 
-    static uint16_t Word(int32_t in_index) { return theSettingsHeader->getHeaderWord(in_index); }
+    uint16_t Word(int32_t in_index) const { return header.getHeaderWord(in_index); }
     static std::string Text(const QLineEdit* in_field) { return in_field->text().toStdString(); }
     std::string TableValue(int in_word) const { return window->ValueListEditor->ValueText(in_word - 1).toStdString(); }
 
@@ -95,6 +89,7 @@ protected:
         return nullptr;
     }
 
+    TSettingsHeader header; // the program's, which outlives the window
     TTemporaryFolder folder;
     TScriptedDialogs dialogs;
     std::unique_ptr<TQtMainWindow> window;

@@ -30,22 +30,17 @@ using namespace wine_driver;
 
 class Program : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!theSettingsHeader) theSettingsHeader = new TSettingsHeader();
-    }
-
     // The program started with in_limits as its settings.ini (none when empty), speaking
     // in_language, with in_dialogs (the system's when none).
     void Open(const std::string& in_limits = "[others]\nshow_table=1\n", TLanguage in_language = TLanguage::German,
               std::unique_ptr<TWin32Dialogs> in_dialogs = nullptr)
     {
         program.reset();
-        *theSettingsHeader = TSettingsHeader();
+        header.Reset();
         folder = std::make_unique<TTemporaryFolder>();
         if (!in_limits.empty()) WriteTextFile(folder->Path() / "settings.ini", in_limits);
         if (in_language == TLanguage::English) WriteTextFile(folder->Path() / "SettingsTool.ini", "[window]\nlanguage=en\n");
-        program = std::make_unique<TWin32Program>(ConfigPlacesFor(folder->Path()), std::move(in_dialogs));
+        program = std::make_unique<TWin32Program>(header, ConfigPlacesFor(folder->Path()), std::move(in_dialogs));
         ::ShowWindow(Window(), SW_SHOWNORMAL);
         Pump(Window());
     }
@@ -93,6 +88,7 @@ protected:
     }
 
     std::unique_ptr<TTemporaryFolder> folder;
+    TSettingsHeader header; // the program's, which outlives the window
     std::unique_ptr<TWin32Program> program;
 };
 
@@ -112,7 +108,7 @@ TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
     expectShown(front_end_cases::WindowTexts);
     expectShown(front_end_cases::StartTexts);
     EXPECT_FALSE(::IsWindowVisible(window().ValueListEditor.Handle())) << "hidden by default";
-    EXPECT_EQ(theSettingsHeader->getHeaderWord(6), 6665);
+    EXPECT_EQ(header.getHeaderWord(6), 6665);
     EXPECT_EQ(::SendMessageW(window().rgInputMode.Item(0), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 }
 
@@ -137,7 +133,7 @@ TEST_F(Program, TypingAndPasting)
             break;
         }
         EXPECT_EQ(Utf8Text(field.Handle()), typing.text);
-        EXPECT_EQ(theSettingsHeader->getHeaderWord(typing.word), typing.wordValue);
+        EXPECT_EQ(header.getHeaderWord(typing.word), typing.wordValue);
         if (typing.tableWord6) {
             EXPECT_EQ(TableValue(6), typing.tableWord6);
         }
@@ -162,13 +158,13 @@ TEST_F(Program, EnterMovesOnLikeTabAndClamps)
         SCOPED_TRACE(enter.name);
         EnterByKeyboard(window().seIMax);
         Type(Window(), std::to_wstring(EnterTyped));
-        EXPECT_EQ(theSettingsHeader->getHeaderWord(2), EnterTyped) << "the limits apply on leaving";
+        EXPECT_EQ(header.getHeaderWord(2), EnterTyped) << "the limits apply on leaving";
         if (const int modifier = keyOf(enter.modifier)) HoldKey(modifier, true);
         Press(Window(), VK_RETURN);
         ReleaseModifiers();
         EXPECT_EQ(::GetFocus(), window().ControlNamed(enter.focused)->Handle());
         EXPECT_EQ(Utf8Text(window().seIMax.Handle()), std::to_string(EnterClamped));
-        EXPECT_EQ(theSettingsHeader->getHeaderWord(2), EnterClamped);
+        EXPECT_EQ(header.getHeaderWord(2), EnterClamped);
     }
 }
 
@@ -184,7 +180,7 @@ TEST_F(Program, ArrowKeysStepTheValue)
         EnterByKeyboard(field);
         for (const char* key = arrows.keys; *key; ++key) Press(Window(), *key == 'U' ? VK_UP : VK_DOWN);
         EXPECT_EQ(Utf8Text(field.Handle()), arrows.text);
-        EXPECT_EQ(theSettingsHeader->getHeaderWord(arrows.word), arrows.wordValue);
+        EXPECT_EQ(header.getHeaderWord(arrows.word), arrows.wordValue);
         EXPECT_EQ(TableValue(arrows.word), arrows.tableWord);
     }
 }

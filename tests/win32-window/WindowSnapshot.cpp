@@ -66,8 +66,8 @@ int wmain(int argc, wchar_t** argv)
         std::fputs("usage: WindowSnapshot OUTPUT.bmp FOLDER\n", stderr);
         return 2;
     }
-    theSettingsHeader = new TSettingsHeader();
-    TWin32Program program(ConfigPlacesFor(std::filesystem::path(argv[2])));
+    TSettingsHeader header;
+    TWin32Program program(header, ConfigPlacesFor(std::filesystem::path(argv[2])));
     TWin32MainWindow& window = program.Window();
     ::SetWindowPos(window.Handle(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE);
     ::ShowWindow(window.Handle(), SW_SHOWNORMAL);

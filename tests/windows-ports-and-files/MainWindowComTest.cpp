@@ -25,13 +25,13 @@ protected:
 TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
 {
     OpenOn(m_port);
-    theSettingsHeader->setHeaderWord(12, uint16_t{0xABCD});
+    header.setHeaderWord(12, uint16_t{0xABCD});
     EXPECT_EQ(Click(TCommand::WriteHeader),
               (std::vector<std::string>{"status Daten schreiben ...", "status Daten geschrieben!"}));
-    theSettingsHeader->setHeaderWord(12, uint16_t{0});
+    header.setHeaderWord(12, uint16_t{0});
     EXPECT_EQ(Click(TCommand::ReadHeader),
               (std::vector<std::string>{"status Daten auslesen ...", "status Daten ausgelesen."}));
-    EXPECT_EQ(theSettingsHeader->getHeaderWord(12), 0xABCD);
+    EXPECT_EQ(header.getHeaderWord(12), 0xABCD);
     EXPECT_EQ(Click(TCommand::WriteToEEPROM), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
                                                                     "status Befehl gesendet!"}));
     EXPECT_FALSE(window->theComPort.Connected());

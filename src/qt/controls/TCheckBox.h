@@ -2,7 +2,7 @@
 // A check box shown from its model: every change of state raises OnClick, whether the user
 // or the program made it, and also while the box is disabled.
 
-#include "ControlEvents.h"
+#include "QtControlEvent.h"
 #include "presenter/FieldModels.h"
 
 #include <QCheckBox>

@@ -6,5 +6,5 @@ void TClickLabel::mouseReleaseEvent(QMouseEvent* in_event)
 {
     QLabel::mouseReleaseEvent(in_event);
     if (in_event->button() == Qt::LeftButton && rect().contains(in_event->position().toPoint()))
-        FireControlEvent(OnClick, this);
+        if (OnClick) OnClick(this);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A label that raises OnClick when clicked with the left mouse button.
 
-#include "ControlEvents.h"
+#include "QtControlEvent.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 // on). A change of the item that is on raises OnClick, whether the user or the program made
 // it.
 
-#include "ControlEvents.h"
+#include "QtControlEvent.h"
 #include "presenter/FieldModels.h"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 // someone limits it. The field reports typing, focus, clicks and keys to the model and asks
 // it which typed text may go in.
 
-#include "ControlEvents.h"
+#include "QtControlEvent.h"
 #include "presenter/FieldModels.h"
 
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 
 #include "DesignPixels.h"
 #include "QtTexts.h"
-#include "controls/HandlerGuard.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,12 +54,13 @@ THistoryDialog::THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent)
     // As in the comparison: Enter closes; taking an earlier state needs a deliberate choice.
     btnClose->setDefault(true);
 
+    // What the model calls of the window runs behind the window's guard.
     connect(tblEntries, &QTableWidget::currentCellChanged, this, [this](int in_row) {
-        if (!m_showing) RunGuarded([&] { m_model.Choose(in_row); });
+        if (!m_showing) m_model.Choose(in_row);
     });
-    connect(tblEntries, &QTableWidget::cellDoubleClicked, this, [this] { RunGuarded([this] { m_model.CompareClick(); }); });
-    connect(btnCompare, &QPushButton::clicked, this, [this] { RunGuarded([this] { m_model.CompareClick(); }); });
-    connect(btnTake, &QPushButton::clicked, this, [this] { RunGuarded([this] { m_model.TakeClick(); }); });
+    connect(tblEntries, &QTableWidget::cellDoubleClicked, this, [this] { m_model.CompareClick(); });
+    connect(btnCompare, &QPushButton::clicked, this, [this] { m_model.CompareClick(); });
+    connect(btnTake, &QPushButton::clicked, this, [this] { m_model.TakeClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;

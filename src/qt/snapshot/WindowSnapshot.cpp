@@ -15,9 +15,9 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: WindowSnapshot <file.png>\n");
         return 2;
     }
-    theSettingsHeader = new TSettingsHeader();
+    TSettingsHeader header;
     QApplication application(argc, argv);
-    TQtMainWindow frmMain;
+    TQtMainWindow frmMain(header);
     frmMain.show();
     int result = 1;
     // Grab once the event loop has laid the window out and painted it.

@@ -2,7 +2,6 @@
 
 #include "Utf16.h"
 
-#include "presenter/HandlerGuard.h"
 
 void TWin32Button::Create(HWND in_parent) { CreateChild(in_parent, L"BUTTON", L"", BS_PUSHBUTTON | WS_TABSTOP); }
 
@@ -12,6 +11,6 @@ bool TWin32Button::Notified(UINT in_message, WPARAM in_w, LPARAM, LRESULT& out_r
 {
     if (in_message != WM_COMMAND || HIWORD(in_w) != BN_CLICKED) return false;
     out_result = 0;
-    if (Enabled() && OnClick) RunGuarded(OnClick);
+    if (Enabled() && OnClick) OnClick();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A command button: a click (mouse, Space, Enter on it, its access key) runs OnClick behind
-// the handler guard. A disabled button runs nothing (Win32's BM_CLICK would still report).
+// A command button: a click (mouse, Space, Enter on it, its access key) runs OnClick, which
+// guards itself (the window's command). A disabled button runs nothing (Win32's BM_CLICK
+// would still report).
 
 #include "TWin32Control.h"
 

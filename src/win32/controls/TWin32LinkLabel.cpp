@@ -1,6 +1,5 @@
 #include "TWin32LinkLabel.h"
 
-#include "presenter/HandlerGuard.h"
 
 void TWin32LinkLabel::Create(HWND in_parent)
 {
@@ -18,7 +17,7 @@ bool TWin32LinkLabel::Notified(UINT in_message, WPARAM in_w, LPARAM, LRESULT& ou
         return true;
     }
     if (in_message == WM_COMMAND && HIWORD(in_w) == STN_CLICKED) {
-        if (OnClick) RunGuarded(OnClick);
+        if (OnClick) OnClick();
         out_result = 0;
         return true;
     }

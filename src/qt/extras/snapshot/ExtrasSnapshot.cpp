@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: ExtrasSnapshot <folder>\n");
         return 2;
     }
-    theSettingsHeader = new TSettingsHeader();
+    TSettingsHeader header;
     QApplication application(argc, argv);
     InstallQtTranslations();
     const QDir out(QString::fromLocal8Bit(argv[1]));
@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     ExampleHeader().SaveToFile(headerFile.toStdString());
 
     TScriptedDialogs dialogs;
-    TQtMainWindow frmMain(&dialogs, programFolder);
+    TQtMainWindow frmMain(header, &dialogs, programFolder);
     frmMain.show();
     frmMain.activateWindow();
     Wait(300);
@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
 
     // The comparison of the edited window with the file it was loaded from, named above the table.
     {
-        TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), *theSettingsHeader,
+        TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), header,
                               ExampleHeader(), &frmMain);
         dialog.ShowOtherSource(QStringLiteral("Datei ") + QDir::toNativeSeparators(headerFile));
         dialog.show();
@@ -109,11 +109,11 @@ int main(int argc, char* argv[])
             {THistoryKind::Written, "/dev/ttyUSB0", ExampleHeader(), 9, 10},
             {THistoryKind::Stored, "/dev/ttyUSB0", ExampleHeader(), 9, 11},
             {THistoryKind::Read, "/dev/ttyUSB1", factory, 9, 38},
-            {THistoryKind::Written, "/dev/ttyUSB1", *theSettingsHeader, 9, 41},
+            {THistoryKind::Written, "/dev/ttyUSB1", header, 9, 41},
         };
         for (const auto& entry : entries)
             saved = history.Add(entry.kind, entry.port, entry.header, at(entry.hour, entry.minute)).empty() && saved;
-        TEarlierStates states(history, *theSettingsHeader, {});
+        TEarlierStates states(history, header, {});
         THistoryDialog dialog(states, &frmMain);
         dialog.resize(dialog.sizeHint().width() + 120, dialog.sizeHint().height());
         dialog.show();
@@ -178,8 +178,8 @@ int main(int argc, char* argv[])
     content.Port = frmMain.Layer().theComPort.Port();
     content.LineSettings = LineSettingsText(frmMain.Layer().theComPort);
     content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}});
-    content.Header = *theSettingsHeader;
-    content.Limits = theLimits;
+    content.Header = header;
+    content.Limits = frmMain.Layer().Limits();
     content.Notes = {"KR-T52N, SN 24-0815", "Werk 2, Halle 3, Presse 7", "J. Beispiel",
                      "Dither auf 1000 Hz erhöht, LVDT-Rückführung aus; Ventil neu justiert."};
     try {
