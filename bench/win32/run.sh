@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# The start of the window (WindowStart: SettingsTool.exe's set-up to "Bereit." painted) beside
-# a minimal Win32 window under Wine, with the null graphics driver and on a virtual X display,
-# taken in turns in one run: the median of RUNS starts each (default 10), as the whole process
-# Wine starts (wall) and from entry to the end of the first paint (in the program), and the
-# window's figures as a ratio of the minimal window's (of the medians, and the median of each
-# round's own ratio). Usage: run.sh [RUNS]
+# The start of the window (WindowStart: SettingsTool.exe's set-up to "Bereit." painted) under
+# Wine beside two baselines, with the null graphics driver and on a virtual X display, taken in
+# turns in one run: a minimal Win32 window (MinimalWindowStart) and the window's floor
+# (WindowFloor: the same native controls at the same places with the same fonts, shown and
+# painted, no behaviour). The median of RUNS starts each (default 10), as the whole process Wine
+# starts (wall) and from entry to the end of the first paint (in the program), and the window's
+# figures as a ratio of each baseline's (of the medians, and the median of each round's own
+# ratio). Usage: run.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runs=${1:-10}
 cmake --preset mingw-tests >/dev/null
-cmake --build --preset mingw-tests --target MinimalWindowStart WindowStart >/dev/null
+cmake --build --preset mingw-tests --target MinimalWindowStart WindowFloor WindowStart >/dev/null
 baseline=$PWD/build/mingw-tests/bin/MinimalWindowStart.exe
+floor=$PWD/build/mingw-tests/bin/WindowFloor.exe
 # The window's start in a folder of its own: no INI files beside it, the defaults hold.
 window_folder=$PWD/build/mingw-tests/bench-win32/window
 mkdir -p "$window_folder"
@@ -35,25 +38,45 @@ start_once() {
 }
 
 measure() {
-  local i sample base_walls=() base_paints=() walls=() paints=()
-  wine "$baseline" >/dev/null # warm: the first start after a driver change loads more
+  local i sample base_walls=() base_paints=() floor_walls=() floor_paints=() walls=() paints=()
+  # Warm: the first start after a driver change loads more.
+  wine "$baseline" >/dev/null
+  wine "$floor" >/dev/null
   wine "$window" >/dev/null
+  # Each round starts the three in another order: a start pays for what the one before it
+  # left Wine and the X server to do.
+  local order=(base floor window) which
   for i in $(seq "$runs"); do
-    read -ra sample <<<"$(start_once "$baseline")"
-    base_walls+=("${sample[0]}") base_paints+=("${sample[1]}")
-    read -ra sample <<<"$(start_once "$window")"
-    walls+=("${sample[0]}") paints+=("${sample[1]}")
+    for which in "${order[@]:i%3}" "${order[@]:0:i%3}"; do
+      case $which in
+        base) read -ra sample <<<"$(start_once "$baseline")"; base_walls[i]=${sample[0]} base_paints[i]=${sample[1]} ;;
+        floor) read -ra sample <<<"$(start_once "$floor")"; floor_walls[i]=${sample[0]} floor_paints[i]=${sample[1]} ;;
+        window) read -ra sample <<<"$(start_once "$window")"; walls[i]=${sample[0]} paints[i]=${sample[1]} ;;
+      esac
+    done
   done
-  local base_wall base_paint wall paint
-  base_wall=$(printf '%s\n' "${base_walls[@]}" | median) base_paint=$(printf '%s\n' "${base_paints[@]}" | median)
-  wall=$(printf '%s\n' "${walls[@]}" | median) paint=$(printf '%s\n' "${paints[@]}" | median)
-  printf '%-12s minimal window: wall %8d us   first paint %8d us   (median of %d)\n' "$1" "$base_wall" "$base_paint" "$runs"
-  printf '%-12s SettingsTool:   wall %8d us   "Bereit." painted %8d us   ratio wall %.2f, paint %.2f\n' "$1" "$wall" \
-    "$paint" "$(echo "$wall / $base_wall" | bc -l)" "$(echo "$paint / $base_paint" | bc -l)"
-  # On a shared machine the speed drifts within a run: each start beside the baseline's start
-  # just before it tells more than the two medians.
-  printf '%-12s median of the rounds'"'"' own ratios:                              wall %.2f, paint %.2f\n' "$1" \
-    "$(round_ratios base_walls walls)" "$(round_ratios base_paints paints)"
+  printf '%-12s %-15s wall %8d us   first paint %8d us   (median of %d)\n' "$1" "minimal window:" \
+    "$(median_of base_walls)" "$(median_of base_paints)" "$runs"
+  printf '%-12s %-15s wall %8d us   first paint %8d us\n' "$1" "floor:" "$(median_of floor_walls)" \
+    "$(median_of floor_paints)"
+  printf '%-12s %-15s wall %8d us   "Bereit." painted %8d us\n' "$1" "SettingsTool:" "$(median_of walls)" \
+    "$(median_of paints)"
+  # On a shared machine the speed drifts within a run: each start beside the baselines' starts
+  # in the same round tells more than the medians.
+  local base
+  for base in floor base; do
+    printf '%-12s SettingsTool / %-8s ratio of the medians: wall %.2f, paint %.2f; median of the rounds'"'"' ratios: wall %.2f, paint %.2f\n' \
+      "$1" "$([ "$base" = floor ] && echo floor || echo minimal)" \
+      "$(echo "$(median_of walls) / $(median_of "${base}_walls")" | bc -l)" \
+      "$(echo "$(median_of paints) / $(median_of "${base}_paints")" | bc -l)" \
+      "$(round_ratios "${base}_walls" walls)" "$(round_ratios "${base}_paints" paints)"
+  done
+}
+
+# The median of the array named by $1.
+median_of() {
+  local -n values=$1
+  printf '%s\n' "${values[@]}" | median
 }
 
 # The median of the ratios second[i] / first[i] of two arrays named by $1 and $2.
