@@ -21,9 +21,9 @@ source "$source_dir/scripts/wine-env.sh"
 echo "=== Windows build (MinGW) and tests under Wine"
 build_windows_tests
 
-# The simulator is the Linux build's; build it when this stage runs alone.
-# So is the test program that runs settingsctl.exe (cli_tests). Built every time (nothing to do when
-# current): an old copy left from an earlier checkout would test yesterday's code.
+# The simulator is the Linux build's; build it when this stage runs alone. So is the test
+# program that runs settingsctl.exe (cli_tests). Built every time (nothing to do when current):
+# an old copy left from an earlier checkout would test yesterday's code.
 DEVSIM=$source_dir/build/default/bin/devsim
 [ -f "$source_dir/build/default/build.ninja" ] || cmake --preset default >/dev/null
 cmake --build --preset default --target devsim cli_tests
