@@ -83,6 +83,9 @@ TEST(IntegerText, TheMessageShowsAtMostTheFirstFortyCharactersOfTheText)
         {std::string(39, '1') + "x", std::string(39, '1') + "x"},
         {std::string(1000000, '1'), std::string(40, '1')},
         {std::string(38, 'a') + umlauts, std::string(38, 'a') + umlauts.substr(0, 4)},
+        // Damaged text is cut too: a byte that starts no character counts as one.
+        {std::string(1000000, '\x80'), std::string(40, '\x80')},
+        {std::string(39, 'a') + "\xC0\xB5", std::string(39, 'a') + "\xC0"},
     };
     for (const TMessageCase& messageCase : cases) {
         try {

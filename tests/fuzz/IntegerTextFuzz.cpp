@@ -7,6 +7,7 @@
 #include "FuzzSupport.h"
 #include "IntegerText.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -49,16 +50,40 @@ std::optional<int32_t> Reference(const std::string& in_text)
     return static_cast<int32_t>(value);
 }
 
+// The length of the well-formed UTF-8 sequence at in_text[in_pos], read off Unicode's table
+// of well-formed byte sequences; 0 where none starts.
+size_t WellFormedLength(const std::string& in_text, size_t in_pos)
+{
+    const auto within = [&](size_t in_offset, int in_low, int in_high) {
+        if (in_pos + in_offset >= in_text.size()) return false;
+        const int byte = static_cast<unsigned char>(in_text[in_pos + in_offset]);
+        return byte >= in_low && byte <= in_high;
+    };
+    const int lead = static_cast<unsigned char>(in_text[in_pos]);
+    const auto rest = [&](int in_secondLow, int in_secondHigh, size_t in_length) -> size_t {
+        if (!within(1, in_secondLow, in_secondHigh)) return 0;
+        for (size_t offset = 2; offset < in_length; ++offset)
+            if (!within(offset, 0x80, 0xBF)) return 0;
+        return in_length;
+    };
+    if (lead <= 0x7F) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return rest(0x80, 0xBF, 2);
+    if (lead == 0xE0) return rest(0xA0, 0xBF, 3);
+    if (lead == 0xED) return rest(0x80, 0x9F, 3);
+    if (lead >= 0xE1 && lead <= 0xEF) return rest(0x80, 0xBF, 3);
+    if (lead == 0xF0) return rest(0x90, 0xBF, 4);
+    if (lead >= 0xF1 && lead <= 0xF3) return rest(0x80, 0xBF, 4);
+    if (lead == 0xF4) return rest(0x80, 0x8F, 4);
+    return 0;
+}
+
+// A well-formed sequence is one character, any other byte one too.
 std::string FirstCharacters(const std::string& in_text, size_t in_count)
 {
-    std::string shown;
-    size_t characters = 0;
-    for (const char c : in_text) {
-        const bool continuation = (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-        if (!continuation && ++characters > in_count) break;
-        shown.push_back(c);
-    }
-    return shown;
+    size_t pos = 0;
+    for (size_t characters = 0; characters < in_count && pos < in_text.size(); ++characters)
+        pos += std::max<size_t>(1, WellFormedLength(in_text, pos));
+    return in_text.substr(0, pos);
 }
 
 std::string Show(const std::optional<int32_t>& in_value)
@@ -81,8 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
         FUZZ_CHECK(value && raised == *value, "StrToInt gives " + std::to_string(raised));
     } catch (const EConvertError& error) {
         FUZZ_CHECK(!value, "StrToInt raised for " + Show(value));
-        // The message shows at most the first 40 characters (UTF-8: never half of one); being
-        // a C string, it ends at a NUL byte of the text.
+        // The message shows at most the first 40 characters (never half of one; a byte of no
+        // character counts as one, so damaged text is cut too); being a C string, it ends at a
+        // NUL byte of the text.
         std::string expected = "''" + FirstCharacters(text, 40) + "'' ist kein gültiger Integer-Wert";
         expected.resize(std::min(expected.find('\0'), expected.size()));
         FUZZ_CHECK(error.what() == expected, std::string("message: ") + error.what());
