@@ -1,7 +1,10 @@
 #pragma once
 // Everything the main window shows modally or hands to the desktop goes through this
-// interface, in UTF-8: each front end shows its own dialogs, and tests script the user's
-// answers and see what was shown.
+// interface, in UTF-8: each front end renders the dialogs the layer describes (the port
+// settings: ComSetupChoices.h; the comparison: Comparison.h; the sheet's notes:
+// SheetNoteFields in SheetContent.h; the earlier states: EarlierStates.h) and the system's
+// boxes and prompts, and tests script the user's answers and see what was shown. No call has a
+// default: a front end that misses one does not build.
 
 #include <optional>
 #include <string>
@@ -38,9 +41,10 @@ public:
     virtual void ShowSetupDialog(TComPort& ref_comPort) = 0;
     // Hands the web address to the desktop's browser; false when that failed.
     virtual bool OpenUrl(const std::string& in_url) = 0;
-    // The comparison of the window's header with another one; in_otherName titles the other
-    // side's column, in_otherSource (when not empty) says where it came from, such as the
-    // file's path. True when the user takes the other header ("Übernehmen").
+    // The comparison of the window's header with another one, as TComparison describes it
+    // from these arguments; in_otherName titles the other side's column, in_otherSource (when
+    // not empty) says where it came from, such as the file's path. True when the user takes
+    // the other header ("Übernehmen").
     virtual bool ShowComparison(const std::string& in_title, const std::string& in_otherName,
                                 const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                 const std::string& in_otherSource = {}) = 0;
@@ -48,8 +52,6 @@ public:
     // what was entered and the result is true.
     virtual bool ShowSheetDialog(TSheetNotes& ref_notes) = 0;
     // "Frühere Stände": the device history's list over ref_states, until the user closes it
-    // or takes an entry. A front end that has no such list yet shows nothing.
-    virtual void ShowEarlierStates(TEarlierStates& ref_states);
+    // or takes an entry.
+    virtual void ShowEarlierStates(TEarlierStates& ref_states) = 0;
 };
-
-inline void TDialogs::ShowEarlierStates(TEarlierStates& /*ref_states*/) {}

@@ -55,6 +55,22 @@ TEarlierStates::TEarlierStates(const TDeviceHistory& in_history, const TSettings
     m_chosen = m_rows.empty() ? -1 : 0;
 }
 
+const std::string& TEarlierStates::Title() { return Text(TText::EarlierStatesTitle); }
+
+std::vector<TDialogColumn> TEarlierStates::Columns()
+{
+    return {{Text(TText::EarlierStatesColumnTime), 130},
+            {Text(TText::EarlierStatesColumnPort), 110},
+            {Text(TText::EarlierStatesColumnKind), 130},
+            {Text(TText::EarlierStatesColumnDifferences), 250}};
+}
+
+const std::string& TEarlierStates::CompareText() { return Text(TText::EarlierStatesCompare); }
+
+const std::string& TEarlierStates::TakeText() { return Text(TText::CompareTake); }
+
+const std::string& TEarlierStates::CloseText() { return Text(TText::CompareClose); }
+
 void TEarlierStates::SetView(TEarlierStatesView* in_view)
 {
     m_view = in_view;
@@ -69,6 +85,12 @@ void TEarlierStates::Choose(int in_row)
 {
     m_chosen = in_row >= 0 && in_row < static_cast<int>(m_rows.size()) ? in_row : -1;
     ShowCommands();
+}
+
+void TEarlierStates::DoubleClick(int in_row)
+{
+    Choose(in_row);
+    CompareClick();
 }
 
 const TEarlierStates::TState* TEarlierStates::ChosenState() const

@@ -1,10 +1,14 @@
 #pragma once
 // "Frühere Stände": the device history's entries, newest first, each with the fields in which
 // it differs from the window's words. The chosen entry can be compared with the window (the
-// comparison dialog) or taken into the window as loading a file does; writing it to the
-// device stays the user's "Schreiben". Nothing here talks to the device.
+// comparison dialog; also by a double-click on its row) or taken into the window as loading a
+// file does; writing it to the device stays the user's "Schreiben". "Schließen" is the default
+// button: taking an earlier state needs a deliberate choice. Nothing here talks to the device.
+// A front end shows the title, columns and buttons as given and reports the user's choice,
+// double-clicks and buttons; what they call of the window runs behind the window's guard.
 
 #include "DeviceHistory.h"
+#include "DialogParts.h"
 #include "uSettingsHeader.h"
 
 #include <functional>
@@ -52,11 +56,21 @@ public:
     TEarlierStates(const TDeviceHistory& in_history, const TSettingsHeader& in_windowHeader,
                    TEarlierStatesWindow in_window);
 
+    enum TColumn { ColumnTime, ColumnPort, ColumnKind, ColumnDifferences, ColumnCount };
+
+    // What the dialog shows whatever the entries.
+    static const std::string& Title();
+    static std::vector<TDialogColumn> Columns();
+    static const std::string& CompareText();
+    static const std::string& TakeText();
+    static const std::string& CloseText();
+
     // Shows everything on in_view (nullptr: none).
     void SetView(TEarlierStatesView* in_view);
 
-    // The user's choice of a row (-1: none) and buttons.
+    // The user's choice of a row (-1: none), a double-click on a row, and the buttons.
     void Choose(int in_row);
+    void DoubleClick(int in_row);
     void CompareClick();
     void TakeClick();
 

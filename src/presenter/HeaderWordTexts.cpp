@@ -24,6 +24,13 @@ std::string HeaderWordWithField(const TSettingsHeader& in_header, int32_t in_ind
 
 std::string HeaderWordFieldLabel(int32_t in_index)
 {
-    const TSettingsField* field = FieldOfWord(in_index);
-    return field ? field->Label : std::string();
+    // The window's own labels in the current language, in word order (1 .. 11).
+    static constexpr TText Labels[] = {TText::InputMode, TText::IMax,   TText::Offset,     TText::Gain,
+                                       TText::DitherAmp, TText::DitherFreq, TText::LVDT, TText::LVDTOffset,
+                                       TText::P,         TText::I,      TText::D};
+    if (!FieldOfWord(in_index)) return {};
+    const std::string& label = Text(Labels[in_index - 1]);
+    // The check box's label keeps blanks before its text; a column shows it without them.
+    const std::size_t start = label.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : label.substr(start);
 }

@@ -15,5 +15,6 @@ std::string HeaderWordText(uint16_t in_word);
 // The word table's text of word in_index, followed by its field's value with unit where the
 // word has a field: "0x05DC (1500)  1500 mA", "0x270F (9999)  400 Hz", "0xABCD (43981)".
 std::string HeaderWordWithField(const TSettingsHeader& in_header, int32_t in_index);
-// The field's label, or empty text for a word without a field.
+// The field's label as the window shows it, in the current language ("Eingang", "Input"),
+// or empty text for a word without a field.
 std::string HeaderWordFieldLabel(int32_t in_index);

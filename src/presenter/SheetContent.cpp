@@ -137,3 +137,14 @@ std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date
     if (!device.empty()) name += device + '_';
     return name + FormatLocalTime("yyyy-MM-dd", in_date) + ".pdf";
 }
+
+const std::array<TSheetNoteField, 4>& SheetNoteFields()
+{
+    static const std::array<TSheetNoteField, 4> fields = {{
+        {TText::SheetDialogDevice, &TSheetNotes::Device, SheetNoteLineLength},
+        {TText::SheetDialogPlace, &TSheetNotes::Place, SheetNoteLineLength},
+        {TText::SheetDialogName, &TSheetNotes::Name, SheetNoteLineLength},
+        {TText::SheetDialogRemark, &TSheetNotes::Remark, SheetNoteRemarkLength},
+    }};
+    return fields;
+}

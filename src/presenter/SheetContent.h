@@ -5,8 +5,10 @@
 // (SheetLayout.h) and paints them.
 
 #include "LimitsFile.h"
+#include "Texts.h"
 #include "uSettingsHeader.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,18 @@ struct TSheetNotes {
     std::string Name;
     std::string Remark;
 };
+
+// The sheet dialog's fields in their order: the label's text (with its access key), the note
+// it edits and its longest text in UTF-16 units, as both toolkits' edits count. Long enough
+// for any serial number or remark, short enough to fit the sheet's one page.
+struct TSheetNoteField {
+    TText Label;
+    std::string TSheetNotes::*Note;
+    int MaxLength;
+};
+inline constexpr int SheetNoteLineLength = 80;
+inline constexpr int SheetNoteRemarkLength = 300;
+const std::array<TSheetNoteField, 4>& SheetNoteFields();
 
 // Where the window's values came from: the last read, write, load or save, which is also
 // the reference of the word table's change marks.

@@ -158,7 +158,7 @@ private:
         m_y += m_lineMm;
         SetFont(9, 5);
         for (const TSettingsField& field : SettingsFields()) {
-            Cell(columns[0], widths[0], field.Label);
+            Cell(columns[0], widths[0], HeaderWordFieldLabel(field.WordNumber));
             Cell(columns[1], widths[1], FieldValueText(field, m_content.Header));
             Cell(columns[2], widths[2], HeaderWordText(m_content.Header.getHeaderWord(field.WordNumber)));
             if (field.Limits) {

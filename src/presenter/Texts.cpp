@@ -150,6 +150,17 @@ constexpr TEntry Entries[] = {
     {TText::CompareEarlierSource, "Stand vom %1 (%2, %3)", "State of %1 (%2, %3)"},
     {TText::HistoryNotKept, "%1 Warnung: Verlauf nicht fortgeschrieben (%2)",
      "%1 Warning: the device history was not updated (%2)"},
+    // The port settings dialog speaks as it always has, in both languages.
+    {TText::ComSetupTitle, "Setup", "Setup"},
+    {TText::ComSetupGroup, " Settings ", " Settings "},
+    {TText::ComSetupPort, "Port", "Port"},
+    {TText::ComSetupBaudRate, "Baud rate", "Baud rate"},
+    {TText::ComSetupDataBits, "Data bits", "Data bits"},
+    {TText::ComSetupStopBits, "Stop bits", "Stop bits"},
+    {TText::ComSetupParity, "Parity", "Parity"},
+    {TText::ComSetupFlowControl, "Flow control", "Flow control"},
+    {TText::ComSetupOK, "OK", "OK"},
+    {TText::ComSetupCancel, "Cancel", "Cancel"},
 };
 
 constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);

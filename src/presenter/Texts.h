@@ -151,6 +151,17 @@ enum class TText {
     CompareEarlierSide,
     CompareEarlierSource, // %1: the time, %2: the port, %3: the kind
     HistoryNotKept, // %1: the command's outcome, %2: the reason
+    // The port settings dialog
+    ComSetupTitle,
+    ComSetupGroup,
+    ComSetupPort,
+    ComSetupBaudRate,
+    ComSetupDataBits,
+    ComSetupStopBits,
+    ComSetupParity,
+    ComSetupFlowControl,
+    ComSetupOK,
+    ComSetupCancel,
 
     Count // not a text: how many there are
 };

@@ -78,8 +78,8 @@ bool TQtDialogs::ShowComparison(const std::string& in_title, const std::string& 
                                 const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                 const std::string& in_otherSource)
 {
-    TCompareDialog dialog(Q(in_title), Q(in_otherName), in_window, in_other, m_owner);
-    if (!in_otherSource.empty()) dialog.ShowOtherSource(Q(in_otherSource));
+    const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TCompareDialog dialog(comparison, m_owner);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -9,8 +9,9 @@
 #include "DeviceSimulator.h"
 #include "extras/CommissioningSheet.h"
 #include "extras/TCompareDialog.h"
+#include "presenter/HeaderComparison.h"
 #include "extras/TSheetDialog.h"
-#include "extras/WordTexts.h"
+#include "presenter/HeaderWordTexts.h"
 #include "setup/TComSetupDialog.h"
 
 #include <QAbstractItemView>
@@ -249,7 +250,8 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     EXPECT_EQ(window->ValueListEditor->Key(1), QStringLiteral("Word 2"));
     EXPECT_EQ(window->ValueListEditor->RowToolTip(1), QStringLiteral("Referenzwert: 0x05DC (1500)"));
     for (int row = 0; row < 16; ++row)
-        EXPECT_EQ(window->ValueListEditor->ValueText(row), WordTableText(header.getHeaderWord(row + 1)));
+        EXPECT_EQ(window->ValueListEditor->ValueText(row).toStdString(),
+                  HeaderWordText(header.getHeaderWord(row + 1)));
 
     window->cbLVDT->click(); // off
     EXPECT_EQ(MarkedRows(), (std::vector<int>{2, 7}));
@@ -303,11 +305,12 @@ TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     otherWords[13] = 7;
     const TSettingsHeader other = devsim::HeaderOf(otherWords);
 
-    TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), window, other);
+    const TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TCompareDialog dialog(comparison);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
     EXPECT_EQ(dialog.lbSummary->text(), QStringLiteral("3 Wörter unterscheiden sich."));
     ASSERT_EQ(dialog.tblWords->rowCount(), 16);
-    EXPECT_EQ(dialog.tblWords->horizontalHeaderItem(TCompareDialog::ColumnOther)->text(), QStringLiteral("Datei"));
+    EXPECT_EQ(dialog.tblWords->horizontalHeaderItem(TComparison::ColumnOther)->text(), QStringLiteral("Datei"));
 
     struct TRowCase {
         int word;
@@ -327,10 +330,10 @@ TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     for (const TRowCase& row : rows) {
         SCOPED_TRACE(row.word);
         const int index = row.word - 1;
-        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnWord)->text(), WordKeyText(row.word));
-        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnField)->text(), QString::fromUtf8(row.field));
-        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnWindow)->text(), QString::fromUtf8(row.windowText));
-        EXPECT_EQ(dialog.tblWords->item(index, TCompareDialog::ColumnOther)->text(), QString::fromUtf8(row.otherText));
+        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnWord)->text().toStdString(), HeaderWordKey(row.word));
+        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnField)->text(), QString::fromUtf8(row.field));
+        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnWindow)->text(), QString::fromUtf8(row.windowText));
+        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnOther)->text(), QString::fromUtf8(row.otherText));
         EXPECT_EQ(dialog.RowMarked(index), row.marked);
     }
     EXPECT_TRUE(dialog.btnTake->isEnabled());
@@ -346,7 +349,8 @@ TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
 
     const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
     {
-        TCompareDialog equal(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), header, header);
+        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, header);
+        TCompareDialog equal(comparison);
         EXPECT_EQ(equal.lbSummary->text(), QStringLiteral("Alle Werte gleich."));
         EXPECT_FALSE(equal.btnTake->isEnabled());
     }
@@ -371,7 +375,8 @@ TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
     };
     for (const TKeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.what);
-        TCompareDialog dialog(QStringLiteral("Vergleich mit dem Gerät"), QStringLiteral("Gerät"), header, other);
+        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, other);
+        TCompareDialog dialog(comparison);
         dialog.setResult(-1);
         dialog.show();
         dialog.activateWindow();
@@ -467,14 +472,14 @@ TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
     const TSheetNotes remembered{"SN 1", "Ort A", "Name B", "Bemerkung C"};
     TSheetDialog dialog(remembered);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenblatt"));
-    EXPECT_EQ(dialog.edDevice->text().toStdString(), remembered.Device);
-    EXPECT_EQ(dialog.edRemark->text().toStdString(), remembered.Remark);
+    EXPECT_EQ(dialog.edNotes[0]->text().toStdString(), remembered.Device);
+    EXPECT_EQ(dialog.edNotes[3]->text().toStdString(), remembered.Remark);
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    dialog.edPlace->selectAll();
-    QTest::keyClicks(dialog.edPlace, QStringLiteral("Werk 2"));
-    QTest::keyClick(dialog.edPlace, Qt::Key_Return); // OK is the default button
+    dialog.edNotes[1]->selectAll();
+    QTest::keyClicks(dialog.edNotes[1], QStringLiteral("Werk 2"));
+    QTest::keyClick(dialog.edNotes[1], Qt::Key_Return); // OK is the default button
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const TSheetNotes notes = dialog.Notes();
     EXPECT_EQ(notes.Device, remembered.Device);

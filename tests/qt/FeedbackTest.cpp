@@ -128,11 +128,11 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
     const QString otherSource = QString::fromStdString(dialogs.comparisons[0].otherSource);
     EXPECT_EQ(otherSource, QStringLiteral("Datei ") + QString::fromStdString(file.string()));
 
-    TCompareDialog dialog(QString::fromStdString(dialogs.comparisons[0].title),
-                          QString::fromStdString(dialogs.comparisons[0].otherName), dialogs.comparisons[0].window,
-                          dialogs.comparisons[0].other);
-    const QString count = dialog.lbSummary->text();
-    dialog.ShowOtherSource(otherSource);
+    const TScriptedDialogs::TComparison& shown = dialogs.comparisons[0];
+    const TComparison withoutSource(shown.title, shown.otherName, shown.window, shown.other);
+    const TComparison comparison(shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
+    TCompareDialog dialog(comparison);
+    const QString count = QString::fromStdString(withoutSource.Summary());
     EXPECT_EQ(dialog.lbSummary->text(), otherSource + QStringLiteral(": ") + count);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
 }

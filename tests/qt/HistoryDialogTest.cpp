@@ -59,12 +59,12 @@ TEST_F(HistoryDialogTest, ShowsTheLayersRowsWithTheNewestChosen)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Frühere Stände"));
     EXPECT_EQ(dialog.lbSummary->text().toStdString(), "Verlauf in " + AbsolutePathText(folder.Path()));
     ASSERT_EQ(dialog.tblEntries->rowCount(), 2);
-    const char* const expected[2][THistoryDialog::ColumnCount] = {
+    const char* const expected[2][TEarlierStates::ColumnCount] = {
         {nullptr, "dev-ttyUSB0", "gelesen", "Alle Werte gleich."},
         {nullptr, "COM5", "geschrieben", "IMax [mA] 1200 mA"},
     };
     for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < THistoryDialog::ColumnCount; ++column) {
+        for (int column = 0; column < TEarlierStates::ColumnCount; ++column) {
             const std::string shown = dialog.tblEntries->item(row, column)->text().toStdString();
             EXPECT_EQ(shown, expected[row][column] ? expected[row][column] : states.Rows()[row].Time) << row << "," << column;
         }

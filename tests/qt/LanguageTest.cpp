@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "extras/CommissioningSheet.h"
-#include "extras/TCompareDialog.h"
+#include "presenter/HeaderComparison.h"
 #include "presenter/Texts.h"
 
 #include <QAbstractButton>

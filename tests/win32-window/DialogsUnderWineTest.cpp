@@ -16,6 +16,7 @@
 #include "presenter/EarlierStates.h"
 #include "presenter/HeaderWordTexts.h"
 #include "presenter/SheetContent.h"
+#include "presenter/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,53 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
     EXPECT_TRUE(seen.closeFocused);
     EXPECT_EQ(equal.summary, "Alle Werte gleich.");
     EXPECT_FALSE(equal.takeEnabled) << "nothing to take";
+}
+
+// The texts of a dialog's labels that do not fit on their one line (a static wraps at a blank,
+// and its second line is cut off).
+std::vector<std::string> CutLabels(HWND in_dialog)
+{
+    std::vector<std::string> cut;
+    for (HWND child = ::GetWindow(in_dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        ::GetClassNameW(child, className, 16);
+        if (std::wstring(className) != L"Static") continue;
+        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(child)), L'\0');
+        ::GetWindowTextW(child, text.data(), static_cast<int>(text.size()) + 1);
+        RECT client{};
+        ::GetClientRect(child, &client);
+        const HDC context = ::GetDC(child);
+        const HGDIOBJ oldFont = ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+        RECT needed = client;
+        ::DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &needed, DT_CALCRECT | DT_WORDBREAK);
+        ::SelectObject(context, oldFont);
+        ::ReleaseDC(child, context);
+        if (needed.bottom - needed.top > client.bottom - client.top) cut.push_back(Utf8FromUtf16(text));
+    }
+    return cut;
+}
+
+TEST(SheetDialog, EveryLabelFitsItsLineInBothLanguages)
+{
+    TWin32Dialogs dialogs;
+    TSheetNotes notes;
+    std::vector<std::string> labels[2], cut[2];
+    const TLanguage languages[2] = {TLanguage::German, TLanguage::English};
+    for (int index = 0; index < 2; ++index) {
+        SetLanguage(languages[index]);
+        WithAnswers({[&](HWND dialog) {
+                        cut[index] = CutLabels(dialog);
+                        labels[index].push_back(Utf8Text(::GetWindow(::GetDlgItem(dialog, TWin32SheetDialog::IdDevice),
+                                                                     GW_HWNDPREV)));
+                        Press(dialog, IDCANCEL);
+                    }},
+                    [&] { dialogs.ShowSheetDialog(notes); });
+    }
+    SetLanguage(TLanguage::German);
+    EXPECT_EQ(labels[0], std::vector<std::string>{"&Gerät / Seriennummer:"});
+    EXPECT_EQ(labels[1], std::vector<std::string>{"&Device / serial number:"});
+    EXPECT_TRUE(cut[0].empty()) << cut[0].front();
+    EXPECT_TRUE(cut[1].empty()) << cut[1].front();
 }
 
 TEST(SheetDialog, OffersTheLastNotesAndTakesWhatWasEnteredOnlyOnOK)

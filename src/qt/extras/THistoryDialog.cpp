@@ -1,64 +1,55 @@
 #include "THistoryDialog.h"
 
 #include "DesignPixels.h"
-#include "QtTexts.h"
+#include "DialogTable.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+namespace {
+
+QString Q(const std::string& in_text) { return QString::fromStdString(in_text); }
+
+} // namespace
 
 THistoryDialog::THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent)
     : QDialog(in_parent), m_model(ref_model), m_scale(DesignScale())
 {
     if (in_parent) setFont(in_parent->font());
     setObjectName(QStringLiteral("dlgEarlierStates"));
-    setWindowTitle(QtText(TText::EarlierStatesTitle));
+    setWindowTitle(Q(TEarlierStates::Title()));
 
     lbSummary = new QLabel(this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     // A long folder wraps instead of widening the dialog.
     lbSummary->setWordWrap(true);
 
-    tblEntries = new QTableWidget(0, ColumnCount, this);
+    int tableWidth = 0;
+    tblEntries = MakeDialogTable(this, TEarlierStates::Columns(), 0, m_scale, &tableWidth);
     tblEntries->setObjectName(QStringLiteral("tblEntries"));
-    tblEntries->setHorizontalHeaderLabels(
-        {QtText(TText::EarlierStatesColumnTime), QtText(TText::EarlierStatesColumnPort),
-         QtText(TText::EarlierStatesColumnKind), QtText(TText::EarlierStatesColumnDifferences)});
-    tblEntries->verticalHeader()->hide();
-    tblEntries->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tblEntries->setSelectionBehavior(QAbstractItemView::SelectRows);
-    tblEntries->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblEntries->setTabKeyNavigation(false);
     tblEntries->setWordWrap(false);
-    tblEntries->verticalHeader()->setMinimumSectionSize(1);
-    tblEntries->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + Scaled(4));
-    tblEntries->setColumnWidth(ColumnTime, Scaled(130));
-    tblEntries->setColumnWidth(ColumnPort, Scaled(110));
-    tblEntries->setColumnWidth(ColumnKind, Scaled(140));
-    tblEntries->horizontalHeader()->setStretchLastSection(true);
-    tblEntries->setMinimumSize(Scaled(130 + 110 + 140 + 300), Scaled(260));
+    tblEntries->setMinimumSize(tableWidth, Scaled(260));
 
-    btnCompare = new QPushButton(QtText(TText::EarlierStatesCompare), this);
+    btnCompare = new QPushButton(Q(TEarlierStates::CompareText()), this);
     btnCompare->setObjectName(QStringLiteral("btnCompare"));
-    btnTake = new QPushButton(QtText(TText::CompareTake), this);
+    btnTake = new QPushButton(Q(TEarlierStates::TakeText()), this);
     btnTake->setObjectName(QStringLiteral("btnTake"));
-    btnClose = new QPushButton(QtText(TText::CompareClose), this);
+    btnClose = new QPushButton(Q(TEarlierStates::CloseText()), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* button : {btnCompare, btnTake, btnClose}) {
         button->setMinimumSize(Scaled(90), Scaled(25));
         button->setAutoDefault(false);
     }
-    // As in the comparison: Enter closes; taking an earlier state needs a deliberate choice.
     btnClose->setDefault(true);
 
     // What the model calls of the window runs behind the window's guard.
     connect(tblEntries, &QTableWidget::currentCellChanged, this, [this](int in_row) {
         if (!m_showing) m_model.Choose(in_row);
     });
-    connect(tblEntries, &QTableWidget::cellDoubleClicked, this, [this] { m_model.CompareClick(); });
+    connect(tblEntries, &QTableWidget::cellDoubleClicked, this, [this](int in_row) { m_model.DoubleClick(in_row); });
     connect(btnCompare, &QPushButton::clicked, this, [this] { m_model.CompareClick(); });
     connect(btnTake, &QPushButton::clicked, this, [this] { m_model.TakeClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -92,12 +83,13 @@ void THistoryDialog::ShowRows(const std::vector<TEarlierStateRow>& in_rows)
     tblEntries->setRowCount(static_cast<int>(in_rows.size()));
     for (int row = 0; row < tblEntries->rowCount(); ++row) {
         const TEarlierStateRow& entry = in_rows[static_cast<std::size_t>(row)];
-        const std::string* texts[ColumnCount] = {&entry.Time, &entry.Port, &entry.Kind, &entry.Differences};
-        for (int column = 0; column < ColumnCount; ++column) {
+        const std::string* texts[TEarlierStates::ColumnCount] = {&entry.Time, &entry.Port, &entry.Kind,
+                                                                 &entry.Differences};
+        for (int column = 0; column < TEarlierStates::ColumnCount; ++column) {
             auto* cell = new QTableWidgetItem(QString::fromStdString(*texts[column]));
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             // A long list of differences is read in full from its tooltip.
-            if (column == ColumnDifferences) cell->setToolTip(cell->text());
+            if (column == TEarlierStates::ColumnDifferences) cell->setToolTip(cell->text());
             tblEntries->setItem(row, column, cell);
         }
     }
@@ -108,7 +100,7 @@ void THistoryDialog::ShowChosen(int in_row)
 {
     m_showing = true;
     if (in_row < 0) tblEntries->clearSelection();
-    tblEntries->setCurrentCell(in_row, in_row < 0 ? -1 : ColumnTime);
+    tblEntries->setCurrentCell(in_row, in_row < 0 ? -1 : 0);
     m_showing = false;
 }
 

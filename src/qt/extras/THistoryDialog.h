@@ -16,9 +16,6 @@ public:
     THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent = nullptr);
     ~THistoryDialog() override;
 
-    // Columns of tblEntries.
-    enum { ColumnTime, ColumnPort, ColumnKind, ColumnDifferences, ColumnCount };
-
     void ShowSummary(const std::string& in_text) override;
     void ShowRows(const std::vector<TEarlierStateRow>& in_rows) override;
     void ShowChosen(int in_row) override;

@@ -10,14 +10,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-// Long enough for any serial number or remark, short enough to fit the sheet's one page.
-constexpr int LineLength = 80;
-constexpr int RemarkLength = 300;
-
-} // namespace
-
 TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QDialog(in_parent)
 {
     if (in_parent) setFont(in_parent->font());
@@ -26,23 +18,15 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     setObjectName(QStringLiteral("dlgSheet"));
     setWindowTitle(QtText(TText::SheetDialogTitle));
 
-    auto makeEdit = [&](const char* in_name, const std::string& in_text, int in_maxLength) {
-        auto* edit = new QLineEdit(QString::fromStdString(in_text), this);
-        edit->setObjectName(QString::fromLatin1(in_name));
-        edit->setMaxLength(in_maxLength);
-        edit->setMinimumWidth(scaled(280));
-        return edit;
-    };
-    edDevice = makeEdit("edDevice", in_notes.Device, LineLength);
-    edPlace = makeEdit("edPlace", in_notes.Place, LineLength);
-    edName = makeEdit("edName", in_notes.Name, LineLength);
-    edRemark = makeEdit("edRemark", in_notes.Remark, RemarkLength);
-
     auto* form = new QFormLayout;
-    form->addRow(QtText(TText::SheetDialogDevice), edDevice);
-    form->addRow(QtText(TText::SheetDialogPlace), edPlace);
-    form->addRow(QtText(TText::SheetDialogName), edName);
-    form->addRow(QtText(TText::SheetDialogRemark), edRemark);
+    for (std::size_t index = 0; index < edNotes.size(); ++index) {
+        const TSheetNoteField& field = SheetNoteFields()[index];
+        auto* edit = new QLineEdit(QString::fromStdString(in_notes.*field.Note), this);
+        edit->setMaxLength(field.MaxLength);
+        edit->setMinimumWidth(scaled(280));
+        form->addRow(QtText(field.Label), edit);
+        edNotes[index] = edit;
+    }
 
     btnOK = new QPushButton(QtText(TText::DialogOK), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
@@ -63,12 +47,14 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    ChainTabOrder({edDevice, edPlace, edName, edRemark, btnOK, btnCancel});
-    edDevice->setFocus();
+    ChainTabOrder({edNotes[0], edNotes[1], edNotes[2], edNotes[3], btnOK, btnCancel});
+    edNotes[0]->setFocus();
 }
 
 TSheetNotes TSheetDialog::Notes() const
 {
-    return {edDevice->text().toStdString(), edPlace->text().toStdString(), edName->text().toStdString(),
-            edRemark->text().toStdString()};
+    TSheetNotes notes;
+    for (std::size_t index = 0; index < edNotes.size(); ++index)
+        notes.*SheetNoteFields()[index].Note = edNotes[index]->text().toStdString();
+    return notes;
 }

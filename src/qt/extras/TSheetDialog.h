@@ -1,10 +1,12 @@
 #pragma once
-// The dialog "Datenblatt": the optional free text of a commissioning sheet (device and serial
-// number, place, name, remark), offered with the values of the last sheet.
+// The dialog "Datenblatt": the optional free text of a commissioning sheet, its fields as the
+// layer describes them (SheetNoteFields), offered with the values of the last sheet.
 
 #include "presenter/SheetContent.h"
 
 #include <QDialog>
+
+#include <array>
 
 class QLineEdit;
 class QPushButton;
@@ -17,10 +19,8 @@ public:
     // What the fields hold now.
     TSheetNotes Notes() const;
 
-    QLineEdit* edDevice;
-    QLineEdit* edPlace;
-    QLineEdit* edName;
-    QLineEdit* edRemark;
+    // In the order of SheetNoteFields: device, place, name, remark.
+    std::array<QLineEdit*, 4> edNotes;
     QPushButton* btnOK;
     QPushButton* btnCancel;
 };

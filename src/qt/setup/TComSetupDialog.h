@@ -1,6 +1,9 @@
 #pragma once
-// The port settings dialog: six drop-down lists (port, baud rate, data bits, stop bits,
-// parity, flow control) whose choices are applied to the port only on OK.
+// The port settings dialog as the layer describes it (presenter/ComSetupChoices.h): six
+// drop-down lists (port, baud rate, data bits, stop bits, parity, flow control) whose choices
+// are applied to the port only on OK.
+
+#include "presenter/ComSetupChoices.h"
 
 #include <QDialog>
 
@@ -18,9 +21,6 @@ public:
 
     // Applies the six choices to the port as one update, in row order. Runs on OK.
     void ApplyChoices();
-    // The bare name of the port chosen in the list (entries show descriptions too), with
-    // the bytes it came with.
-    std::string ChosenPort() const;
 
     QComboBox* cbPort;
     QComboBox* cbBaudRate;
@@ -33,11 +33,12 @@ public:
 
 private:
     int Scaled(int in_pixels) const;
-    QComboBox* AddRow(QWidget* in_group, int in_row, const QString& in_label, const std::vector<std::string>& in_items,
-                      int in_current);
-    void FillPortList();
+    QRect Placed(const TDesignRect& in_place) const;
+    QComboBox* AddRow(QWidget* in_group, int in_row);
+    void ShowPortDescriptions();
 
     TComPort& m_comPort;
+    TComSetupChoices m_choices;
     double m_scale;
 };
 

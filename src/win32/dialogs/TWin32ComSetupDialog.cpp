@@ -26,27 +26,41 @@ TWin32ComSetupDialog::TWin32ComSetupDialog(TComPort& ref_comPort)
 {
 }
 
-HWND TWin32ComSetupDialog::AddRow(int in_row, const wchar_t* in_label, int in_id)
+std::wstring TWin32ComSetupDialog::Title() const { return Utf16FromUtf8(ComSetupTexts().Title); }
+
+namespace {
+
+// A place in the group box as a place in the dialog.
+TDesignRect InGroup(const TDesignRect& in_place)
 {
-    // Rows are 24 pixels apart inside the group box; the label sits level with its list's text.
-    const int top = 8 + 20 + 24 * in_row;
-    Child(L"STATIC", in_label, SS_LEFT | SS_NOPREFIX, {16, top + 3, 70, 16});
+    return {ComSetupGroup.Left + in_place.Left, ComSetupGroup.Top + in_place.Top, in_place.Width, in_place.Height};
+}
+
+} // namespace
+
+HWND TWin32ComSetupDialog::AddRow(int in_row)
+{
+    const TComSetupChoices::TList& choices = m_choices.Lists[static_cast<std::size_t>(in_row)];
+    // The label is created right before its list, which it names.
+    Child(L"STATIC", Utf16FromUtf8(choices.Label), SS_LEFT | SS_NOPREFIX, InGroup(ComSetupLabelPlace(in_row)));
     // The height holds the opened list.
-    return Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {88, top, 129, 200}, in_id);
+    TDesignRect list = InGroup(ComSetupListPlace(in_row));
+    list.Height = 200;
+    HWND combo = Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, list, IdPort + in_row);
+    Fill(combo, choices.Entries, choices.Chosen);
+    return combo;
 }
 
 void TWin32ComSetupDialog::CreateControls()
 {
-    Child(L"BUTTON", L" Settings ", BS_GROUPBOX, {8, 8, 217, 169});
-    HWND port = AddRow(0, L"Port", IdPort);
-    std::vector<std::string> portTexts;
-    for (const TComSetupChoices::TPortEntry& entry : m_choices.Ports) portTexts.push_back(entry.Text);
-    Fill(port, portTexts, m_choices.Port);
+    const TComSetupTexts texts = ComSetupTexts();
+    Child(L"BUTTON", Utf16FromUtf8(texts.Group), BS_GROUPBOX, ComSetupGroup);
+    HWND port = AddRow(TComSetupChoices::RowPort);
     // The list is narrow; opened, it is as wide as its longest entry.
     const HDC context = ::GetDC(port);
     const HGDIOBJ oldFont = ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(port, WM_GETFONT, 0, 0)));
     int widest = 0;
-    for (const std::string& text : portTexts) {
+    for (const std::string& text : m_choices.Lists[TComSetupChoices::RowPort].Entries) {
         const std::wstring wide = Utf16FromUtf8(text);
         SIZE size{};
         ::GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &size);
@@ -55,24 +69,15 @@ void TWin32ComSetupDialog::CreateControls()
     ::SelectObject(context, oldFont);
     ::ReleaseDC(port, context);
     ::SendMessageW(port, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(widest + Scaled(24)), 0);
-
-    Fill(AddRow(1, L"Baud rate", IdBaudRate), ComPortSettingsTexts::BaudRates(), m_choices.BaudRate);
-    Fill(AddRow(2, L"Data bits", IdDataBits), ComPortSettingsTexts::DataBits(), m_choices.DataBits);
-    Fill(AddRow(3, L"Stop bits", IdStopBits), ComPortSettingsTexts::StopBits(), m_choices.StopBits);
-    Fill(AddRow(4, L"Parity", IdParity), ComPortSettingsTexts::Parities(), m_choices.Parity);
-    Fill(AddRow(5, L"Flow control", IdFlowControl), ComPortSettingsTexts::FlowControls(), m_choices.FlowControl);
-    Child(L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, {70, 184, 75, 25}, IDOK);
-    Child(L"BUTTON", L"Cancel", BS_PUSHBUTTON | WS_TABSTOP, {150, 184, 75, 25}, IDCANCEL);
+    for (int row = TComSetupChoices::RowBaudRate; row < TComSetupChoices::RowCount; ++row) AddRow(row);
+    Child(L"BUTTON", Utf16FromUtf8(texts.OK), BS_DEFPUSHBUTTON | WS_TABSTOP, ComSetupOK, IDOK);
+    Child(L"BUTTON", Utf16FromUtf8(texts.Cancel), BS_PUSHBUTTON | WS_TABSTOP, ComSetupCancel, IDCANCEL);
 }
 
 bool TWin32ComSetupDialog::Confirm()
 {
-    m_choices.Port = Chosen(Handle(), IdPort);
-    m_choices.BaudRate = Chosen(Handle(), IdBaudRate);
-    m_choices.DataBits = Chosen(Handle(), IdDataBits);
-    m_choices.StopBits = Chosen(Handle(), IdStopBits);
-    m_choices.Parity = Chosen(Handle(), IdParity);
-    m_choices.FlowControl = Chosen(Handle(), IdFlowControl);
+    for (int row = 0; row < TComSetupChoices::RowCount; ++row)
+        m_choices.Lists[static_cast<std::size_t>(row)].Chosen = Chosen(Handle(), IdPort + row);
     ApplyComSetupChoices(m_choices, m_comPort);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The port settings dialog: six drop-down lists (port, baud rate, data bits, stop bits,
-// parity, flow control) whose choices are applied to the port only on OK.
+// The port settings dialog as the layer describes it (presenter/ComSetupChoices.h): six
+// drop-down lists (port, baud rate, data bits, stop bits, parity, flow control) whose choices
+// are applied to the port only on OK.
 
 #include "TWin32ModalDialog.h"
 
@@ -13,11 +14,11 @@ public:
     explicit TWin32ComSetupDialog(TComPort& ref_comPort);
 
 private:
-    std::wstring Title() const override { return L"Setup"; }
-    SIZE DesignClientSize() const override { return {231, 216}; }
+    std::wstring Title() const override;
+    SIZE DesignClientSize() const override { return {ComSetupClientWidth, ComSetupClientHeight}; }
     void CreateControls() override;
     bool Confirm() override;
-    HWND AddRow(int in_row, const wchar_t* in_label, int in_id);
+    HWND AddRow(int in_row);
 
     TComPort& m_comPort;
     TComSetupChoices m_choices;

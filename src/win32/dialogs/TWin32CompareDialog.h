@@ -1,35 +1,31 @@
 #pragma once
-// The comparison of the window's header with another one: a summary line (with where the
-// other side came from), the sixteen words side by side with their fields, the differing rows
-// marked, and "Übernehmen" (only when something differs) beside "Schließen", the default.
+// The comparison of the window's header with another one, as the layer describes it
+// (presenter/Comparison.h): the summary line, the sixteen words side by side with their
+// fields, the differing rows marked, "Übernehmen" beside "Schließen", the default.
 
 #include "TWin32ModalDialog.h"
 
-#include "HeaderDifferences.h"
-#include "uSettingsHeader.h"
+#include "presenter/Comparison.h"
 
 #include <commctrl.h>
 
-#include <string>
-#include <vector>
-
-class TWin32CompareDialog : public TWin32ModalDialog {
+class TWin32CompareDialog : public TWin32ModalDialog, private TComparisonView {
 public:
     enum TControlId : int { IdSummary = 101, IdWords };
 
-    TWin32CompareDialog(std::string in_title, std::string in_otherName, const TSettingsHeader& in_window,
-                        const TSettingsHeader& in_other, std::string in_otherSource);
+    // ref_model must outlive the dialog.
+    explicit TWin32CompareDialog(const TComparison& ref_model) : m_model(ref_model) {}
     ~TWin32CompareDialog() override;
 
 private:
     std::wstring Title() const override;
     SIZE DesignClientSize() const override { return {630, 400}; }
     void CreateControls() override;
+    bool Confirm() override;
     bool Notify(const NMHDR& in_header, LRESULT& out_result) override;
+    void Close(bool in_taken) override;
 
-    std::string m_title, m_otherName, m_otherSource;
-    TSettingsHeader m_window, m_other;
-    std::vector<TWordDifference> m_differing;
+    const TComparison& m_model;
     HFONT m_boldFont = nullptr;
     HIMAGELIST m_marks = nullptr;
 };

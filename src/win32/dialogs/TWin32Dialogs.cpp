@@ -45,7 +45,8 @@ bool TWin32Dialogs::ShowComparison(const std::string& in_title, const std::strin
                                    const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                    const std::string& in_otherSource)
 {
-    TWin32CompareDialog dialog(in_title, in_otherName, in_window, in_other, in_otherSource);
+    const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TWin32CompareDialog dialog(comparison);
     return dialog.ShowModal(m_owner) == IDOK;
 }
 

@@ -2,11 +2,9 @@
 
 #include "Utf16.h"
 
-#include "presenter/Texts.h"
-
 #include <commctrl.h>
 
-std::wstring TWin32EarlierStatesDialog::Title() const { return Utf16FromUtf8(Text(TText::EarlierStatesTitle)); }
+std::wstring TWin32EarlierStatesDialog::Title() const { return Utf16FromUtf8(TEarlierStates::Title()); }
 
 void TWin32EarlierStatesDialog::CreateControls()
 {
@@ -14,23 +12,12 @@ void TWin32EarlierStatesDialog::CreateControls()
     HWND entries = Child(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                          {8, 30, 624, 288}, IdEntries, WS_EX_CLIENTEDGE);
     ::SendMessageW(entries, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    const std::pair<TText, int> columns[] = {{TText::EarlierStatesColumnTime, 130},
-                                             {TText::EarlierStatesColumnPort, 110},
-                                             {TText::EarlierStatesColumnKind, 130},
-                                             {TText::EarlierStatesColumnDifferences, 250}};
-    for (int index = 0; index < 4; ++index) {
-        const std::wstring title = Utf16FromUtf8(Text(columns[index].first));
-        LVCOLUMNW column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = Scaled(columns[index].second);
-        column.pszText = const_cast<wchar_t*>(title.c_str());
-        ::SendMessageW(entries, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-    }
-    Child(L"BUTTON", Utf16FromUtf8(Text(TText::EarlierStatesCompare)), BS_PUSHBUTTON | WS_TABSTOP, {346, 326, 90, 25},
+    AddListColumns(entries, TEarlierStates::Columns());
+    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::CompareText()), BS_PUSHBUTTON | WS_TABSTOP, {346, 326, 90, 25},
           IdCompare);
-    // "Übernehmen" is OK; Enter closes.
-    Child(L"BUTTON", Utf16FromUtf8(Text(TText::CompareTake)), BS_PUSHBUTTON | WS_TABSTOP, {444, 326, 90, 25}, IDOK);
-    Child(L"BUTTON", Utf16FromUtf8(Text(TText::CompareClose)), BS_DEFPUSHBUTTON | WS_TABSTOP, {542, 326, 90, 25},
+    // "Übernehmen" is OK; "Schließen", the default, Cancel.
+    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::TakeText()), BS_PUSHBUTTON | WS_TABSTOP, {444, 326, 90, 25}, IDOK);
+    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::CloseText()), BS_DEFPUSHBUTTON | WS_TABSTOP, {542, 326, 90, 25},
           IDCANCEL);
     ::SendMessageW(Handle(), DM_SETDEFID, IDCANCEL, 0);
     m_states.SetView(this);
@@ -74,21 +61,9 @@ void TWin32EarlierStatesDialog::ShowRows(const std::vector<TEarlierStateRow>& in
     m_showing = true;
     HWND entries = ::GetDlgItem(Handle(), IdEntries);
     ::SendMessageW(entries, LVM_DELETEALLITEMS, 0, 0);
-    int index = 0;
     for (const TEarlierStateRow& row : in_rows) {
-        const std::wstring texts[4] = {Utf16FromUtf8(row.Time), Utf16FromUtf8(row.Port), Utf16FromUtf8(row.Kind),
-                                       Utf16FromUtf8(row.Differences)};
-        LVITEMW item{};
-        item.mask = LVIF_TEXT;
-        item.iItem = index++;
-        item.pszText = const_cast<wchar_t*>(texts[0].c_str());
-        const int at = static_cast<int>(::SendMessageW(entries, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-        for (int column = 1; column < 4; ++column) {
-            LVITEMW cell{};
-            cell.iSubItem = column;
-            cell.pszText = const_cast<wchar_t*>(texts[column].c_str());
-            ::SendMessageW(entries, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&cell));
-        }
+        const std::string texts[TEarlierStates::ColumnCount] = {row.Time, row.Port, row.Kind, row.Differences};
+        AddListRow(entries, texts, TEarlierStates::ColumnCount);
     }
     m_showing = false;
 }

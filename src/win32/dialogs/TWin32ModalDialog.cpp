@@ -1,5 +1,6 @@
 #include "TWin32ModalDialog.h"
 
+#include "Utf16.h"
 #include "controls/TWin32Control.h"
 
 #include <vector>
@@ -52,6 +53,39 @@ HWND TWin32ModalDialog::Child(const wchar_t* in_class, const std::wstring& in_te
                                    nullptr);
     ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     return child;
+}
+
+void TWin32ModalDialog::AddListColumns(HWND in_list, const std::vector<TDialogColumn>& in_columns) const
+{
+    int index = 0;
+    for (const TDialogColumn& shown : in_columns) {
+        const std::wstring title = Utf16FromUtf8(shown.Title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH;
+        column.cx = Scaled(shown.Width);
+        column.pszText = const_cast<wchar_t*>(title.c_str());
+        ::SendMessageW(in_list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&column));
+    }
+}
+
+void TWin32ModalDialog::AddListRow(HWND in_list, const std::string* in_texts, int in_count, int in_image,
+                                   LPARAM in_data)
+{
+    std::wstring text = Utf16FromUtf8(in_texts[0]);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = static_cast<int>(::SendMessageW(in_list, LVM_GETITEMCOUNT, 0, 0));
+    item.iImage = in_image;
+    item.lParam = in_data;
+    item.pszText = const_cast<wchar_t*>(text.c_str());
+    const int at = static_cast<int>(::SendMessageW(in_list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    for (int column = 1; column < in_count; ++column) {
+        text = Utf16FromUtf8(in_texts[column]);
+        LVITEMW cell{};
+        cell.iSubItem = column;
+        cell.pszText = const_cast<wchar_t*>(text.c_str());
+        ::SendMessageW(in_list, LVM_SETITEMTEXTW, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&cell));
+    }
 }
 
 INT_PTR CALLBACK TWin32ModalDialog::DialogProc(HWND in_dialog, UINT in_message, WPARAM in_w, LPARAM in_l)

@@ -6,8 +6,12 @@
 #include "Win32.h"
 
 #include "presenter/DesignLayout.h"
+#include "presenter/DialogParts.h"
+
+#include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 class TWin32ModalDialog {
 public:
@@ -36,6 +40,11 @@ protected:
     HWND Child(const wchar_t* in_class, const std::wstring& in_text, DWORD in_style, const TDesignRect& in_place,
                int in_id = 0, DWORD in_exStyle = 0);
     int Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+    // A report list view's columns as a model describes them.
+    void AddListColumns(HWND in_list, const std::vector<TDialogColumn>& in_columns) const;
+    // A row of texts at the list's end, with its image (I_IMAGENONE: none) and item data.
+    static void AddListRow(HWND in_list, const std::string* in_texts, int in_count, int in_image = I_IMAGENONE,
+                           LPARAM in_data = 0);
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);

@@ -1,6 +1,7 @@
 #pragma once
-// The free text of a commissioning sheet: device, place, name and a remark, offered with
-// what was entered for the last sheet.
+// The free text of a commissioning sheet, its fields as the layer describes them
+// (SheetNoteFields: device, place, name and a remark), offered with what was entered for the
+// last sheet.
 
 #include "TWin32ModalDialog.h"
 
@@ -8,6 +9,7 @@
 
 class TWin32SheetDialog : public TWin32ModalDialog {
 public:
+    // The edits in the order of SheetNoteFields.
     enum TControlId : int { IdDevice = 101, IdPlace, IdName, IdRemark };
 
     explicit TWin32SheetDialog(const TSheetNotes& in_notes) : m_notes(in_notes) {}
@@ -16,7 +18,7 @@ public:
 
 private:
     std::wstring Title() const override;
-    SIZE DesignClientSize() const override { return {400, 204}; }
+    SIZE DesignClientSize() const override { return {440, 204}; }
     void CreateControls() override;
     bool Confirm() override;
 

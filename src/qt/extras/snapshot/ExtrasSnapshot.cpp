@@ -82,9 +82,9 @@ int main(int argc, char* argv[])
 
     // The comparison of the edited window with the file it was loaded from, named above the table.
     {
-        TCompareDialog dialog(QStringLiteral("Vergleich mit Datei"), QStringLiteral("Datei"), header,
-                              ExampleHeader(), &frmMain);
-        dialog.ShowOtherSource(QStringLiteral("Datei ") + QDir::toNativeSeparators(headerFile));
+        const TComparison comparison("Vergleich mit Datei", "Datei", header, ExampleHeader(),
+                                     "Datei " + QDir::toNativeSeparators(headerFile).toStdString());
+        TCompareDialog dialog(comparison, &frmMain);
         dialog.show();
         Wait(300);
         saved = dialog.grab().save(out.filePath(QStringLiteral("compare.png")), "PNG") && saved;

@@ -1,0 +1,64 @@
+#pragma once
+// The comparison dialog described once, for every front end: the window's header beside
+// another one (the device's, a file's, an earlier state's). A front end shows the title, the
+// summary line above the table, the columns and rows as given, paints a differing row's cells
+// bold in the marked colours with a change mark before its word, and reports the buttons.
+// "Schließen" is the default button (Enter closes: taking the other values needs a deliberate
+// choice), "Übernehmen" is enabled only when something differs, and a double-click on a row
+// does nothing, for the same reason.
+
+#include "DialogParts.h"
+#include "uSettingsHeader.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Differing rows: bold, dark red on a light amber. In grey-scale the text still reads as dark
+// on a visibly tinted row, and the bold face and the mark carry it alone.
+inline constexpr TRgb ComparisonMarkedText{150, 0, 0};
+inline constexpr TRgb ComparisonMarkedBackground{255, 221, 160};
+
+// One word: its key ("Word 2"), its field's label, the window's and the other side's value.
+struct TComparisonRow {
+    std::array<std::string, 4> Texts;
+    bool Differs;
+};
+
+// How the dialog closes.
+class TComparisonView {
+public:
+    virtual ~TComparisonView() = default;
+    // in_taken: the user took the other header ("Übernehmen").
+    virtual void Close(bool in_taken) = 0;
+};
+
+class TComparison {
+public:
+    enum TColumn { ColumnWord, ColumnField, ColumnWindow, ColumnOther, ColumnCount };
+
+    // in_title: "Vergleich mit dem Gerät", ...; in_otherName titles the other side's column
+    // ("Gerät", "Datei"); a non-empty in_otherSource says where the other side came from and
+    // leads the summary line ("Datei /home/me/unit17.hdr: 3 Wörter unterscheiden sich.").
+    TComparison(std::string in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
+                const TSettingsHeader& in_other, const std::string& in_otherSource = {});
+
+    const std::string& Title() const { return m_title; }
+    const std::string& Summary() const { return m_summary; }
+    const std::vector<TDialogColumn>& Columns() const { return m_columns; }
+    const std::vector<TComparisonRow>& Rows() const { return m_rows; }
+    const std::string& TakeText() const;
+    const std::string& CloseText() const;
+    bool TakeEnabled() const { return m_takeEnabled; }
+
+    // The buttons, reported by the front end; the dialog closes through in_view.
+    void TakeClick(TComparisonView& in_view) const;
+    void CloseClick(TComparisonView& in_view) const;
+
+private:
+    std::string m_title;
+    std::string m_summary;
+    std::vector<TDialogColumn> m_columns;
+    std::vector<TComparisonRow> m_rows;
+    bool m_takeEnabled = false;
+};

@@ -1,0 +1,206 @@
+// The dialogs as the layer describes them for both front ends: the comparison, the port
+// settings and the sheet's notes (the earlier states: EarlierStatesTest.cpp).
+
+#include "TComPort.h"
+#include "presenter/ComSetupChoices.h"
+#include "presenter/Comparison.h"
+#include "presenter/SheetContent.h"
+#include "presenter/Texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TSettingsHeader HeaderOf(std::initializer_list<std::pair<int32_t, uint16_t>> in_words)
+{
+    TSettingsHeader header;
+    for (const auto& [index, word] : in_words) header.setHeaderWord(index, word);
+    return header;
+}
+
+class TClosing : public TComparisonView {
+public:
+    void Close(bool in_taken) override { closes.push_back(in_taken); }
+    std::vector<bool> closes;
+};
+
+class DialogModelsTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        SetLanguage(TLanguage::German);
+        SetComPortInfoLister(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(DialogModelsTest, TheComparisonDescribesRowsColumnsSummaryAndButtonsInTheWindowsLanguage)
+{
+    const TSettingsHeader window = HeaderOf({{1, 2}, {2, 1500}, {6, 9999}, {7, 1}, {9, 100}, {14, 0xFF}});
+    const TSettingsHeader other = HeaderOf({{1, 3}, {2, 1500}, {6, 3999}, {7, 1}, {9, 120}, {14, 7}});
+    struct TRowCase {
+        int word;
+        const char* field;
+        const char* windowText;
+        const char* otherText;
+        bool differs;
+    };
+    struct TLanguageCase {
+        TLanguage language;
+        const char* summary;
+        const char* fieldColumn;
+        const char* take;
+        std::vector<TRowCase> rows;
+    };
+    const TLanguageCase cases[] = {
+        {TLanguage::German, "Datei C:\\ref.hdr: 4 Wörter unterscheiden sich.", "Feld", "Übernehmen",
+         {{1, "Eingang", "0x0002 (2)  + - 10 mA", "0x0003 (3)  4.. 20 mA", true},
+          {2, "IMax [mA]", "0x05DC (1500)  1500 mA", "0x05DC (1500)  1500 mA", false},
+          {6, "Dither Frequency [Hz]", "0x270F (9999)  400 Hz", "0x0F9F (3999)  1000 Hz", true},
+          {7, "LVDT", "0x0001 (1)  on", "0x0001 (1)  on", false},
+          {9, "P-Anteil", "0x0064 (100)  100", "0x0078 (120)  120", true},
+          {14, "", "0x00FF (255)", "0x0007 (7)", true},
+          {16, "", "0x0000 (0)", "0x0000 (0)", false}}},
+        {TLanguage::English, "Datei C:\\ref.hdr: 4 words differ.", "Field", "Apply",
+         {{1, "Input", "0x0002 (2)  + - 10 mA", "0x0003 (3)  4.. 20 mA", true},
+          {9, "P term", "0x0064 (100)  100", "0x0078 (120)  120", true},
+          {11, "D term", "0x0000 (0)  0", "0x0000 (0)  0", false}}},
+    };
+    for (const TLanguageCase& languageCase : cases) {
+        SCOPED_TRACE(languageCase.summary);
+        SetLanguage(languageCase.language);
+        const TComparison comparison("Vergleich mit Datei", "Datei", window, other, "Datei C:\\ref.hdr");
+        EXPECT_EQ(comparison.Title(), "Vergleich mit Datei");
+        EXPECT_EQ(comparison.Summary(), languageCase.summary);
+        ASSERT_EQ(comparison.Columns().size(), std::size_t{TComparison::ColumnCount});
+        EXPECT_EQ(comparison.Columns()[TComparison::ColumnWord].Title, "Word");
+        EXPECT_EQ(comparison.Columns()[TComparison::ColumnField].Title, languageCase.fieldColumn);
+        EXPECT_EQ(comparison.Columns()[TComparison::ColumnOther].Title, "Datei");
+        EXPECT_EQ(comparison.TakeText(), languageCase.take);
+        ASSERT_EQ(comparison.Rows().size(), 16u);
+        for (const TRowCase& row : languageCase.rows) {
+            SCOPED_TRACE(row.word);
+            const TComparisonRow& shown = comparison.Rows()[static_cast<std::size_t>(row.word - 1)];
+            EXPECT_EQ(shown.Texts[TComparison::ColumnWord], "Word " + std::to_string(row.word));
+            EXPECT_EQ(shown.Texts[TComparison::ColumnField], row.field);
+            EXPECT_EQ(shown.Texts[TComparison::ColumnWindow], row.windowText);
+            EXPECT_EQ(shown.Texts[TComparison::ColumnOther], row.otherText);
+            EXPECT_EQ(shown.Differs, row.differs);
+        }
+    }
+}
+
+TEST_F(DialogModelsTest, TheComparisonTakesOnlyWhenSomethingDiffers)
+{
+    const TSettingsHeader window = HeaderOf({{2, 1500}});
+    const TSettingsHeader other = HeaderOf({{2, 1600}});
+    struct TCase {
+        const char* what;
+        TSettingsHeader other;
+        const char* summary;
+        bool takeEnabled;
+        std::vector<bool> afterTakeThenClose;
+    };
+    const TCase cases[] = {
+        {"one word differs", other, "1 Wort unterscheidet sich.", true, {true, false}},
+        {"all equal: nothing to take, also not by a click let through", window, "Alle Werte gleich.", false, {false}},
+    };
+    for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", window, testCase.other);
+        EXPECT_EQ(comparison.Summary(), testCase.summary) << "no source: the count alone";
+        EXPECT_EQ(comparison.TakeEnabled(), testCase.takeEnabled);
+        TClosing view;
+        comparison.TakeClick(view);
+        comparison.CloseClick(view);
+        EXPECT_EQ(view.closes, testCase.afterTakeThenClose);
+    }
+}
+
+TEST_F(DialogModelsTest, ThePortSettingsListTheSystemsPortsAndTheCurrentSettingsAndOKAppliesThem)
+{
+    SetComPortInfoLister([] {
+        return std::vector<TComPortInfo>{{"COM5", "", {}, {}, {}, {}, {}, {}},
+                                         {"COM3", "USB Serial Port", {}, {}, {}, {}, {}, {}}};
+    });
+    struct TCase {
+        const char* what;
+        std::string current;
+        std::vector<std::string> portEntries;
+        int chosen;
+        std::string afterOK; // OK without a change keeps the port
+    };
+    const TCase cases[] = {
+        {"listed", "COM5", {"COM3 \xE2\x80\x94 USB Serial Port", "COM5"}, 1, "COM5"},
+        {"not listed: kept last", "COM10", {"COM3 \xE2\x80\x94 USB Serial Port", "COM5", "COM10"}, 2, "COM10"},
+        {"none", "", {"COM3 \xE2\x80\x94 USB Serial Port", "COM5"}, -1, ""},
+    };
+    for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        TComPort port("theComPort");
+        port.SetPort(testCase.current);
+        port.SetBaudRate(br38400);
+        port.Parity.Bits = prMark;
+        TComSetupChoices choices = ComSetupChoicesOf(port);
+        EXPECT_EQ(choices.Lists[TComSetupChoices::RowPort].Entries, testCase.portEntries);
+        EXPECT_EQ(choices.Lists[TComSetupChoices::RowPort].Chosen, testCase.chosen);
+        EXPECT_EQ(choices.Lists[TComSetupChoices::RowBaudRate].Entries[choices.Lists[TComSetupChoices::RowBaudRate].Chosen],
+                  "38400");
+        EXPECT_EQ(choices.Lists[TComSetupChoices::RowParity].Entries[choices.Lists[TComSetupChoices::RowParity].Chosen],
+                  "Mark");
+        ApplyComSetupChoices(choices, port);
+        EXPECT_EQ(port.Port(), testCase.afterOK);
+        EXPECT_EQ(port.BaudRate(), br38400);
+
+        choices.Lists[TComSetupChoices::RowPort].Chosen = 0;
+        choices.Lists[TComSetupChoices::RowStopBits].Chosen = 2;
+        choices.Lists[TComSetupChoices::RowFlowControl].Chosen = 1; // Software
+        ApplyComSetupChoices(choices, port);
+        EXPECT_EQ(port.Port(), "COM3") << "the bare name, not the entry's text";
+        EXPECT_EQ(port.StopBits(), sbTwoStopBits);
+        EXPECT_TRUE(port.FlowControl.XonXoffIn);
+    }
+}
+
+TEST_F(DialogModelsTest, ThePortSettingsTextsComeFromTheTableAndKeepTheirWordsInBothLanguages)
+{
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        SetLanguage(language);
+        const TComSetupTexts texts = ComSetupTexts();
+        EXPECT_EQ(texts.Title, "Setup");
+        EXPECT_EQ(texts.Group, " Settings ");
+        EXPECT_EQ(texts.OK, "OK");
+        EXPECT_EQ(texts.Cancel, "Cancel");
+        const TComSetupChoices choices = ComSetupChoicesOf(TComPort("theComPort"));
+        std::vector<std::string> labels;
+        for (const TComSetupChoices::TList& list : choices.Lists) labels.push_back(list.Label);
+        EXPECT_EQ(labels, (std::vector<std::string>{"Port", "Baud rate", "Data bits", "Stop bits", "Parity",
+                                                    "Flow control"}));
+    }
+    // Six rows 24 pixels apart inside the group box, which ends above the buttons.
+    EXPECT_EQ(ComSetupListPlace(0), (TDesignRect{80, 20, 129, 21}));
+    EXPECT_EQ(ComSetupListPlace(5), (TDesignRect{80, 140, 129, 21}));
+    EXPECT_EQ(ComSetupLabelPlace(5).Top, 143);
+    EXPECT_LE(ComSetupGroup.Top + ComSetupListPlace(5).Top + ComSetupListPlace(5).Height,
+              ComSetupGroup.Top + ComSetupGroup.Height);
+    EXPECT_LT(ComSetupGroup.Top + ComSetupGroup.Height, ComSetupOK.Top);
+}
+
+TEST_F(DialogModelsTest, TheSheetNotesFieldsEditEachNoteOnceWithTheirLengths)
+{
+    TSheetNotes notes;
+    std::vector<std::string> labels;
+    std::vector<int> lengths;
+    for (const TSheetNoteField& field : SheetNoteFields()) {
+        notes.*field.Note += "x";
+        labels.push_back(Text(field.Label, TLanguage::English));
+        lengths.push_back(field.MaxLength);
+    }
+    EXPECT_EQ(notes.Device + notes.Place + notes.Name + notes.Remark, "xxxx") << "each note once";
+    EXPECT_EQ(labels, (std::vector<std::string>{"&Device / serial number:", "&Place:", "&Name:", "&Remark:"}));
+    EXPECT_EQ(lengths, (std::vector<int>{80, 80, 80, 300}));
+}
