@@ -434,7 +434,7 @@ TEST(SheetDialog, OffersTheLastNotesAndTakesWhatWasEnteredOnlyOnOK)
 
 namespace {
 
-TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceAndButtons)
+TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceDoubleClicksAndButtons)
 {
     TTemporaryFolder folder;
     TDeviceHistory history{folder.Path()};
@@ -456,6 +456,7 @@ TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceAndButtons)
                            }});
     TWin32Dialogs dialogs;
     std::string title, firstPort, chosenAtStart;
+    std::vector<std::string> comparedByDoubleClick;
     bool takeEnabled = false;
     WithAnswers({[&](HWND dialog) {
                      using D = TWin32EarlierStatesDialog;
@@ -464,6 +465,14 @@ TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceAndButtons)
                      firstPort = Cell(entries, 0, 1);
                      chosenAtStart = std::to_string(::SendMessageW(entries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
                                                                    LVNI_SELECTED));
+                     // A double-click on the newest entry's row compares it; one below the rows
+                     // does nothing.
+                     RECT row{};
+                     row.left = LVIR_BOUNDS;
+                     ::SendMessageW(entries, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+                     ::SendMessageW(entries, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 3));
+                     comparedByDoubleClick = compared;
+                     ::SendMessageW(entries, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(row.left + 20, row.top + 200));
                      // The user chooses the older entry, compares it, then takes it.
                      LVITEMW state{};
                      state.stateMask = LVIS_SELECTED;
@@ -479,7 +488,8 @@ TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceAndButtons)
     EXPECT_EQ(chosenAtStart, "0");
     EXPECT_EQ(states.Chosen(), 1);
     EXPECT_TRUE(takeEnabled);
-    EXPECT_EQ(compared.size(), 1u);
+    EXPECT_EQ(comparedByDoubleClick, std::vector<std::string>{"Vergleich mit früherem Stand"});
+    EXPECT_EQ(compared.size(), 2u) << "the double-click's and the button's";
     EXPECT_EQ(taken, (std::vector<std::string>{"1200"}));
 }
 

@@ -39,9 +39,16 @@ bool TWin32EarlierStatesDialog::Command(WORD in_id, WORD in_code, HWND)
 
 bool TWin32EarlierStatesDialog::Notify(const NMHDR& in_header, LRESULT& out_result)
 {
-    if (in_header.idFrom != IdEntries || in_header.code != LVN_ITEMCHANGED) return false;
-    const auto& change = reinterpret_cast<const NMLISTVIEW&>(in_header);
+    if (in_header.idFrom != IdEntries) return false;
     out_result = 0;
+    if (in_header.code == NM_DBLCLK) {
+        // A double-click on a row compares it; one beside the rows does nothing.
+        const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(in_header);
+        if (click.iItem >= 0) m_states.DoubleClick(click.iItem);
+        return true;
+    }
+    if (in_header.code != LVN_ITEMCHANGED) return false;
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(in_header);
     if (m_showing || !(change.uChanged & LVIF_STATE)) return true;
     const bool nowChosen = (change.uNewState & LVIS_SELECTED) != 0, wasChosen = (change.uOldState & LVIS_SELECTED) != 0;
     if (nowChosen && !wasChosen) m_states.Choose(change.iItem);

@@ -1,6 +1,7 @@
 #pragma once
 // "Frühere Stände": the layer's list of the device history's entries (EarlierStates.h) with
-// "Vergleichen", "Übernehmen" and "Schließen"; the user's choice and buttons go to the layer.
+// "Vergleichen", "Übernehmen" and "Schließen"; the user's choice, double-clicks and buttons go
+// to the layer.
 
 #include "TWin32ModalDialog.h"
 
