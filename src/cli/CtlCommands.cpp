@@ -88,8 +88,9 @@ void KeepHeldBeforeWrite(TDeviceLink& ref_link, TCtlHistory& ref_history, const 
     const std::string outside = in_force ? std::string() : OutsideLimitsText(held, in_limits);
     if (!outside.empty())
         throw ECtlFailure(ExitPortOrDevice, "port " + ref_link.PortName() + ": the device's answer holds " + outside +
-                                                "; a late answer to an earlier request? Nothing was sent (--force takes "
-                                                "the answer as it is)");
+                                                "; a late answer to an earlier request, or a unit that holds them (a "
+                                                "blank one)? Nothing was sent; --force keeps the answer as it is, "
+                                                "--no-history writes without keeping it");
     ref_history.KeepBeforeWrite(ref_link.PortName(), held);
 }
 

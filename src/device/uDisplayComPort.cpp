@@ -70,9 +70,10 @@ private:
 // bytes kept coming for longer than in_limitMs (a device that does not stop talking).
 int32_t QuietLine(TComPort& ref_port, TExchangeTimeouts& ref_lent, int32_t in_limitMs)
 {
-    // Each read ends with the first bytes that come, or after the quiet time without any.
-    ref_port.Timeouts.SetReadInterval(0xFFFFFFFFu);
-    ref_port.Timeouts.SetReadTotalMultiplier(-1);
+    // Each read lasts the quiet time; one that brings nothing ends the wait. (Not the mode that
+    // ends a read with the first bytes: Wine's serial port waits without limit in it.)
+    ref_port.Timeouts.SetReadInterval(0);
+    ref_port.Timeouts.SetReadTotalMultiplier(0);
     ref_port.Timeouts.SetReadTotalConstant(TDisplayComPort::QuietTimeMs(ref_port));
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(in_limitMs);
     std::string discarded;

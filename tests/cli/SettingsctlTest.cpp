@@ -1407,3 +1407,29 @@ TEST_F(Settingsctl, AWriteKilledAsItIsSentHasKeptWhatTheDeviceHeld)
     EXPECT_EQ(history.back()["kind"], "read");
     EXPECT_EQ(history.back()["words"].get<std::vector<uint16_t>>(), WordsOf(Reference));
 }
+
+// A unit whose words lie outside the limits (a blank one) cannot be told from a shifted
+// answer: a file is written to it only when the user says how, and never without a word.
+TEST_F(Settingsctl, AUnitHoldingWordsOutsideTheLimitsTakesAFileOnlyWhenTheUserSaysSo)
+{
+    const std::string port = AddDevice({}, devsim::TWords{});
+    const std::string file = HeaderFile("new.hdr", Reference);
+    const TRun refused = RunSettingsctl({"write", file, "--port", port});
+    EXPECT_EQ(refused.Code, 3) << refused;
+    EXPECT_NE(refused.Err.find("the device's answer holds fields outside the built-in limits: input_mode=0 (1..3)"),
+              std::string::npos)
+        << refused;
+    EXPECT_NE(refused.Err.find("Nothing was sent; --force keeps the answer as it is, --no-history writes without keeping it"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(Simulator().Received().find('S'), std::string::npos);
+    EXPECT_EQ(HistoryList().size(), 0u);
+
+    const TRun forced = RunSettingsctl({"write", file, "--force", "--port", port});
+    EXPECT_EQ(forced.Code, 0) << forced;
+    EXPECT_EQ(Kinds(HistoryList()), (std::vector<std::string>{"written", "read"}));
+    Simulator().SetWords({});
+    const TRun noHistory = RunSettingsctl({"write", file, "--no-history", "--port", port});
+    EXPECT_EQ(noHistory.Code, 0) << noHistory;
+    EXPECT_EQ(Simulator().Words(), Reference);
+}
