@@ -64,7 +64,7 @@ private:
     int32_t m_readMultiplier, m_readConstant, m_writeMultiplier, m_writeConstant;
 };
 
-// Waits until no byte has come for in_quietMs, discarding what came: the rest of an answer
+// Waits until no byte has come for the port's quiet time, discarding what came: the rest of an answer
 // that an earlier request gave up on (in this program or one before) would otherwise be
 // taken for the start of the next answer. 0 when the line became quiet, NeverQuiet when
 // bytes kept coming for longer than in_limitMs (a device that does not stop talking).
