@@ -29,21 +29,6 @@
 
 namespace {
 
-// A file or port name need not be UTF-8; its other bytes become U+FFFD rather than end the program.
-void PrintJson(const nlohmann::ordered_json& in_document)
-{
-    std::cout << in_document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-}
-
-// What makes an answer suspect: fields outside the limits. The rest of an earlier answer
-// shifts the words, and a shifted header's fields rarely all lie within their ranges. Empty
-// when all do.
-std::string OutsideLimitsText(const TSettingsHeader& in_header, const TLimitsSource& in_limits)
-{
-    const std::vector<std::string> outside = FieldsOutsideLimits(in_header, in_limits);
-    return outside.empty() ? std::string() : "fields outside the " + in_limits.Description + ": " + JoinedNames(outside);
-}
-
 // A read that only shows what the device holds. An answer with fields outside the limits is
 // shown with a warning and kept out of the history, where "@N" could restore it.
 TSettingsHeader ReadShown(TDeviceLink& ref_link, TCtlHistory& ref_history, const TLimitsSource& in_limits)
@@ -121,6 +106,17 @@ std::string JoinedNames(const std::vector<std::string>& in_names)
     std::string text;
     for (const std::string& name : in_names) text += (text.empty() ? "" : ", ") + name;
     return text;
+}
+
+void PrintJson(const nlohmann::ordered_json& in_document)
+{
+    std::cout << in_document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+}
+
+std::string OutsideLimitsText(const TSettingsHeader& in_header, const TLimitsSource& in_limits)
+{
+    const std::vector<std::string> outside = FieldsOutsideLimits(in_header, in_limits);
+    return outside.empty() ? std::string() : "fields outside the " + in_limits.Description + ": " + JoinedNames(outside);
 }
 
 int RunPorts(bool in_json)

@@ -4,6 +4,9 @@
 
 #include "CtlHistory.h"
 #include "DeviceLink.h"
+#include "FieldChanges.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -30,6 +33,14 @@ struct TWriteOptions {
 
 // "a, b, c"
 std::string JoinedNames(const std::vector<std::string>& in_names);
+
+// A file or port name need not be UTF-8; its other bytes become U+FFFD rather than end the program.
+void PrintJson(const nlohmann::ordered_json& in_document);
+
+// What makes an answer suspect: fields outside the limits. The rest of an earlier answer
+// shifts the words, and a shifted header's fields rarely all lie within their ranges. Empty
+// when all do.
+std::string OutsideLimitsText(const TSettingsHeader& in_header, const TLimitsSource& in_limits);
 
 // Each returns the command's exit code (TExitCode) or raises ECtlFailure, EComPort or
 // std::filesystem::filesystem_error.

@@ -8,6 +8,7 @@
 #include "CtlFailure.h"
 #include "FieldChanges.h"
 #include "FileAccess.h"
+#include "StationCommand.h"
 
 #include "TComPort.h"
 
@@ -204,11 +205,15 @@ int main(int argc, char** argv)
                    "commands that take a header file (@1 the newest); with --port only that port's entries");
     addJson(history);
 
+    TStationCommandOptions stationOptions;
+    CLI::App* station = AddStationCommand(app, stationOptions);
+    addFieldsHelp(station);
+
     std::string helpTopic;
     CLI::App* help = app.add_subcommand("help", "this help, or a command's (help COMMAND)");
     help->add_option("command", helpTopic, "the command to explain");
 
-    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff, history}) addGlobalOptions(command);
+    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff, history, station}) addGlobalOptions(command);
     // Set after the commands, which would copy it: the table shows once, in this help.
     app.footer(ExitCodesText);
 
@@ -250,6 +255,7 @@ int main(int argc, char** argv)
             if (show->parsed()) return RunShow(deviceHistory, showFile, pad, json);
             if (diff->parsed()) return RunDiff(options, trace, deviceHistory, diffA, diffB, pad, json);
             if (history->parsed()) return RunHistory(deviceHistory, options.Port.Port, json);
+            if (station->parsed()) return RunStationCommand(options.Port, options.LimitsFile, trace, deviceHistory, stationOptions);
             return RunStore(options, trace, deviceHistory, json);
         } catch (const ECtlFailure& failure) {
             std::cerr << "settingsctl: " << failure.what() << '\n';

@@ -753,7 +753,7 @@ TEST_F(Settingsctl, AnUnknownCommandIsNamedWithTheCommandsThereAre)
         const TRun run = RunSettingsctl(arguments);
         EXPECT_EQ(run.Code, 2) << run;
         EXPECT_NE(run.Err.find("settingsctl: unknown command \"raed\"; the commands are: ports, read, write, store, "
-                               "find, show, diff, history, help\n"),
+                               "find, show, diff, history, station, help\n"),
                   std::string::npos)
             << run;
     }
@@ -840,7 +840,7 @@ TEST_F(Settingsctl, TheManualPageListsEveryCommandAndOption)
         for (std::size_t at = in_text.find('-'); at != std::string::npos; at = in_text.find('-', at + 2)) in_text.insert(at, "\\");
         return in_text;
     };
-    for (const char* command : {"", "ports", "read", "write", "store", "find", "show", "diff", "history"}) {
+    for (const char* command : {"", "ports", "read", "write", "store", "find", "show", "diff", "history", "station"}) {
         if (*command) {
             EXPECT_NE(manual.find("\n.B " + std::string(command)), std::string::npos) << command;
         }
@@ -1432,4 +1432,159 @@ TEST_F(Settingsctl, AUnitHoldingWordsOutsideTheLimitsTakesAFileOnlyWhenTheUserSa
     const TRun noHistory = RunSettingsctl({"write", file, "--no-history", "--port", port});
     EXPECT_EQ(noHistory.Code, 0) << noHistory;
     EXPECT_EQ(Simulator().Words(), Reference);
+}
+
+// ---- station: many units at once ----
+
+namespace {
+
+// The records of the only run in a report folder, and the run's name.
+std::vector<json> RunRecords(const std::filesystem::path& in_folder, std::string* out_run = nullptr)
+{
+    std::vector<std::filesystem::path> runs;
+    for (const auto& entry : std::filesystem::directory_iterator(in_folder))
+        if (entry.path().extension() == ".jsonl") runs.push_back(entry.path());
+    if (runs.size() != 1) throw std::runtime_error(std::to_string(runs.size()) + " runs in " + in_folder.string());
+    if (out_run) *out_run = runs.front().string();
+    std::vector<json> records;
+    std::istringstream lines(ReadTextFile(runs.front()));
+    for (std::string line; std::getline(lines, line);) records.push_back(json::parse(line));
+    return records;
+}
+
+const json* RecordOf(const std::vector<json>& in_records, const std::string& in_serial)
+{
+    for (const json& record : in_records)
+        if (record["serial"] == in_serial) return &record;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Settingsctl, AStationCommissionsFourUnitsAtOnceEachFaultFailsItsUnitAloneAndEveryUnitIsReported)
+{
+    // Each unit switches itself off a while after its store, as the operator asked to.
+    devsim::TBehaviour cycled;
+    cycled.CycleAfterStoreMs = 1500;
+    devsim::TBehaviour ignoring = cycled, silent = cycled, forgetting = cycled;
+    ignoring.IgnoreWrites = true;
+    silent.Silent = true;
+    forgetting.StoreDoesNotStick = true;
+    const devsim::TWords unitOwn = With(Reference, {{3, 17}}); // offset 17: the unit's own
+    const std::vector<std::string> ports = {AddDevice(cycled, unitOwn), AddDevice(ignoring), AddDevice(silent),
+                                            AddDevice(forgetting)};
+    const devsim::TWords recipe = With(Reference, {{2, 2500}, {9, 120}});
+    const std::filesystem::path report = folder.Path() / "report";
+    std::filesystem::create_directory(report);
+
+    std::vector<std::string> arguments = {"station", HeaderFile("recipe.hdr", recipe), "--report", report.string(),
+                                          "--serial-start", "A-0099", "--operator", "anna", "--keep", "offset",
+                                          "--power-cycle-check", "--power-cycle-timeout", "20", "--timeout-ms", "1000", "--among"};
+    arguments.insert(arguments.end(), ports.begin(), ports.end());
+    const TRun run = RunSettingsctl(arguments);
+    ASSERT_EQ(run.Code, 1) << run;
+    EXPECT_NE(run.Out.find("1 of 4 units passed"), std::string::npos) << run;
+    EXPECT_NE(run.Err.find("switch unit A-0099 on " + ports[0] + " off, then on again"), std::string::npos) << run;
+
+    // The unit that passed holds the recipe with its own offset, in its EEPROM too; the
+    // silent one got nothing but the reads.
+    const devsim::TWords expected = With(recipe, {{3, 17}});
+    EXPECT_EQ(Simulator(0).Words(), expected);
+    EXPECT_EQ(Simulator(0).EepromWords(), expected);
+    EXPECT_EQ(Simulator(2).Received().find_first_not_of('I'), std::string::npos);
+    EXPECT_EQ(Simulator(3).EepromWords(), Reference);
+
+    std::string run0;
+    const std::vector<json> records = RunRecords(report, &run0);
+    ASSERT_EQ(records.size(), 4u);
+    // serial, failed step (none), words after
+    const std::vector<std::tuple<std::string, std::string, json>> cases = {
+        {"A-0099", "", WordsOf(expected)},
+        {"A-0100", "read_back", WordsOf(Reference)},
+        {"A-0101", "read", nullptr},
+        {"A-0102", "power_cycle", WordsOf(Reference)}};
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const auto& [serial, step, after] = cases[k];
+        const json* record = RecordOf(records, serial);
+        ASSERT_TRUE(record) << serial;
+        EXPECT_EQ((*record)["port"], ports[k]) << serial;
+        EXPECT_EQ((*record)["operator"], "anna");
+        EXPECT_EQ((*record)["result"], step.empty() ? "pass" : "fail") << serial;
+        EXPECT_EQ((*record)["failed_step"], step.empty() ? json(nullptr) : json(step)) << serial;
+        EXPECT_EQ((*record)["words_after"], after) << serial;
+        EXPECT_EQ((*record)["recipe_sha256"].get<std::string>().size(), 64u);
+        EXPECT_EQ((*record)["words_before"], k == 2 ? json(nullptr) : json(WordsOf(k == 0 ? unitOwn : Reference))) << serial;
+    }
+    EXPECT_NE(RecordOf(records, "A-0102")->at("message").get<std::string>().find("did not stick"), std::string::npos);
+
+    // The same run for CI and for a spreadsheet.
+    const std::string stem = run0.substr(0, run0.size() - std::string(".jsonl").size());
+    const std::string junit = ReadTextFile(stem + ".junit.xml");
+    EXPECT_NE(junit.find("tests=\"4\" failures=\"3\""), std::string::npos) << junit;
+    EXPECT_EQ(Occurrences(junit, "<testcase "), 4u);
+    EXPECT_EQ(Occurrences(junit, "<failure type=\"read_back\""), 1u);
+    const std::string csv = ReadTextFile(stem + ".csv");
+    EXPECT_EQ(Occurrences(csv, "\r\n"), 5u) << csv;
+    EXPECT_NE(csv.find("\"A-0102\",\"" + ports[3] + "\",\"anna\","), std::string::npos) << csv;
+
+    // What each unit held before is in the history, before anything was written to it.
+    const json history = HistoryList();
+    std::size_t reads = 0;
+    for (const json& entry : history) reads += entry["kind"] == "read" && entry["words"] == json(WordsOf(Reference)) ? 1 : 0;
+    EXPECT_EQ(reads, 2u) << history.dump(1);
+
+    // Again only the three that failed, with their serial numbers, into a run of its own; the
+    // unit that ignored the write now takes it.
+    Simulator(1).SetBehaviour(cycled);
+    Simulator(0).ClearReceived();
+    std::filesystem::rename(run0, folder.Path() / "first.jsonl");
+    const TRun retry = RunSettingsctl({"station", "--retry", (folder.Path() / "first.jsonl").string(), "--report", report.string(),
+                                       "--power-cycle-check", "--power-cycle-timeout", "20", "--timeout-ms", "1000", "--json"});
+    ASSERT_EQ(retry.Code, 1) << retry;
+    EXPECT_EQ(Simulator(0).Received(), "");
+    const json document = json::parse(retry.Out);
+    EXPECT_EQ(document["passed"], 1);
+    const std::vector<json> again = RunRecords(report);
+    ASSERT_EQ(again.size(), 3u);
+    EXPECT_EQ(RecordOf(again, "A-0100")->at("result"), "pass");
+    EXPECT_EQ(RecordOf(again, "A-0101")->at("failed_step"), "read");
+    EXPECT_EQ(RecordOf(again, "A-0102")->at("failed_step"), "power_cycle");
+}
+
+TEST_F(Settingsctl, AStationWithABadRecipeOptionOrReportFolderTouchesNoUnit)
+{
+    const std::vector<std::string> ports = {AddDevice(), AddDevice()};
+    const std::string recipe = HeaderFile("recipe.hdr", Reference);
+    const std::filesystem::path report = folder.Path() / "report";
+    std::filesystem::create_directory(report);
+    const std::string two = TextFile("two.txt", "S-1\nS-2\n\n");
+    struct TCase {
+        std::vector<std::string> Arguments; // before --among's ports
+        int Code;
+        std::string Message;
+    };
+    const std::vector<TCase> cases = {
+        {{HeaderFile("wide.hdr", With(Reference, {{2, 60000}})), "--report", report.string()}, 2, "imax_mA=60000"},
+        {{recipe, "--report", (folder.Path() / "nowhere").string()}, 4, "the report folder is not there"},
+        {{recipe, "--report", report.string(), "--keep", "offset,colour"}, 2, "--keep colour: no such field"},
+        {{recipe, "--report", report.string(), "--serials", TextFile("one.txt", "S-1\n")}, 2, "lists 1 serial numbers for 2 ports"},
+        {{recipe, "--report", report.string(), "--serials", TextFile("twice.txt", "S-1\nS-1\n")}, 2, "S-1 is given twice"},
+        {{recipe, "--report", report.string(), "--serials", TextFile("gap.txt", "S-1\n\nS-2\n")}, 2, "line 2 is blank"},
+        {{recipe, "--report", report.string(), "--serials", two, "--serial-start", "A-1"}, 2, "give one"},
+        {{recipe, "--report", report.string(), "--serial-start", "ABC"}, 2, "has no digits"},
+        {{recipe, "--report", report.string(), "--among", ports[0]}, 2, "names port " + ports[0] + " twice"},
+        {{recipe, "--report", report.string(), "--among", MissingPort()}, 3, MissingPort()},
+        {{recipe, "--among"}, 2, "--report FOLDER"},
+    };
+    for (const TCase& c : cases) {
+        std::vector<std::string> arguments = {"station"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        if (arguments.back() != "--among") arguments.push_back("--among");
+        arguments.insert(arguments.end(), ports.begin(), ports.end());
+        const TRun run = RunSettingsctl(arguments);
+        EXPECT_EQ(run.Code, c.Code) << run;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run;
+        EXPECT_EQ(Simulator(0).Received() + Simulator(1).Received(), "") << run;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(report));
 }

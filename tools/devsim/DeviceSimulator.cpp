@@ -214,20 +214,35 @@ void TDeviceSimulator::PowerOff()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_powered = false;
-    m_powerOnAt = {};
+    m_powerOffAt = m_powerOnAt = {};
 }
 
 void TDeviceSimulator::PowerOn()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_powered = true;
+    m_powerOffAt = m_powerOnAt = {};
     m_options.Words = m_eeprom;
 }
 
-bool TDeviceSimulator::Powered() const
+bool TDeviceSimulator::Powered()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_powered || (m_powerOnAt != Clock::time_point{} && Clock::now() >= m_powerOnAt);
+    CycleWhenDueLocked(Clock::now());
+    return m_powered;
+}
+
+void TDeviceSimulator::CycleWhenDueLocked(Clock::time_point in_now)
+{
+    if (m_powerOffAt != Clock::time_point{} && in_now >= m_powerOffAt) {
+        m_powered = false;
+        m_powerOffAt = {};
+    }
+    if (m_powerOnAt != Clock::time_point{} && in_now >= m_powerOnAt) {
+        m_powered = true;
+        m_powerOnAt = {};
+        m_options.Words = m_eeprom;
+    }
 }
 
 int32_t TDeviceSimulator::StoreCount() const
@@ -300,11 +315,7 @@ void TDeviceSimulator::Take(const char* in_bytes, std::size_t in_count)
     {
         // A unit that is off hears nothing; one switched on again starts without a half frame.
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_powered && m_powerOnAt != Clock::time_point{} && arrival >= m_powerOnAt) {
-            m_powered = true;
-            m_powerOnAt = {};
-            m_options.Words = m_eeprom;
-        }
+        CycleWhenDueLocked(arrival);
         if (!m_powered) {
             m_command = 0;
             m_frame.clear();
@@ -400,8 +411,8 @@ void TDeviceSimulator::Store()
         behaviour = m_options.Behaviour;
         if (!behaviour.StoreDoesNotStick) m_eeprom = m_options.Words;
         if (behaviour.CycleAfterStoreMs >= 0) {
-            m_powered = false;
-            m_powerOnAt = Clock::now() + std::chrono::milliseconds(behaviour.CycleAfterStoreMs);
+            m_powerOffAt = Clock::now() + std::chrono::milliseconds(behaviour.CycleAfterStoreMs);
+            m_powerOnAt = m_powerOffAt + std::chrono::milliseconds(behaviour.CycleOffMs);
         }
     }
     if (!m_options.EepromFile.empty() && !behaviour.StoreDoesNotStick) {

@@ -36,9 +36,10 @@ struct TBehaviour {
     int32_t HangUpAfter = -1;
     bool IgnoreWrites = false;  // takes "S" and its 32 bytes but keeps its words
     bool StoreDoesNotStick = false; // takes "W" but its EEPROM keeps the old words
-    // Switched off this long right after each "W" and on again, as an operator who cycles the
-    // unit after the store; -1: never.
+    // Switched off this long after each "W", then on again for CycleOffMs, as an operator who
+    // cycles the unit once the store was checked; -1: never.
     int32_t CycleAfterStoreMs = -1;
+    int32_t CycleOffMs = 1000;
 };
 
 struct TOptions {
@@ -82,7 +83,7 @@ public:
     // EEPROM image's words again.
     void PowerOff();
     void PowerOn();
-    bool Powered() const;
+    bool Powered();
     int32_t StoreCount() const;  // "W" commands taken
     int32_t AnswerCount() const; // answers finished (or cut by a hang-up)
     int32_t HangUpCount() const;
@@ -124,8 +125,11 @@ private:
     mutable std::condition_variable m_changed;
     std::string m_received;
     TWords m_eeprom{};
+    // Under m_mutex: the cycle after a store, when due, before the state is looked at.
+    void CycleWhenDueLocked(std::chrono::steady_clock::time_point in_now);
     bool m_powered = true;
-    std::chrono::steady_clock::time_point m_powerOnAt{}; // a cycle after a store ends then
+    std::chrono::steady_clock::time_point m_powerOffAt{}; // a cycle after a store: off then,
+    std::chrono::steady_clock::time_point m_powerOnAt{};  // and on again then
     int32_t m_storeCount = 0;
     int32_t m_answerCount = 0;
     int32_t m_hangUpCount = 0;

@@ -33,7 +33,8 @@ const char* const Usage =
     "  --baud N             pace the line at N baud (10 bits a byte)\n"
     "  --ignore-writes      take \"S\" and its 32 bytes but keep the words (a write that does not take)\n"
     "  --store-does-not-stick  take \"W\" but keep the old words in the EEPROM\n"
-    "  --cycle-after-store MS  switch off for MS milliseconds after each \"W\", then on again\n"
+    "  --cycle-after-store MS  switch off MS milliseconds after each \"W\", then on again\n"
+    "  --off-for MS         how long that cycle keeps it off (default 1000)\n"
     "  --hang-up-after N    hang up after N bytes of the first answer, then come back on a\n"
     "                       new pseudo-terminal (its path is printed as a new line)\n"
     "Switched off (a line \"off\" on standard input, or SIGUSR1) it hears and answers nothing;\n"
@@ -82,6 +83,8 @@ devsim::TOptions ParseOptions(int argc, char** argv)
             options.Behaviour.StoreDoesNotStick = true;
         } else if (option == "--cycle-after-store") {
             options.Behaviour.CycleAfterStoreMs = NumberArgument(option, takeValue().c_str());
+        } else if (option == "--off-for") {
+            options.Behaviour.CycleOffMs = NumberArgument(option, takeValue().c_str());
         } else if (option == "--hang-up-after") {
             options.Behaviour.HangUpAfter = NumberArgument(option, takeValue().c_str());
         } else {
