@@ -1,10 +1,10 @@
 #include "QtDialogs.h"
 
 #include "ApplicationTitle.h"
-#include "TComSetupDialog.h"
-#include "extras/TCompareDialog.h"
-#include "extras/THistoryDialog.h"
-#include "extras/TSheetDialog.h"
+#include "TQtComSetupDialog.h"
+#include "extras/TQtComparisonDialog.h"
+#include "extras/TQtEarlierStatesDialog.h"
+#include "extras/TQtSheetDialog.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -79,13 +79,13 @@ bool TQtDialogs::ShowComparison(const std::string& in_title, const std::string& 
                                 const std::string& in_otherSource)
 {
     const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
-    TCompareDialog dialog(comparison, m_owner);
+    TQtComparisonDialog dialog(comparison, m_owner);
     return dialog.exec() == QDialog::Accepted;
 }
 
 bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 {
-    TSheetDialog dialog(ref_notes, m_owner);
+    TQtSheetDialog dialog(ref_notes, m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     ref_notes = dialog.Notes();
     return true;
@@ -93,6 +93,6 @@ bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 
 void TQtDialogs::ShowEarlierStates(TEarlierStates& ref_states)
 {
-    THistoryDialog dialog(ref_states, m_owner);
+    TQtEarlierStatesDialog dialog(ref_states, m_owner);
     dialog.exec();
 }

@@ -4,7 +4,7 @@
 
 #include "DeviceSimulator.h"
 #include "TUnreadTerminal.h"
-#include "setup/TComSetupDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -344,18 +344,18 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
 
     struct TDialogCase {
         const char* name;
-        std::function<void(TComSetupDialog&)> user;
+        std::function<void(TQtComSetupDialog&)> user;
         const char* expectedFile;
     };
     const TDialogCase cases[] = {
         {"Cancel: the settings in force are stored, the unlisted COM10 among them",
-         [](TComSetupDialog& dialog) {
+         [](TQtComSetupDialog& dialog) {
              dialog.cbBaudRate->setCurrentText(QStringLiteral("9600"));
              QTest::mouseClick(dialog.btnCancel, Qt::LeftButton);
          },
          "[theComPort]\nPort=COM10\nBaudRate=38400\nStopBits=1\nDataBits=8\nParity=None\nFlowControl=Hardware\n"},
         {"OK without choosing a port keeps the unlisted port instead of an empty name",
-         [](TComSetupDialog& dialog) {
+         [](TQtComSetupDialog& dialog) {
              EXPECT_EQ(dialog.cbPort->currentText().toStdString(), "COM10");
              dialog.cbBaudRate->setCurrentText(QStringLiteral("57600"));
              dialog.cbParity->setCurrentText(QStringLiteral("Even"));
@@ -364,7 +364,7 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
          },
          "[theComPort]\nPort=COM10\nBaudRate=57600\nStopBits=1\nDataBits=8\nParity=Even\nFlowControl=None\n"},
         {"OK with a listed port and a custom baud rate",
-         [](TComSetupDialog& dialog) {
+         [](TQtComSetupDialog& dialog) {
              ASSERT_EQ(dialog.cbPort->itemText(0).toStdString(), "COM1");
              dialog.cbPort->setCurrentText(QStringLiteral("COM3"));
              dialog.cbBaudRate->setCurrentText(QStringLiteral("Custom"));
@@ -377,7 +377,7 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
     };
     for (const TDialogCase& testCase : cases) {
         dialogs.setupDialogAction = [&](TComPort& ref_port) {
-            TComSetupDialog dialog(ref_port, window.get());
+            TQtComSetupDialog dialog(ref_port, window.get());
             dialog.show();
             testCase.user(dialog);
             if (dialog.result() == QDialog::Accepted) dialog.ApplyChoices();

@@ -1,7 +1,7 @@
 // The port settings dialog's look and its lists.
 
 #include "TComPort.h"
-#include "setup/TComSetupDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,7 +43,7 @@ TEST_F(ComSetupDialogTest, ShowsSixListsWithTheCurrentSettingsChosen)
     port.SetStopBits(sbOne5StopBits);
     port.Parity.Bits = prMark;
     port.FlowControl.XonXoffIn = true; // a mix no summary names
-    TComSetupDialog dialog(port);
+    TQtComSetupDialog dialog(port);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup"));
     EXPECT_EQ(dialog.size(), QSize(231, 216));
@@ -94,7 +94,7 @@ TEST_F(ComSetupDialogTest, OkAppliesTheChoicesAndCustomFlowLeavesTheFlowFlags)
     port.FlowControl.ControlRTS = rtsHandshake;
     port.FlowControl.OutCTSFlow = true;
     port.FlowControl.XonXoffIn = true;
-    TComSetupDialog dialog(port);
+    TQtComSetupDialog dialog(port);
     dialog.cbPort->setCurrentText(QStringLiteral("COM3"));
     dialog.cbBaudRate->setCurrentText(QStringLiteral("115200"));
     dialog.cbDataBits->setCurrentText(QStringLiteral("7"));

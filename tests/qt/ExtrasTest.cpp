@@ -8,11 +8,11 @@
 
 #include "DeviceSimulator.h"
 #include "extras/CommissioningSheet.h"
-#include "extras/TCompareDialog.h"
+#include "extras/TQtComparisonDialog.h"
 #include "presenter/HeaderComparison.h"
-#include "extras/TSheetDialog.h"
+#include "extras/TQtSheetDialog.h"
 #include "presenter/HeaderWordTexts.h"
-#include "setup/TComSetupDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -296,7 +296,7 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
     EXPECT_EQ(MarkedRows(), std::vector<int>{3});
 }
 
-TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
+TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
 {
     const TSettingsHeader window = devsim::HeaderOf(DeviceWords);
     devsim::TWords otherWords = DeviceWords;
@@ -306,7 +306,7 @@ TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     const TSettingsHeader other = devsim::HeaderOf(otherWords);
 
     const TComparison comparison("Vergleich mit Datei", "Datei", window, other);
-    TCompareDialog dialog(comparison);
+    TQtComparisonDialog dialog(comparison);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
     EXPECT_EQ(dialog.lbSummary->text(), QStringLiteral("3 Wörter unterscheiden sich."));
     ASSERT_EQ(dialog.tblWords->rowCount(), 16);
@@ -341,7 +341,7 @@ TEST(CompareDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     EXPECT_EQ(dialog.btnClose->text(), QStringLiteral("Schließen"));
 }
 
-TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
+TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
 {
     EXPECT_EQ(ComparisonSummary(0), "Alle Werte gleich.");
     EXPECT_EQ(ComparisonSummary(1), "1 Wort unterscheidet sich.");
@@ -350,7 +350,7 @@ TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
     const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
     {
         const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, header);
-        TCompareDialog equal(comparison);
+        TQtComparisonDialog equal(comparison);
         EXPECT_EQ(equal.lbSummary->text(), QStringLiteral("Alle Werte gleich."));
         EXPECT_FALSE(equal.btnTake->isEnabled());
     }
@@ -358,14 +358,16 @@ TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
     other.setHeaderWord(5, uint16_t{1});
     struct TKeyCase {
         const char* what;
-        std::function<void(TCompareDialog&)> action;
+        std::function<void(TQtComparisonDialog&)> action;
         int result;
     };
     const TKeyCase cases[] = {
-        {"Enter closes", [](TCompareDialog& d) { QTest::keyClick(d.btnClose, Qt::Key_Return); }, QDialog::Rejected},
-        {"Escape closes", [](TCompareDialog& d) { QTest::keyClick(d.tblWords, Qt::Key_Escape); }, QDialog::Rejected},
+        {"Enter closes", [](TQtComparisonDialog& d) { QTest::keyClick(d.btnClose, Qt::Key_Return); },
+         QDialog::Rejected},
+        {"Escape closes", [](TQtComparisonDialog& d) { QTest::keyClick(d.tblWords, Qt::Key_Escape); },
+         QDialog::Rejected},
         {"Tab to Übernehmen, Space",
-         [](TCompareDialog& d) {
+         [](TQtComparisonDialog& d) {
              d.tblWords->setFocus();
              QTest::keyClick(d.tblWords, Qt::Key_Tab);
              ASSERT_EQ(QApplication::focusWidget(), d.btnTake);
@@ -376,7 +378,7 @@ TEST(CompareDialog, SummaryCountsAndKeyboardChoices)
     for (const TKeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.what);
         const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, other);
-        TCompareDialog dialog(comparison);
+        TQtComparisonDialog dialog(comparison);
         dialog.setResult(-1);
         dialog.show();
         dialog.activateWindow();
@@ -470,7 +472,7 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
 TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
 {
     const TSheetNotes remembered{"SN 1", "Ort A", "Name B", "Bemerkung C"};
-    TSheetDialog dialog(remembered);
+    TQtSheetDialog dialog(remembered);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenblatt"));
     EXPECT_EQ(dialog.edNotes[0]->text().toStdString(), remembered.Device);
     EXPECT_EQ(dialog.edNotes[3]->text().toStdString(), remembered.Remark);
@@ -500,7 +502,7 @@ TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareNam
     TComPort port("theComPort");
     port.SetPort("/dev/ttyUSB0");
     {
-        TComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port);
         // In the port list's order.
         ASSERT_EQ(dialog.cbPort->count(), 3);
         EXPECT_EQ(dialog.cbPort->itemText(0), QStringLiteral("/dev/ttyACM0 \u2014 Arduino Uno"));
@@ -517,7 +519,7 @@ TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareNam
     // A port the system does not list stays chosen by its bare name.
     port.SetPort("COM10");
     {
-        TComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port);
         EXPECT_EQ(dialog.cbPort->currentText(), QStringLiteral("COM10"));
         dialog.ApplyChoices();
     }

@@ -10,8 +10,8 @@
 #include "DeviceSimulator.h"
 #include "QtTranslations.h"
 #include "extras/CommissioningSheet.h"
-#include "extras/TCompareDialog.h"
-#include "setup/TComSetupDialog.h"
+#include "extras/TQtComparisonDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -131,7 +131,7 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
     const TScriptedDialogs::TComparison& shown = dialogs.comparisons[0];
     const TComparison withoutSource(shown.title, shown.otherName, shown.window, shown.other);
     const TComparison comparison(shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
-    TCompareDialog dialog(comparison);
+    TQtComparisonDialog dialog(comparison);
     const QString count = QString::fromStdString(withoutSource.Summary());
     EXPECT_EQ(dialog.lbSummary->text(), otherSource + QStringLiteral(": ") + count);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
@@ -162,7 +162,7 @@ TEST(ComSetupDialogLongNames, TheChosenPortIsShownInFullAsTheListsTooltip)
     for (const TPortCase& portCase : cases) {
         SCOPED_TRACE(portCase.current);
         port.SetPort(portCase.current);
-        TComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port);
         EXPECT_EQ(dialog.cbPort->toolTip(), portCase.toolTip);
         EXPECT_LT(dialog.cbPort->width(), dialog.cbPort->fontMetrics().horizontalAdvance(longEntry))
             << "the list is wider than designed";

@@ -3,7 +3,7 @@
 
 #include "TComPort.h"
 #include "TemporaryFolder.h"
-#include "setup/TComSetupDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -17,7 +17,7 @@ namespace {
 void PressOkOnNextDialog()
 {
     QTimer::singleShot(0, [] {
-        auto* dialog = qobject_cast<TComSetupDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<TQtComSetupDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->btnOK->click();
     });

@@ -3,7 +3,7 @@
 // inside its loop, after reading what it shows.
 #include "WineDriver.h"
 #include "dialogs/TWin32ComSetupDialog.h"
-#include "dialogs/TWin32CompareDialog.h"
+#include "dialogs/TWin32ComparisonDialog.h"
 #include "dialogs/TWin32Dialogs.h"
 #include "dialogs/TWin32EarlierStatesDialog.h"
 #include "dialogs/TWin32SheetDialog.h"
@@ -299,8 +299,8 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
     auto read = [](TSeen& out_seen) {
         return [&out_seen](HWND dialog) {
             out_seen.title = Utf8Text(dialog);
-            out_seen.summary = Utf8Text(::GetDlgItem(dialog, TWin32CompareDialog::IdSummary));
-            HWND words = ::GetDlgItem(dialog, TWin32CompareDialog::IdWords);
+            out_seen.summary = Utf8Text(::GetDlgItem(dialog, TWin32ComparisonDialog::IdSummary));
+            HWND words = ::GetDlgItem(dialog, TWin32ComparisonDialog::IdWords);
             wchar_t title[64] = {};
             LVCOLUMNW column{};
             column.mask = LVCF_TEXT;

@@ -1,7 +1,7 @@
 #include "TWin32Dialogs.h"
 
 #include "TWin32ComSetupDialog.h"
-#include "TWin32CompareDialog.h"
+#include "TWin32ComparisonDialog.h"
 #include "TWin32EarlierStatesDialog.h"
 #include "TWin32SheetDialog.h"
 #include "SystemFunction.h"
@@ -46,7 +46,7 @@ bool TWin32Dialogs::ShowComparison(const std::string& in_title, const std::strin
                                    const std::string& in_otherSource)
 {
     const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
-    TWin32CompareDialog dialog(comparison);
+    TWin32ComparisonDialog dialog(comparison);
     return dialog.ShowModal(m_owner) == IDOK;
 }
 

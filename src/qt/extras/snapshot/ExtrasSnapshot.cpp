@@ -11,11 +11,11 @@
 #include "controls/TCheckBox.h"
 #include "controls/TSpinEdit.h"
 #include "extras/CommissioningSheet.h"
-#include "extras/TCompareDialog.h"
-#include "extras/THistoryDialog.h"
+#include "extras/TQtComparisonDialog.h"
+#include "extras/TQtEarlierStatesDialog.h"
 #include "QtTranslations.h"
 #include "QtMainWindow.h"
-#include "setup/TComSetupDialog.h"
+#include "setup/TQtComSetupDialog.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     {
         const TComparison comparison("Vergleich mit Datei", "Datei", header, ExampleHeader(),
                                      "Datei " + QDir::toNativeSeparators(headerFile).toStdString());
-        TCompareDialog dialog(comparison, &frmMain);
+        TQtComparisonDialog dialog(comparison, &frmMain);
         dialog.show();
         Wait(300);
         saved = dialog.grab().save(out.filePath(QStringLiteral("compare.png")), "PNG") && saved;
@@ -114,7 +114,7 @@ int main(int argc, char* argv[])
         for (const auto& entry : entries)
             saved = history.Add(entry.kind, entry.port, entry.header, at(entry.hour, entry.minute)).empty() && saved;
         TEarlierStates states(history, header, {});
-        THistoryDialog dialog(states, &frmMain);
+        TQtEarlierStatesDialog dialog(states, &frmMain);
         dialog.resize(dialog.sizeHint().width() + 120, dialog.sizeHint().height());
         dialog.show();
         dialog.activateWindow();
@@ -141,7 +141,7 @@ int main(int argc, char* argv[])
     });
     frmMain.Layer().theComPort.SetPort("/dev/ttyUSB0");
     {
-        TComSetupDialog dialog(frmMain.Layer().theComPort, &frmMain);
+        TQtComSetupDialog dialog(frmMain.Layer().theComPort, &frmMain);
         dialog.move(40, 40);
         dialog.show();
         dialog.activateWindow();

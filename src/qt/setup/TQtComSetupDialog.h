@@ -14,10 +14,10 @@ class QComboBox;
 class QPushButton;
 class TComPort;
 
-class TComSetupDialog : public QDialog {
+class TQtComSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent = nullptr);
+    TQtComSetupDialog(TComPort& ref_comPort, QWidget* in_parent = nullptr);
 
     // Applies the six choices to the port as one update, in row order. Runs on OK.
     void ApplyChoices();

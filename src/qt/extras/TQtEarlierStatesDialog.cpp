@@ -1,4 +1,4 @@
-#include "THistoryDialog.h"
+#include "TQtEarlierStatesDialog.h"
 
 #include "DesignPixels.h"
 #include "DialogTable.h"
@@ -15,7 +15,7 @@ QString Q(const std::string& in_text) { return QString::fromStdString(in_text); 
 
 } // namespace
 
-THistoryDialog::THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent)
+TQtEarlierStatesDialog::TQtEarlierStatesDialog(TEarlierStates& ref_model, QWidget* in_parent)
     : QDialog(in_parent), m_model(ref_model), m_scale(DesignScale())
 {
     if (in_parent) setFont(in_parent->font());
@@ -71,13 +71,13 @@ THistoryDialog::THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent)
     tblEntries->setFocus();
 }
 
-THistoryDialog::~THistoryDialog() { m_model.SetView(nullptr); }
+TQtEarlierStatesDialog::~TQtEarlierStatesDialog() { m_model.SetView(nullptr); }
 
-int THistoryDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+int TQtEarlierStatesDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
-void THistoryDialog::ShowSummary(const std::string& in_text) { lbSummary->setText(QString::fromStdString(in_text)); }
+void TQtEarlierStatesDialog::ShowSummary(const std::string& in_text) { lbSummary->setText(Q(in_text)); }
 
-void THistoryDialog::ShowRows(const std::vector<TEarlierStateRow>& in_rows)
+void TQtEarlierStatesDialog::ShowRows(const std::vector<TEarlierStateRow>& in_rows)
 {
     m_showing = true;
     tblEntries->setRowCount(static_cast<int>(in_rows.size()));
@@ -96,7 +96,7 @@ void THistoryDialog::ShowRows(const std::vector<TEarlierStateRow>& in_rows)
     m_showing = false;
 }
 
-void THistoryDialog::ShowChosen(int in_row)
+void TQtEarlierStatesDialog::ShowChosen(int in_row)
 {
     m_showing = true;
     if (in_row < 0) tblEntries->clearSelection();
@@ -104,10 +104,10 @@ void THistoryDialog::ShowChosen(int in_row)
     m_showing = false;
 }
 
-void THistoryDialog::EnableCommands(bool in_compare, bool in_take)
+void TQtEarlierStatesDialog::EnableCommands(bool in_compare, bool in_take)
 {
     btnCompare->setEnabled(in_compare);
     btnTake->setEnabled(in_take);
 }
 
-void THistoryDialog::Close() { accept(); }
+void TQtEarlierStatesDialog::Close() { accept(); }

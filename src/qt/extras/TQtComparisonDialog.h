@@ -11,11 +11,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class TCompareDialog : public QDialog, private TComparisonView {
+class TQtComparisonDialog : public QDialog, private TComparisonView {
     Q_OBJECT
 public:
     // ref_model must outlive the dialog.
-    explicit TCompareDialog(const TComparison& ref_model, QWidget* in_parent = nullptr);
+    explicit TQtComparisonDialog(const TComparison& ref_model, QWidget* in_parent = nullptr);
 
     bool RowMarked(int in_row) const;
 

@@ -1,4 +1,4 @@
-#include "TWin32CompareDialog.h"
+#include "TWin32ComparisonDialog.h"
 
 #include "Utf16.h"
 #include "controls/TWin32ValueList.h"
@@ -11,15 +11,15 @@ COLORREF ColourOf(const TRgb& in_colour) { return RGB(in_colour.Red, in_colour.G
 
 } // namespace
 
-TWin32CompareDialog::~TWin32CompareDialog()
+TWin32ComparisonDialog::~TWin32ComparisonDialog()
 {
     if (m_boldFont) ::DeleteObject(m_boldFont);
     if (m_marks) ::ImageList_Destroy(m_marks);
 }
 
-std::wstring TWin32CompareDialog::Title() const { return Utf16FromUtf8(m_model.Title()); }
+std::wstring TWin32ComparisonDialog::Title() const { return Utf16FromUtf8(m_model.Title()); }
 
-void TWin32CompareDialog::CreateControls()
+void TWin32ComparisonDialog::CreateControls()
 {
     // A long path wraps instead of widening the dialog.
     HWND summaryLabel = Child(L"STATIC", Utf16FromUtf8(m_model.Summary()), SS_LEFT | SS_NOPREFIX, {8, 8, 614, 30},
@@ -50,7 +50,7 @@ void TWin32CompareDialog::CreateControls()
     ::SetFocus(close);
 }
 
-bool TWin32CompareDialog::Notify(const NMHDR& in_header, LRESULT& out_result)
+bool TWin32ComparisonDialog::Notify(const NMHDR& in_header, LRESULT& out_result)
 {
     if (in_header.idFrom != IdWords || in_header.code != NM_CUSTOMDRAW) return false;
     auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&in_header));
@@ -65,11 +65,11 @@ bool TWin32CompareDialog::Notify(const NMHDR& in_header, LRESULT& out_result)
     return true;
 }
 
-bool TWin32CompareDialog::Confirm()
+bool TWin32ComparisonDialog::Confirm()
 {
     // The model closes the dialog through Close when taking is offered.
     m_model.TakeClick(*this);
     return false;
 }
 
-void TWin32CompareDialog::Close(bool in_taken) { ::EndDialog(Handle(), in_taken ? IDOK : IDCANCEL); }
+void TWin32ComparisonDialog::Close(bool in_taken) { ::EndDialog(Handle(), in_taken ? IDOK : IDCANCEL); }

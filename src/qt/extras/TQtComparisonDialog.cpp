@@ -1,4 +1,4 @@
-#include "TCompareDialog.h"
+#include "TQtComparisonDialog.h"
 
 #include "DesignPixels.h"
 #include "DialogTable.h"
@@ -19,7 +19,7 @@ QString Q(const std::string& in_text) { return QString::fromStdString(in_text); 
 
 } // namespace
 
-TCompareDialog::TCompareDialog(const TComparison& ref_model, QWidget* in_parent)
+TQtComparisonDialog::TQtComparisonDialog(const TComparison& ref_model, QWidget* in_parent)
     : QDialog(in_parent), m_model(ref_model), m_scale(DesignScale())
 {
     if (in_parent) setFont(in_parent->font());
@@ -71,9 +71,9 @@ TCompareDialog::TCompareDialog(const TComparison& ref_model, QWidget* in_parent)
     btnClose->setFocus();
 }
 
-int TCompareDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+int TQtComparisonDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
-void TCompareDialog::FillRows()
+void TQtComparisonDialog::FillRows()
 {
     const QColor markedText = ColourOf(ComparisonMarkedText);
     const QIcon mark = TValueListEditor::ChangeMarkIcon(markedText, fontMetrics().height() - Scaled(4));
@@ -96,9 +96,9 @@ void TCompareDialog::FillRows()
     }
 }
 
-void TCompareDialog::Close(bool in_taken) { done(in_taken ? QDialog::Accepted : QDialog::Rejected); }
+void TQtComparisonDialog::Close(bool in_taken) { done(in_taken ? QDialog::Accepted : QDialog::Rejected); }
 
-bool TCompareDialog::RowMarked(int in_row) const
+bool TQtComparisonDialog::RowMarked(int in_row) const
 {
     const QTableWidgetItem* cell = tblWords->item(in_row, TComparison::ColumnWord);
     return cell && cell->font().bold();

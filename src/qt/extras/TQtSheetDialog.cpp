@@ -1,4 +1,4 @@
-#include "TSheetDialog.h"
+#include "TQtSheetDialog.h"
 
 #include "DesignPixels.h"
 #include "QtTexts.h"
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QDialog(in_parent)
+TQtSheetDialog::TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QDialog(in_parent)
 {
     if (in_parent) setFont(in_parent->font());
     const double scale = DesignScale();
@@ -51,7 +51,7 @@ TSheetDialog::TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QD
     edNotes[0]->setFocus();
 }
 
-TSheetNotes TSheetDialog::Notes() const
+TSheetNotes TQtSheetDialog::Notes() const
 {
     TSheetNotes notes;
     for (std::size_t index = 0; index < edNotes.size(); ++index)

@@ -9,13 +9,13 @@
 
 #include <commctrl.h>
 
-class TWin32CompareDialog : public TWin32ModalDialog, private TComparisonView {
+class TWin32ComparisonDialog : public TWin32ModalDialog, private TComparisonView {
 public:
     enum TControlId : int { IdSummary = 101, IdWords };
 
     // ref_model must outlive the dialog.
-    explicit TWin32CompareDialog(const TComparison& ref_model) : m_model(ref_model) {}
-    ~TWin32CompareDialog() override;
+    explicit TWin32ComparisonDialog(const TComparison& ref_model) : m_model(ref_model) {}
+    ~TWin32ComparisonDialog() override;
 
 private:
     std::wstring Title() const override;

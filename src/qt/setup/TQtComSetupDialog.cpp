@@ -1,4 +1,4 @@
-#include "TComSetupDialog.h"
+#include "TQtComSetupDialog.h"
 
 #include "DesignPixels.h"
 #include "TComPort.h"
@@ -19,7 +19,7 @@ QString FromStd(const std::string& in_text) { return QString::fromStdString(in_t
 
 } // namespace
 
-TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
+TQtComSetupDialog::TQtComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
     : QDialog(in_parent), m_comPort(ref_comPort), m_choices(ComSetupChoicesOf(ref_comPort)), m_scale(DesignScale())
 {
     // A dialog does not take its owner's font by itself; the window's small font fits the rows.
@@ -49,14 +49,14 @@ TComSetupDialog::TComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
     cbPort->setFocus();
 }
 
-int TComSetupDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
+int TQtComSetupDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pixels, m_scale); }
 
-QRect TComSetupDialog::Placed(const TDesignRect& in_place) const
+QRect TQtComSetupDialog::Placed(const TDesignRect& in_place) const
 {
     return QRect(Scaled(in_place.Left), Scaled(in_place.Top), Scaled(in_place.Width), Scaled(in_place.Height));
 }
 
-QComboBox* TComSetupDialog::AddRow(QWidget* in_group, int in_row)
+QComboBox* TQtComSetupDialog::AddRow(QWidget* in_group, int in_row)
 {
     const TComSetupChoices::TList& choices = m_choices.Lists[static_cast<std::size_t>(in_row)];
     auto* label = new QLabel(FromStd(choices.Label), in_group);
@@ -70,7 +70,7 @@ QComboBox* TComSetupDialog::AddRow(QWidget* in_group, int in_row)
     return list;
 }
 
-void TComSetupDialog::ShowPortDescriptions()
+void TQtComSetupDialog::ShowPortDescriptions()
 {
     // Each entry keeps its bare name as data and its description as tooltip; OK applies the
     // layer's name by the entry's index, so a name that is not UTF-8 keeps its bytes.
@@ -91,7 +91,7 @@ void TComSetupDialog::ShowPortDescriptions()
     showChosen();
 }
 
-void TComSetupDialog::ApplyChoices()
+void TQtComSetupDialog::ApplyChoices()
 {
     const QComboBox* lists[TComSetupChoices::RowCount] = {cbPort, cbBaudRate, cbDataBits,
                                                           cbStopBits, cbParity, cbFlowControl};
@@ -102,7 +102,7 @@ void TComSetupDialog::ApplyChoices()
 
 void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort)
 {
-    TComSetupDialog dialog(ref_comPort, in_owner);
+    TQtComSetupDialog dialog(ref_comPort, in_owner);
     if (const QScreen* screen = in_owner ? in_owner->screen() : QGuiApplication::primaryScreen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     if (dialog.exec() == QDialog::Accepted) dialog.ApplyChoices();

@@ -10,11 +10,11 @@ class QLabel;
 class QPushButton;
 class QTableWidget;
 
-class THistoryDialog : public QDialog, public TEarlierStatesView {
+class TQtEarlierStatesDialog : public QDialog, public TEarlierStatesView {
     Q_OBJECT
 public:
-    THistoryDialog(TEarlierStates& ref_model, QWidget* in_parent = nullptr);
-    ~THistoryDialog() override;
+    TQtEarlierStatesDialog(TEarlierStates& ref_model, QWidget* in_parent = nullptr);
+    ~TQtEarlierStatesDialog() override;
 
     void ShowSummary(const std::string& in_text) override;
     void ShowRows(const std::vector<TEarlierStateRow>& in_rows) override;

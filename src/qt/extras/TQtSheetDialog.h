@@ -11,10 +11,10 @@
 class QLineEdit;
 class QPushButton;
 
-class TSheetDialog : public QDialog {
+class TQtSheetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent = nullptr);
+    explicit TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent = nullptr);
 
     // What the fields hold now.
     TSheetNotes Notes() const;

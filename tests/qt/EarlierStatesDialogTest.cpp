@@ -4,7 +4,7 @@
 #include "FileAccess.h"
 #include "TemporaryFolder.h"
 #include "WindowFixture.h"
-#include "extras/THistoryDialog.h"
+#include "extras/TQtEarlierStatesDialog.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -16,7 +16,7 @@
 
 namespace {
 
-class HistoryDialogTest : public ::testing::Test {
+class EarlierStatesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -52,10 +52,10 @@ protected:
 
 } // namespace
 
-TEST_F(HistoryDialogTest, ShowsTheLayersRowsWithTheNewestChosen)
+TEST_F(EarlierStatesDialogTest, ShowsTheLayersRowsWithTheNewestChosen)
 {
     TEarlierStates states(history, window, Hooks());
-    THistoryDialog dialog(states);
+    TQtEarlierStatesDialog dialog(states);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Frühere Stände"));
     EXPECT_EQ(dialog.lbSummary->text().toStdString(), "Verlauf in " + AbsolutePathText(folder.Path()));
     ASSERT_EQ(dialog.tblEntries->rowCount(), 2);
@@ -75,10 +75,10 @@ TEST_F(HistoryDialogTest, ShowsTheLayersRowsWithTheNewestChosen)
     EXPECT_TRUE(dialog.btnClose->isDefault());
 }
 
-TEST_F(HistoryDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
+TEST_F(EarlierStatesDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
 {
     TEarlierStates states(history, window, Hooks());
-    THistoryDialog dialog(states);
+    TQtEarlierStatesDialog dialog(states);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
