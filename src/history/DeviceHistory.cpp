@@ -114,7 +114,7 @@ std::optional<THistoryEntry> ParseEntryName(const std::string& name)
 std::string ReadRegularFileHead(const fs::path& in_path, std::size_t in_maxBytes)
 {
 #ifndef _WIN32
-    const int file = ::open(in_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int file = ::open(in_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file < 0 && errno == ELOOP) throw std::system_error(make_error_code(TFileProblem::NotADiskFile));
     if (file < 0) throw std::system_error(errno, std::generic_category());
     struct stat status {};
@@ -214,7 +214,7 @@ void WriteSummary(const fs::path& in_folder, const TSummary& in_summary)
     const fs::path path = in_folder / SummaryName;
     const std::string text = std::to_string(in_summary.count) + "\n" + in_summary.newest + "\n";
 #ifndef _WIN32
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (file >= 0) {
         struct stat status {};
         bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file, 0) == 0 &&
