@@ -53,7 +53,7 @@ int main(int argc, char* argv[])
     devsim::TDeviceSimulator simulator(options);
     TScriptedDialogs dialogs;
     TQtMainWindow window(header, &dialogs, QDir::tempPath());
-    window.Layer().theComPort.SetPort(simulator.SlavePath());
+    window.Layer().Device().Port().SetPort(simulator.SlavePath());
     window.show();
 
     int failures = 0;

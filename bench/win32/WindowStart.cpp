@@ -20,8 +20,8 @@ int main()
     ::ShowWindow(program.Window().Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(program.Window().Handle());
     const Clock::time_point painted = Clock::now();
-    if (program.Layer().sbStatusBar.Text() != Text(TText::StatusReady)) {
-        std::fprintf(stderr, "the window is not ready: %s\n", program.Layer().sbStatusBar.Text().c_str());
+    if (program.Layer().Models().sbStatusBar.Text() != Text(TText::StatusReady)) {
+        std::fprintf(stderr, "the window is not ready: %s\n", program.Layer().Models().sbStatusBar.Text().c_str());
         return 1;
     }
     ::PostMessageW(program.Window().Handle(), WM_CLOSE, 0, 0);

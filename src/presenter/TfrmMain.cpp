@@ -1,8 +1,8 @@
-// The main window's set-up and end, the limits, the view of the header and its edits.
+// The main window's set-up and end, the wiring of its handlers, the limits, the view of the
+// header and its edits.
 
 #include "TfrmMain.h"
 
-#include "DevicePortDefaults.h"
 #include "ErrorBox.h"
 #include "FileAccess.h"
 #include "HandlerGuard.h"
@@ -18,21 +18,17 @@
 
 TfrmMain::TfrmMain(TSettingsHeader& ref_header, TDialogs& ref_dialogs,
                    const TConfigPlaces& in_configPlaces, std::string in_applicationTitle)
-    : theComPort("theComPort"),
-      m_header(ref_header),
+    : m_header(ref_header),
       m_dialogs(ref_dialogs),
       m_guard([this](const std::string& in_message) {
           m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
       }),
       m_configPlaces(in_configPlaces),
       m_applicationTitle(std::move(in_applicationTitle)),
-      m_history(m_configPlaces)
+      m_status(sbStatusBar),
+      m_device(m_dialogs, m_status, m_configPlaces)
 {
     SetGuard(&m_guard);
-    SetDevicePortDefaults(theComPort);
-    theComPort.Events = {evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full};
-    theComPort.TriggersOnRxChar = true;
-    theComPort.StoredProps = {spBasic};
 
     // German unless the user chose English before; a file that cannot be read is reported.
     SetLanguage(TLanguage::German);
@@ -52,6 +48,7 @@ TfrmMain::~TfrmMain()
 void TfrmMain::Start(TMainView& ref_view)
 {
     m_view = &ref_view;
+    m_device.ShowBusy = [this](bool in_busy) { m_view->ShowBusy(in_busy); };
     ApplyTexts();
     m_guard.Run([this] { FormCreate(this); });
 }
@@ -105,12 +102,11 @@ std::string TfrmMain::Caption() const { return FormatText(TText::WindowCaption, 
 
 void TfrmMain::FormCreate(TObject* /*Sender*/)
 {
-    m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort);
     m_view->ShowCaption(Caption());
-    ShowStatus(TText::StatusLoadingSettings);
+    m_status.Show(TText::StatusLoadingSettings);
     const std::filesystem::path portSettingsFile = PortSettingsFile(m_configPlaces);
     try {
-        theComPort.LoadSettings(stIniFile, PathToUtf8(portSettingsFile));
+        m_device.LoadPortSettings();
     } catch (const EComPort& error) {
         // The port's short text names neither the file nor why it could not be read: the
         // box says that below it. The set-up ends here, as it does for any other error.
@@ -120,7 +116,7 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
         return;
     }
     LoadLimits();
-    ShowStatus(TText::StatusSettingLimits);
+    m_status.Show(TText::StatusSettingLimits);
 
     // Each Update may clamp its field, which writes the header and rebuilds the view; the
     // field is stored before its Update so the window holds it even if the cascade fails.
@@ -143,49 +139,19 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
     attach(m_vcPID_I, seI, lbI_MinMax, m_limits.I);
     attach(m_vcPID_D, seD, lbD_MinMax, m_limits.D);
     m_view->ShowVisible("ValueListEditor", m_limits.ShowTable);
-    ShowStatus(TText::StatusReady);
+    m_status.Show(TText::StatusReady);
 }
 
-void TfrmMain::FormDestroy(TObject* /*Sender*/)
-{
-    if (!m_theDisplayComPort) return;
-    m_theDisplayComPort->doDisConnect();
-    m_theDisplayComPort.reset();
-}
+void TfrmMain::FormDestroy(TObject* /*Sender*/) { m_device.Disconnect(); }
 
-void TfrmMain::SetStatusMessage(const std::string& msg)
-{
-    m_statusText = nullptr;
-    sbStatusBar.SetText(msg);
-}
+void TfrmMain::SetStatusMessage(const std::string& msg) { m_status.ShowAsIs(msg); }
 
-void TfrmMain::ShowStatus(std::function<std::string()> in_text)
-{
-    SetStatusMessage(in_text());
-    m_statusText = std::move(in_text);
-}
-
-void TfrmMain::ShowStatus(TText in_key, std::vector<std::string> in_arguments)
-{
-    ShowStatus([in_key, arguments = std::move(in_arguments)] { return FormatText(in_key, arguments); });
-}
-
-void TfrmMain::ChooseStartPort() { ::ChooseStartPort(theComPort, PortSettingsFile(m_configPlaces)); }
-
-void TfrmMain::UseDeviceTimeouts(const TProtocolTimeouts& in_timeouts)
-{
-    m_theDisplayComPort = std::make_unique<TDisplayComPort>(&theComPort, in_timeouts);
-}
-
-void TfrmMain::UseExchangeRunner(TExchangeRunner* in_runner)
-{
-    m_exchangeRunner = in_runner ? in_runner : &m_directExchangeRunner;
-}
+void TfrmMain::ChooseStartPort() { m_device.ChooseStartPort(); }
 
 void TfrmMain::ApplyTexts()
 {
     ShowMainWindowTexts(*m_view);
-    if (m_statusText) sbStatusBar.SetText(m_statusText());
+    m_status.Retranslate();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -208,7 +174,7 @@ void TfrmMain::RefreshView()
         const uint16_t word = m_header.getHeaderWordAsSettingsValue(index).Value();
         ValueListEditor.AppendRow(HeaderWordKey(index), HeaderWordText(word));
     }
-    MarkChangedWords();
+    m_reference.MarkChangedWords(ValueListEditor, m_header);
 
     // Each control reads its word when it is set: a handler that fires in between may have
     // changed the header, and the rest of this rebuild goes on from there.

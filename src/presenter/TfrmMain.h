@@ -1,26 +1,26 @@
 #pragma once
 // The main window's behaviour without a toolkit: the start-up steps, the limits, the view of
-// the settings header with its edit cascade, the device commands and the search, the file
-// menu, the link, the port settings, and the menu "Extras" (comparisons, change marks, the
+// the settings header with its edit cascade, and the handlers of its commands wired to the
+// parts that do them: the device commands (TDeviceCommands), the change reference
+// (TChangeReference), the file menu, the link and the menu "Extras" (comparisons, the
 // commissioning sheet's content, the language). It holds the window's field models; a front
 // end shows them and the rest through TMainView, shows its dialogs through TDialogs, and
 // reports the user's clicks with Click.
 
+#include "ChangeReference.h"
 #include "Commands.h"
 #include "ConfigFiles.h"
+#include "DeviceCommands.h"
 #include "Dialogs.h"
-#include "ExchangeRunner.h"
 #include "HandlerGuard.h"
 #include "LimitsFile.h"
 #include "MainWindowModels.h"
 #include "MainView.h"
 #include "SheetContent.h"
+#include "StatusLine.h"
 #include "Texts.h"
-#include "TComPort.h"
 #include "TValueEditControl.h"
-#include "uDisplayComPort.h"
 #include "uSettingsHeader.h"
-#include "WindowHistory.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,10 +29,7 @@
 #include <string>
 #include <vector>
 
-// What one device command shows in the status line.
-struct TDeviceCommandTexts;
-
-class TfrmMain : public TObject, public TMainWindowModels {
+class TfrmMain : public TObject, private TMainWindowModels {
 public:
     // ref_header: the program's one settings header, which the program entry creates first
     // and which outlives the window; it changes only on the window's thread.
@@ -63,6 +60,9 @@ public:
     // starts on a port it has, the first one the port list finds, else /dev/ttyUSB0.
     void ChooseStartPort();
 
+    // The field models a front end shows (rgInputMode, seIMax, ..., sbStatusBar).
+    TMainWindowModels& Models() { return *this; }
+    const TMainWindowModels& Models() const { return *this; }
     // The words the window shows.
     const TSettingsHeader& Header() const { return m_header; }
     // The limits file's content, read by FormCreate.
@@ -73,9 +73,15 @@ public:
     // Runs after the language changed (a front end lets its toolkit's own dialogs follow).
     std::function<void()> OnLanguageChanged;
 
-    // The field models are TMainWindowModels' (rgInputMode, seIMax, ..., sbStatusBar).
-    TComPort theComPort;
+    // The device commands with their port: a front end gives them its exchange runner, tests
+    // their port and shorter time-outs.
+    TDeviceCommands& Device() { return m_device; }
+    const TDeviceCommands& Device() const { return m_device; }
 
+    // Rebuilds the word table and every field from the header (a read or a load does).
+    void RefreshView();
+
+private:
     // Handlers.
     void FormCreate(TObject* Sender);
     void FormDestroy(TObject* Sender);
@@ -104,54 +110,18 @@ public:
     void menuEarlierStatesClick(TObject* Sender);
     void menuLanguageClick(TLanguage in_language);
 
-    // Rebuilds the word table and every field from the header (a read or a load does).
-    void RefreshView();
-
-    // The device binding, for tests that give it shorter time-outs.
-    void UseDeviceTimeouts(const TProtocolTimeouts& in_timeouts);
-    // Where the commands' exchanges with the device run from now on (the front end's worker
-    // thread while its window paints); until then, and with nullptr, on the caller's thread.
-    void UseExchangeRunner(TExchangeRunner* in_runner);
-
-private:
     void ApplyInputMode(uint8_t in_mode);
     void LoadLimits();
     void BindHandlers();
     void ApplyTexts();
 
-    // Shows what in_text makes in the status line, and makes it again in the new language
-    // when the language changes.
-    void ShowStatus(std::function<std::string()> in_text);
-    // The same for in_key's text with in_arguments filled in.
-    void ShowStatus(TText in_key, std::vector<std::string> in_arguments = {});
-    // Shows a command's busy text at once: the command blocks the window until it ends.
-    void ShowBusyStatus(TText in_key);
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
     std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
-    // Read, write and store: busy text, connect, the operation (0: success), outcome text,
-    // disconnect; any error shows the connection box, then the failure text. Connect and the
-    // operation run through the exchange runner, so the operation touches no model;
-    // in_succeeded runs on the window's thread after an operation that gave 0 and adds the
-    // device history's entry: what it returns (why the history was not kept) joins the
-    // success text as a warning.
-    void RunDeviceCommand(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
-                          bool in_refreshView, const std::function<std::string()>& in_succeeded);
-    // The exchange with the device through the exchange runner; the view is busy until it ended.
-    void RunExchange(const std::function<void()>& in_work);
-
     // The window's header becomes the reference of the word table's change marks (after a
     // read, write, load or save), and the marks follow; in_origin says where it came from.
     void SetReference(const TValuesOrigin& in_origin);
-    // in_kind's origin on the window's port, now (a read or write).
-    TValuesOrigin DeviceOrigin(TValuesOrigin::TKind in_kind) const;
-    // in_kind's origin in the file in_fileName (a load or save).
-    static TValuesOrigin FileOrigin(TValuesOrigin::TKind in_kind, const std::string& in_fileName);
-    // Where the values in the window come from, for the commissioning sheet.
-    std::string ValuesOrigin() const;
     // The commissioning sheet of the window's values and the last sheet's notes.
     TSheetContent SheetContent(const TLocalTime& in_created) const;
-    // Marks each row of the word table whose word differs from the reference.
-    void MarkChangedWords();
     // Takes in_other into the window's header as loading a file does, then rebuilds the view.
     void TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
     // Shows the comparison; taking the other side makes in_otherOrigin the values' origin.
@@ -165,14 +135,10 @@ private:
     TLimits m_limits;
     TConfigPlaces m_configPlaces;
     std::string m_applicationTitle;
-    std::unique_ptr<TDisplayComPort> m_theDisplayComPort;
-    TDirectExchangeRunner m_directExchangeRunner;
-    TExchangeRunner* m_exchangeRunner = &m_directExchangeRunner;
-    std::optional<TSettingsHeader> m_reference; // none before the first read, write, load or save
-    TValuesOrigin m_referenceOrigin;            // where m_reference came from
-    TSheetNotes m_sheetNotes;                   // the free text of the last sheet
-    TWindowHistory m_history;                   // every successful read, write and store
-    std::function<std::string()> m_statusText;  // makes the status line's text; none for a text as it is
+    TStatusLine m_status;
+    TDeviceCommands m_device;
+    TChangeReference m_reference;
+    TSheetNotes m_sheetNotes; // the free text of the last sheet
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;
 };

@@ -1,64 +1,18 @@
-// The window's menu "E&xtras": compare the window's header with a file's, the commissioning
-// sheet and the language; and the reference that the word table's change marks are measured
-// against. None of this changes a word of the header by itself.
+// The window's menu "E&xtras": compare the window's header with a file's, the earlier states,
+// the commissioning sheet and the language. None of this changes a word of the header by
+// itself.
 
 #include "TfrmMain.h"
 
 #include "EarlierStates.h"
 #include "FileAccess.h"
-#include "HeaderWordTexts.h"
 #include "LanguageSetting.h"
 #include "Texts.h"
 
-#include <algorithm>
-
-namespace {
-
-// A path as the system writes it (backslashes on Windows), for people.
-std::string NativePath(std::string in_path)
-{
-#ifdef _WIN32
-    std::replace(in_path.begin(), in_path.end(), '/', '\\');
-#endif
-    return in_path;
-}
-
-} // namespace
-
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
-    m_reference = m_header;
-    m_referenceOrigin = in_origin;
-    MarkChangedWords();
-}
-
-TValuesOrigin TfrmMain::DeviceOrigin(TValuesOrigin::TKind in_kind) const
-{
-    return {in_kind, theComPort.Port(), TLocalTime::Now()};
-}
-
-TValuesOrigin TfrmMain::FileOrigin(TValuesOrigin::TKind in_kind, const std::string& in_fileName)
-{
-    return {in_kind, NativePath(in_fileName), TLocalTime::Now()};
-}
-
-std::string TfrmMain::ValuesOrigin() const
-{
-    // Any word edited since (the view's own re-stores included) makes the values the window's.
-    const bool unchanged = m_reference && m_reference->ToBytes() == m_header.ToBytes();
-    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_referenceOrigin) : std::nullopt);
-}
-
-void TfrmMain::MarkChangedWords()
-{
-    for (int row = 0; row < ValueListEditor.RowCount(); ++row) {
-        const int32_t index = row + 1;
-        const bool changed = m_reference && m_reference->getHeaderWord(index) != m_header.getHeaderWord(index);
-        ValueListEditor.SetRowMarked(
-            row, changed,
-            changed ? FormatText(TText::ReferenceValue, {HeaderWordText(m_reference->getHeaderWord(index))})
-                    : std::string());
-    }
+    m_reference.Set(m_header, in_origin);
+    m_reference.MarkChangedWords(ValueListEditor, m_header);
 }
 
 void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin)
@@ -84,7 +38,7 @@ void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
     if (!fileName) return;
     TSettingsHeader fileHeader;
     fileHeader.LoadFromFile(*fileName);
-    const TValuesOrigin origin = FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
+    const TValuesOrigin origin = TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
     ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
                    FormatText(TText::CompareFileSource, {origin.Place}));
 }
@@ -104,9 +58,9 @@ void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
     // Taken as loading the entry's file would take it; the device gets it only with a write.
     window.TakeHeader = [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
         m_guard.RunApart(
-            [&] { TakeHeader(in_header, FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file))); });
+            [&] { TakeHeader(in_header, TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file))); });
     };
-    TEarlierStates states(m_history.History(), m_header, window);
+    TEarlierStates states(m_device.History(), m_header, window);
     m_dialogs.ShowEarlierStates(states);
 }
 
@@ -117,8 +71,8 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
     if (m_view->PrintsSheets()) {
         // Cancelled in the print dialog: nothing happened, as with a cancelled file prompt.
         switch (m_view->PrintSheet(SheetContent(now))) {
-        case TSheetPrinting::Printed: ShowStatus(TText::SheetPrinted); break;
-        case TSheetPrinting::NoPrinter: ShowStatus(TText::SheetNoPrinter); break;
+        case TSheetPrinting::Printed: m_status.Show(TText::SheetPrinted); break;
+        case TSheetPrinting::NoPrinter: m_status.Show(TText::SheetNoPrinter); break;
         case TSheetPrinting::Cancelled: break;
         }
         return;
@@ -128,7 +82,7 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
                                  ".pdf", SheetFileName(m_sheetNotes, now));
     if (!fileName) return;
     m_view->SaveSheet(*fileName, SheetContent(now));
-    ShowStatus(TText::SheetSaved, {NativePath(*fileName)});
+    m_status.Show(TText::SheetSaved, {NativePath(*fileName)});
 }
 
 TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const
@@ -136,9 +90,9 @@ TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const
     TSheetContent content;
     content.Caption = Caption();
     content.Created = in_created;
-    content.Port = theComPort.Port();
-    content.LineSettings = LineSettingsText(theComPort);
-    content.Origin = ValuesOrigin();
+    content.Port = m_device.Port().Port();
+    content.LineSettings = LineSettingsText(m_device.Port());
+    content.Origin = m_reference.ValuesOrigin(m_header);
     content.Header = m_header;
     content.Limits = m_limits;
     content.Notes = m_sheetNotes;

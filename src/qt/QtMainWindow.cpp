@@ -80,8 +80,8 @@ TQtMainWindow::TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs, 
     m_frmMain = std::make_unique<TfrmMain>(ref_header, m_dialogs, in_configPlaces,
                                            ApplicationTitle().toStdString());
     m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
-        this, [this] { m_frmMain->theComPort.CancelTransfers(); }, [this] { m_frmMain->theComPort.ResetCancel(); });
-    m_frmMain->UseExchangeRunner(m_exchangeRunner.get());
+        this, [this] { m_frmMain->Device().CancelTransfers(); }, [this] { m_frmMain->Device().ResetCancel(); });
+    m_frmMain->Device().UseExchangeRunner(m_exchangeRunner.get());
     CreateControls();
     m_frmMain->Start(*this);
     // The menu bar's height with its texts.
@@ -95,8 +95,8 @@ TQtMainWindow::~TQtMainWindow()
     // The controls show the layer's models: they go first, and from here on the user's last
     // focus changes reach nothing of the window.
     for (TSpinEdit* spinEdit : findChildren<TSpinEdit*>()) spinEdit->Model().ClearEvents();
-    m_frmMain->rgInputMode.OnClick = nullptr;
-    m_frmMain->cbLVDT.OnClick = nullptr;
+    m_frmMain->Models().rgInputMode.OnClick = nullptr;
+    m_frmMain->Models().cbLVDT.OnClick = nullptr;
     delete m_client;
     delete sbStatusBar;
     m_frmMain.reset();
@@ -126,14 +126,14 @@ void TQtMainWindow::CreateControls()
     CreateCommandControls(m_client);
     CreatePanelControls();
 
-    ValueListEditor = new TValueListEditor(m_frmMain->ValueListEditor, m_client);
+    ValueListEditor = new TValueListEditor(m_frmMain->Models().ValueListEditor, m_client);
     ValueListEditor->setObjectName(QStringLiteral("ValueListEditor"));
     ValueListEditor->setColumnWidth(0, Scaled(DesignKeyColumnWidth));
     ValueListEditor->setColumnWidth(1, Scaled(DesignValueColumnWidth));
     Place(ValueListEditor);
     m_client->installEventFilter(this);
 
-    sbStatusBar = new TStatusBar(m_frmMain->sbStatusBar, this);
+    sbStatusBar = new TStatusBar(m_frmMain->Models().sbStatusBar, this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     sbStatusBar->setFixedHeight(Scaled(DesignStatusBarHeight));
     setStatusBar(sbStatusBar);
@@ -187,7 +187,7 @@ void TQtMainWindow::CreateCommandControls(QWidget* in_client)
 
 void TQtMainWindow::CreatePanelControls()
 {
-    TfrmMain& layer = *m_frmMain;
+    TMainWindowModels& layer = m_frmMain->Models();
     rgInputMode = new TRadioGroup(layer.rgInputMode, panelSettings);
     rgInputMode->setObjectName(QStringLiteral("rgInputMode"));
     Place(rgInputMode);

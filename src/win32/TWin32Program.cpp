@@ -13,12 +13,11 @@ TWin32Program::TWin32Program(TSettingsHeader& ref_header, const TConfigPlaces& i
     INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX),
                                  ICC_STANDARD_CLASSES | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&classes);
-    m_window = std::make_unique<TWin32MainWindow>(m_frmMain);
+    m_window = std::make_unique<TWin32MainWindow>(m_frmMain.Models());
     m_dialogs->SetOwner(m_window->Handle());
-    TComPort& port = m_frmMain.theComPort;
-    m_exchangeRunner = std::make_unique<TWin32ExchangeRunner>([&port] { port.CancelTransfers(); },
-                                                             [&port] { port.ResetCancel(); });
-    m_frmMain.UseExchangeRunner(m_exchangeRunner.get());
+    m_exchangeRunner = std::make_unique<TWin32ExchangeRunner>([this] { m_frmMain.Device().CancelTransfers(); },
+                                                             [this] { m_frmMain.Device().ResetCancel(); });
+    m_frmMain.Device().UseExchangeRunner(m_exchangeRunner.get());
     m_window->MessageFilter = [this](HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) {
         return m_exchangeRunner->HandleWindowMessage(in_window, in_message, in_w, in_l, out_result);
     };

@@ -35,7 +35,7 @@ protected:
     void OpenOn(const std::string& in_port)
     {
         Open();
-        window->Layer().theComPort.SetPort(in_port);
+        window->Layer().Device().Port().SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
     }
 
@@ -67,7 +67,7 @@ TEST_F(DeviceCommandsTest, ReadShowsTheDevicesWordsAndReStoresWhatTheViewChanges
 
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
     EXPECT_EQ(Text(window->seIMax), "1500");
     EXPECT_EQ(Text(window->seGain), "800");
     EXPECT_EQ(Text(window->seDitherFreq), "400");
@@ -104,7 +104,7 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
     ASSERT_TRUE(simulator.WaitForStores(1, 2s));
     EXPECT_EQ(simulator.Received(), "W");
     EXPECT_EQ(simulator.Words(), expected);
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
 TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
@@ -124,7 +124,7 @@ TEST_F(DeviceCommandsTest, ReadFromASilentDeviceFailsAfterTheTimeOutWithoutABox)
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(Text(window->seGain), gainBefore);
     EXPECT_EQ(Word(6), word6Before);
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
 TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
@@ -170,7 +170,7 @@ TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonI
     };
     Open();
     for (const TReasonCase& reason : cases) {
-        window->Layer().theComPort.SetPort(reason.port);
+        window->Layer().Device().Port().SetPort(reason.port);
         dialogs.messages.clear();
         dialogs.messageDetails.clear();
         Click(window->Button(TCommand::ReadHeader));
@@ -196,7 +196,7 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     EXPECT_EQ(dialogs.messageDetails,
               std::vector<std::string>{("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
-    EXPECT_FALSE(window->Layer().theComPort.Connected()) << "the dead port was kept open";
+    EXPECT_FALSE(window->Layer().Device().Port().Connected()) << "the dead port was kept open";
     EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";
 
     // The device comes back behind the same name, as an adapter plugged in again.
@@ -221,17 +221,17 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     // time-out, not the port's 100 ms.
     const TUnreadTerminal terminal;
     OpenOn(terminal.SlavePath());
-    window->Layer().theComPort.Timeouts.SetWriteTotalMultiplier(0);
-    window->Layer().theComPort.Timeouts.SetWriteTotalConstant(100);
-    window->Layer().theComPort.Open();
-    window->Layer().theComPort.WriteStr(std::string(1 << 20, 'x'));
+    window->Layer().Device().Port().Timeouts.SetWriteTotalMultiplier(0);
+    window->Layer().Device().Port().Timeouts.SetWriteTotalConstant(100);
+    window->Layer().Device().Port().Open();
+    window->Layer().Device().Port().WriteStr(std::string(1 << 20, 'x'));
 
     const auto start = std::chrono::steady_clock::now();
     Click(window->Button(TCommand::WriteHeader));
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
 TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
@@ -254,8 +254,8 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
     Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Gerät am ComPort gefunden: " + second);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(window->Layer().theComPort.Port(), second);
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_EQ(window->Layer().Device().Port().Port(), second);
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
     EXPECT_EQ(Word(2), 0) << "the scan must not touch the window's header";
     EXPECT_EQ(ReadTextFile(folder.Path() / "ComPort.ini"), "[theComPort]\nPort=COM10\n");
 
@@ -271,7 +271,7 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
     Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
     EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fehler: Gerät nicht gefunden!"});
-    EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
 
     devsim::TDeviceSimulator device;
     // Sorts before the simulator's /dev/pts/N.
@@ -283,8 +283,8 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
     EXPECT_EQ(dialogs.errorBoxes[0].text, "Unable to open com port (Error: 2)"); // ")" sorts before "."
     EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
     EXPECT_EQ(Status(), "Gerät am ComPort suchen ...");
-    EXPECT_EQ(window->Layer().theComPort.Port(), missing);
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_EQ(window->Layer().Device().Port().Port(), missing);
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
     EXPECT_TRUE(device.Received().empty()) << "the port after the failing one was tried";
 }
 
@@ -385,8 +385,8 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
         QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
         EXPECT_EQ(ReadTextFile(ini), testCase.expectedFile) << testCase.name;
     }
-    EXPECT_EQ(window->Layer().theComPort.Port(), "COM3");
-    EXPECT_EQ(window->Layer().theComPort.BaudRate(), brCustom);
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "COM3");
+    EXPECT_EQ(window->Layer().Device().Port().BaudRate(), brCustom);
 }
 
 TEST_F(DeviceCommandsTest, TheHomepageLabelOpensTheAddressAndAFailureShowsNothing)
@@ -412,5 +412,5 @@ TEST_F(DeviceCommandsTest, PortSettingsThatCannotBeStoredShowTheErrorBoxAndStayA
     // The box names the file, which may lie in a folder the user never chose.
     EXPECT_EQ(dialogs.errorBoxes[0].text,
               "Failed to store settings (" + (folder.Path() / "plain" / "ComPort.ini").string() + ")");
-    EXPECT_EQ(window->Layer().theComPort.BaudRate(), br57600);
+    EXPECT_EQ(window->Layer().Device().Port().BaudRate(), br57600);
 }

@@ -47,7 +47,7 @@ TEST_F(PortPermissionTest, TheConnectionBoxsDetailNamesThePortAndTheRemedy)
     devsim::TDeviceSimulator simulator;
     const std::string port = simulator.SlavePath();
     Open();
-    window->Layer().theComPort.SetPort(port);
+    window->Layer().Device().Port().SetPort(port);
 
     struct TModeCase {
         const char* what;

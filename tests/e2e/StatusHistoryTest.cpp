@@ -74,7 +74,7 @@ protected:
         window.reset();
         header.Reset();
         window = std::make_unique<TQtMainWindow>(header, &dialogs, QString::fromStdString(folder.Path().string()));
-        window->Layer().theComPort.SetPort(in_port);
+        window->Layer().Device().Port().SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));

@@ -58,7 +58,7 @@ protected:
         options.Behaviour.Silent = true;
         m_silentDevice = std::make_unique<devsim::TDeviceSimulator>(options);
         Open();
-        window->Layer().theComPort.SetPort(m_silentDevice->SlavePath());
+        window->Layer().Device().Port().SetPort(m_silentDevice->SlavePath());
         return *m_silentDevice;
     }
 
@@ -141,7 +141,7 @@ TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.errorBoxes.empty());
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
 TEST_F(WindowDuringExchangeTest, ClosingCancelsTheExchangeAndClosesWithoutABox)
@@ -167,7 +167,7 @@ TEST_F(WindowDuringExchangeTest, ClosingCancelsTheExchangeAndClosesWithoutABox)
         }
         SetComPortLister([ports] { return ports; });
         Open();
-        window->Layer().theComPort.SetPort(ports.front());
+        window->Layer().Device().Port().SetPort(ports.front());
 
         bool closedAtOnce = true;
         const auto took = ClickWithTicks(window->Button(command.button), [&](int in_tick) {
@@ -179,7 +179,7 @@ TEST_F(WindowDuringExchangeTest, ClosingCancelsTheExchangeAndClosesWithoutABox)
         EXPECT_FALSE(window->isVisible());
         EXPECT_TRUE(dialogs.messages.empty());
         EXPECT_TRUE(dialogs.errorBoxes.empty());
-        EXPECT_FALSE(window->Layer().theComPort.Connected());
+        EXPECT_FALSE(window->Layer().Device().Port().Connected());
         EXPECT_EQ(silent.front()->Received(), "I");
         // Every port tried was given back: another program can open it.
         for (const std::string& port : ports) {
@@ -204,7 +204,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
     answering.Words[1] = 1234;
     devsim::TDeviceSimulator device(answering);
     window->show();
-    window->Layer().theComPort.SetPort(device.SlavePath());
+    window->Layer().Device().Port().SetPort(device.SlavePath());
     ClickWithTicks(window->Button(TCommand::ReadHeader), [](int) {});
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(Text(window->seIMax), "1234");
@@ -277,5 +277,5 @@ TEST_F(WindowDuringExchangeTest, ACloseFromTheWindowSystemCancelsTheExchange)
     EXPECT_LT(took, 2000ms) << "the close did not cancel the exchange";
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }

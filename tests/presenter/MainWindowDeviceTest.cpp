@@ -46,7 +46,7 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
             devsim::TDeviceSimulator device;
             OpenOn(device.SlavePath(), QuickTimeouts);
             EXPECT_EQ(Click(command.control), command.answering);
-            EXPECT_FALSE(window->theComPort.Connected());
+            EXPECT_FALSE(window->Device().Port().Connected());
         }
         {
             devsim::TOptions options;
@@ -77,7 +77,7 @@ TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened
     EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "status Gerät am ComPort gefunden: "
                                                                        + device.SlavePath()}));
-    EXPECT_EQ(window->theComPort.Port(), device.SlavePath());
+    EXPECT_EQ(window->Device().Port().Port(), device.SlavePath());
 
     SetComPortLister([] { return std::vector<std::string>{}; });
     EXPECT_EQ(Click(TCommand::ScanComPorts),
@@ -88,7 +88,7 @@ TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened
     SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
     EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "error box Unable to open com port (Error: 2)"}));
-    EXPECT_EQ(window->theComPort.Port(), "/dev/aaa-no-such-port");
+    EXPECT_EQ(window->Device().Port().Port(), "/dev/aaa-no-such-port");
 }
 
 TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
@@ -102,21 +102,21 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
     EXPECT_EQ(Word(2), 1500);
     EXPECT_EQ(Word(7), 1);
     EXPECT_EQ(Word(12), 0xABCD);
-    EXPECT_EQ(window->seIMax.Text(), "1500");
-    EXPECT_EQ(window->rgInputMode.ItemIndex(), 1);
+    EXPECT_EQ(window->Models().seIMax.Text(), "1500");
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 1);
     // Marked against what was read: the re-stored word 7, then the user's edit.
-    EXPECT_TRUE(window->ValueListEditor.Row(6).Marked);
-    EXPECT_FALSE(window->ValueListEditor.Row(1).Marked);
-    window->seIMax.TextEdited("1600");
-    EXPECT_TRUE(window->ValueListEditor.Row(1).Marked);
-    EXPECT_EQ(window->ValueListEditor.Row(1).ToolTip, "Referenzwert: 0x05DC (1500)");
+    EXPECT_TRUE(window->Models().ValueListEditor.Row(6).Marked);
+    EXPECT_FALSE(window->Models().ValueListEditor.Row(1).Marked);
+    window->Models().seIMax.TextEdited("1600");
+    EXPECT_TRUE(window->Models().ValueListEditor.Row(1).Marked);
+    EXPECT_EQ(window->Models().ValueListEditor.Row(1).ToolTip, "Referenzwert: 0x05DC (1500)");
 
     // Writing makes the window's words the reference: no marks are left.
     device.ClearReceived();
     Click(TCommand::WriteHeader);
     ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
     EXPECT_EQ(devsim::WordsOf(header), device.Words());
-    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
+    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
 }
 
 TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnlyWhenChosen)
@@ -137,7 +137,7 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     dialogs.comparisonAnswers = {true};
     Click(TCommand::CompareDevice);
     EXPECT_EQ(devsim::WordsOf(header), options.Words);
-    EXPECT_EQ(window->seIMax.Text(), "2000");
+    EXPECT_EQ(window->Models().seIMax.Text(), "2000");
 
     // No device: the connection box, the read's failure text, and no comparison.
     OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);

@@ -32,7 +32,7 @@ protected:
         journal.clear();
         if (!in_settingsIni.empty()) WriteFile(folder.Path() / "settings.ini", in_settingsIni);
         window = std::make_unique<TfrmMain>(header, dialogs, ConfigPlacesFor(folder.Path()), "Settingstool");
-        view.ShowStatusOf(window->sbStatusBar);
+        view.ShowStatusOf(window->Models().sbStatusBar);
         window->Start(view);
     }
 
@@ -72,8 +72,8 @@ protected:
     void OpenOn(const std::string& in_port, const TProtocolTimeouts& in_timeouts = {})
     {
         Open();
-        window->theComPort.SetPort(in_port);
-        window->UseDeviceTimeouts(in_timeouts);
+        window->Device().Port().SetPort(in_port);
+        window->Device().UseTimeouts(in_timeouts);
         journal.clear();
     }
 

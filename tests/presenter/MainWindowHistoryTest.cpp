@@ -46,7 +46,7 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     EXPECT_TRUE(Entries().empty());
 
     EXPECT_EQ(StatusesOf(TCommand::ReadHeader).back(), "Daten ausgelesen.");
-    window->seIMax.TextEdited("1600");
+    window->Models().seIMax.TextEdited("1600");
     EXPECT_EQ(StatusesOf(TCommand::WriteHeader).back(), "Daten geschrieben!");
     const TSettingsHeader written = header;
     EXPECT_EQ(StatusesOf(TCommand::WriteToEEPROM).back(), "Befehl gesendet!");
@@ -98,9 +98,9 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     // The outcome and the warning follow the language; the reason stays.
     const std::string reason = stored.substr(stored.find('('));
     window->Click(TCommand::LanguageEnglish);
-    EXPECT_EQ(window->sbStatusBar.Text(), "Command sent! Warning: the device history was not updated " + reason);
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Command sent! Warning: the device history was not updated " + reason);
     window->Click(TCommand::LanguageGerman);
-    EXPECT_EQ(window->sbStatusBar.Text(), stored);
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), stored);
 }
 
 TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFileDoes)
@@ -110,7 +110,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     devsim::TDeviceSimulator device(options);
     OpenOn(device.SlavePath(), QuickTimeouts);
     Click(TCommand::ReadHeader);
-    window->seIMax.TextEdited("1600");
+    window->Models().seIMax.TextEdited("1600");
     Click(TCommand::WriteHeader);
     // The read's "I" and the write's 33 bytes all arrived, so none comes after the clear below.
     ASSERT_TRUE(device.WaitForReceived(1 + 33, std::chrono::seconds(5)));
@@ -147,8 +147,8 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     };
     window->Click(TCommand::EarlierStates);
     EXPECT_EQ(devsim::WordsOf(header), DeviceWords) << "the box was ticked already: word 7 stays 5";
-    EXPECT_EQ(window->seIMax.Text(), "1500");
-    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
+    EXPECT_EQ(window->Models().seIMax.Text(), "1500");
+    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
     EXPECT_EQ(Statuses(), before);
     EXPECT_FALSE(device.WaitForReceived(1, std::chrono::milliseconds(50)));
     EXPECT_EQ(Entries().size(), 2u) << "taking an entry is no device command";

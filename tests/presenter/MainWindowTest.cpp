@@ -39,8 +39,8 @@ TEST_F(MainWindowTest, StartUpHeaderFollowsTheLimits)
             EXPECT_EQ(Word(index), start.words[static_cast<size_t>(index - 1)]) << "word " << index;
         EXPECT_EQ(view.enabled["cbLVDT"], start.lvdtEnabled);
         EXPECT_EQ(view.visible["ValueListEditor"], start.tableShown);
-        EXPECT_EQ(window->ValueListEditor.RowCount(), 16);
-        EXPECT_EQ(window->ValueListEditor.Row(0).Key, "Word 1");
+        EXPECT_EQ(window->Models().ValueListEditor.RowCount(), 16);
+        EXPECT_EQ(window->Models().ValueListEditor.Row(0).Key, "Word 1");
         EXPECT_EQ(Statuses(),
                   (std::vector<std::string>{"Lade Einstellungen ...", "Min/Max-Werte einstellen. ...", "Bereit."}));
         EXPECT_TRUE(dialogs.errorBoxes.empty());
@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, StartUpHeaderFollowsTheLimits)
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Auslesen");
     EXPECT_EQ((view.texts[{"rgInputMode", 2}]), " 4.. 20 mA");
     EXPECT_EQ((view.texts[{"ValueListEditor", 1}]), "Wert: Hex (Dez)");
-    EXPECT_EQ(window->lbIMax_MinMax.Text(), "( 500 .. 3000 )");
+    EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), "( 500 .. 3000 )");
     // Every name the layer sends is one the front ends know.
     for (const auto& [control, text] : view.texts)
         EXPECT_NE(std::find(MainWindowControlNames().begin(), MainWindowControlNames().end(), control.first),
@@ -110,13 +110,13 @@ TEST_F(MainWindowTest, WindowFollowsTheLimitsFile)
         view.visible.clear();
         dialogs.errorBoxes.clear();
         Open(limits.settingsIni);
-        EXPECT_EQ(window->lbIMax_MinMax.Text(), limits.iMaxRange);
-        EXPECT_EQ(window->lbGain_MinMax.Text(), limits.gainRange);
-        EXPECT_EQ(window->lbDitherFreq_MinMax.Text(), limits.ditherFreqRange);
+        EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), limits.iMaxRange);
+        EXPECT_EQ(window->Models().lbGain_MinMax.Text(), limits.gainRange);
+        EXPECT_EQ(window->Models().lbDitherFreq_MinMax.Text(), limits.ditherFreqRange);
         // A front end's controls are enabled and shown until the layer says otherwise.
         EXPECT_EQ(!view.enabled.count("cbLVDT") || view.enabled["cbLVDT"], limits.lvdtEnabled);
         EXPECT_EQ(!view.visible.count("ValueListEditor") || view.visible["ValueListEditor"], limits.tableShown);
-        EXPECT_EQ(window->sbStatusBar.Text(), limits.status);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), limits.status);
         if (*limits.errorText == '\0') {
             EXPECT_TRUE(dialogs.errorBoxes.empty());
         } else {
@@ -141,9 +141,9 @@ TEST_F(MainWindowTest, DitherDivisorIsReStoredFromTheShownFrequency)
         SCOPED_TRACE(dither.loaded);
         Open();
         ShowHeaderWord(6, dither.loaded);
-        EXPECT_EQ(window->seDitherFreq.Text(), dither.shown);
+        EXPECT_EQ(window->Models().seDitherFreq.Text(), dither.shown);
         EXPECT_EQ(Word(6), dither.stored);
-        EXPECT_EQ(window->ValueListEditor.Row(5).Value, dither.table);
+        EXPECT_EQ(window->Models().ValueListEditor.Row(5).Value, dither.table);
     }
 }
 
@@ -152,11 +152,11 @@ TEST_F(MainWindowTest, LvdtWordIsReStoredOnlyWhenTheBoxChanges)
     Open();
     // Not ticked: the rebuild ticks the box, whose click writes 1.
     ShowHeaderWord(7, 5);
-    EXPECT_TRUE(window->cbLVDT.Checked());
+    EXPECT_TRUE(window->Models().cbLVDT.Checked());
     EXPECT_EQ(Word(7), 1);
     // Already ticked: nothing fires.
     ShowHeaderWord(7, 5);
-    EXPECT_TRUE(window->cbLVDT.Checked());
+    EXPECT_TRUE(window->Models().cbLVDT.Checked());
     EXPECT_EQ(Word(7), 5);
 }
 
@@ -166,19 +166,19 @@ TEST_F(MainWindowTest, InputModeWord)
     // 0 and 4 leave the group as it is, and the word as it came.
     for (const uint16_t word : {0, 4}) {
         ShowHeaderWord(1, word);
-        EXPECT_EQ(window->rgInputMode.ItemIndex(), -1) << word;
+        EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), -1) << word;
         EXPECT_EQ(Word(1), word);
     }
-    window->rgInputMode.ItemClicked(0);
+    window->Models().rgInputMode.ItemClicked(0);
     EXPECT_EQ(Word(1), 1);
     ShowHeaderWord(1, 4);
-    EXPECT_EQ(window->rgInputMode.ItemIndex(), 0);
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 0);
     EXPECT_EQ(Word(1), 4);
     ShowHeaderWord(1, 2);
-    EXPECT_EQ(window->rgInputMode.ItemIndex(), 1);
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 1);
     EXPECT_EQ(Word(1), 2);
-    window->rgInputMode.ItemClicked(2);
-    EXPECT_EQ(window->rgInputMode.ItemIndex(), 2);
+    window->Models().rgInputMode.ItemClicked(2);
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 2);
     EXPECT_EQ(Word(1), 3);
 }
 
@@ -186,17 +186,17 @@ TEST_F(MainWindowTest, TableShowsTheHeaderOfItsLastWriteAfterANestedRebuild)
 {
     // With this lower frequency limit the dither handler writes word 6 without rebuilding.
     Open("[dither]\nfreq_min=65535\n[others]\nshow_table=1\n");
-    ASSERT_EQ(window->seDitherFreq.Text(), "600");
+    ASSERT_EQ(window->Models().seDitherFreq.Text(), "600");
     // Word 1 turns an item on, whose click rebuilds inside the outer rebuild: that nested
     // rebuild writes the table with word 6 = 0, then shows the frequency 65535, whose
     // change writes word 6 = 60 and stops there. Nothing writes the table afterwards.
     header.setHeaderWord(6, uint16_t{0});
     ShowHeaderWord(1, 2);
-    EXPECT_EQ(window->rgInputMode.ItemIndex(), 1);
-    EXPECT_EQ(window->seDitherFreq.Text(), "65535");
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 1);
+    EXPECT_EQ(window->Models().seDitherFreq.Text(), "65535");
     EXPECT_EQ(Word(6), 60);
-    EXPECT_EQ(window->ValueListEditor.Row(5).Value, "0x0000 (0)");
-    EXPECT_EQ(window->ValueListEditor.Row(0).Value, "0x0002 (2)");
+    EXPECT_EQ(window->Models().ValueListEditor.Row(5).Value, "0x0000 (0)");
+    EXPECT_EQ(window->Models().ValueListEditor.Row(0).Value, "0x0002 (2)");
 }
 
 TEST_F(MainWindowTest, RebuildListsSixteenWords)
@@ -204,31 +204,32 @@ TEST_F(MainWindowTest, RebuildListsSixteenWords)
     Open();
     ShowHeaderWord(16, 65535);
     ShowHeaderWord(12, 43981);
-    ASSERT_EQ(window->ValueListEditor.RowCount(), 16);
-    EXPECT_EQ(window->ValueListEditor.Row(15).Value, "0xFFFF (65535)");
-    EXPECT_EQ(window->ValueListEditor.Row(11).Value, "0xABCD (43981)");
-    EXPECT_EQ(window->ValueListEditor.Row(0).Value, "0x0000 (0)");
-    EXPECT_EQ(window->ValueListEditor.Row(11).Key, "Word 12");
+    ASSERT_EQ(window->Models().ValueListEditor.RowCount(), 16);
+    EXPECT_EQ(window->Models().ValueListEditor.Row(15).Value, "0xFFFF (65535)");
+    EXPECT_EQ(window->Models().ValueListEditor.Row(11).Value, "0xABCD (43981)");
+    EXPECT_EQ(window->Models().ValueListEditor.Row(0).Value, "0x0000 (0)");
+    EXPECT_EQ(window->Models().ValueListEditor.Row(11).Key, "Word 12");
 }
 
 TEST_F(MainWindowTest, AnErrorDeepInACascadeIsReportedOnceAndEndsIt)
 {
     Open();
-    window->seD.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
+    const TFieldEvent handler = window->Models().seD.OnChange;
+    window->Models().seD.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
     // The user's edit rebuilds the view; the rebuild changes D, whose handler fails, and
     // the rest of the rebuild (the LVDT box) does not run.
     header.setHeaderWord(11, uint16_t{7});
     header.setHeaderWord(7, uint16_t{1});
-    window->seIMax.TextEdited("5");
+    window->Models().seIMax.TextEdited("5");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");
     EXPECT_EQ(Word(2), 5);
-    EXPECT_EQ(window->seD.Text(), "7");
-    EXPECT_FALSE(window->cbLVDT.Checked());
+    EXPECT_EQ(window->Models().seD.Text(), "7");
+    EXPECT_FALSE(window->Models().cbLVDT.Checked());
     // The window goes on: the next edit rebuilds as usual.
-    window->seD.OnChange = [this](TObject* Sender) { window->seDChange(Sender); };
-    window->seOffset.TextEdited("3");
-    EXPECT_TRUE(window->cbLVDT.Checked());
+    window->Models().seD.OnChange = handler;
+    window->Models().seOffset.TextEdited("3");
+    EXPECT_TRUE(window->Models().cbLVDT.Checked());
     EXPECT_EQ(dialogs.errorBoxes.size(), 1u);
 }
 
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
 {
     Open();
     const std::string file = (folder.Path() / "unit.hdr").string();
-    window->seIMax.TextEdited("2500");
+    window->Models().seIMax.TextEdited("2500");
     dialogs.fileNameAnswers = {file};
     window->Click(TCommand::SaveAs);
     ASSERT_EQ(dialogs.filePrompts.size(), 1u);
@@ -244,20 +245,20 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_EQ(dialogs.filePrompts[0].title, "Datei auswählen ...");
     EXPECT_EQ(dialogs.filePrompts[0].filter, "Daten (*.hdr)|*.hdr");
     EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".hdr");
-    EXPECT_FALSE(window->ValueListEditor.Row(1).Marked);
+    EXPECT_FALSE(window->Models().ValueListEditor.Row(1).Marked);
 
     // An edit marks its word against the file saved, with the saved value as the tooltip.
-    window->seIMax.TextEdited("1200");
-    EXPECT_TRUE(window->ValueListEditor.Row(1).Marked);
-    EXPECT_EQ(window->ValueListEditor.Row(1).ToolTip, "Referenzwert: 0x09C4 (2500)");
-    EXPECT_FALSE(window->ValueListEditor.Row(2).Marked);
+    window->Models().seIMax.TextEdited("1200");
+    EXPECT_TRUE(window->Models().ValueListEditor.Row(1).Marked);
+    EXPECT_EQ(window->Models().ValueListEditor.Row(1).ToolTip, "Referenzwert: 0x09C4 (2500)");
+    EXPECT_FALSE(window->Models().ValueListEditor.Row(2).Marked);
 
     // Loading the file puts its words back and takes the marks away.
     dialogs.fileNameAnswers = {file};
     window->Click(TCommand::Load);
     EXPECT_EQ(Word(2), 2500);
-    EXPECT_EQ(window->seIMax.Text(), "2500");
-    EXPECT_FALSE(window->ValueListEditor.Row(1).Marked);
+    EXPECT_EQ(window->Models().seIMax.Text(), "2500");
+    EXPECT_FALSE(window->Models().ValueListEditor.Row(1).Marked);
     EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
 
     // A cancelled prompt and a missing file change nothing; the missing one is reported.
@@ -295,7 +296,7 @@ TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
         EXPECT_EQ(Word(14), take ? 0xBEEF : 0);
     }
     // Taken: the file is the reference now, so nothing is marked.
-    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->ValueListEditor.Row(row).Marked) << row;
+    for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
 }
 
 TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)
@@ -336,7 +337,7 @@ TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
         EXPECT_EQ(dialogs.filePrompts.size(), prompts);
         ASSERT_EQ(view.sheets.size(), 1u);
         EXPECT_EQ(view.sheets[0].second.Notes.Device, "KR-T52N / SN 4711");
-        EXPECT_EQ(window->sbStatusBar.Text(), status);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), status);
     }
     // A printer that fails: the box says why (as for a sheet that cannot be saved, the status
     // line stays), and no file prompt comes.
@@ -348,13 +349,13 @@ TEST_F(MainWindowTest, AFrontEndThatPrintsGetsTheSheetWithoutAFilePrompt)
     ASSERT_FALSE(dialogs.errorBoxes.empty());
     EXPECT_EQ(dialogs.errorBoxes.back().text, view.printFailure);
     EXPECT_EQ(dialogs.filePrompts.size(), prompts);
-    EXPECT_EQ(window->sbStatusBar.Text(), "Daten ausgelesen.");
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Daten ausgelesen.");
 }
 
 TEST_F(MainWindowTest, EveryCommandOfTheTableHasItsHandlerAndAnUnknownOneIsAProgrammingError)
 {
     Open();
-    window->theComPort.SetPort((folder.Path() / "no-such-port").string());
+    window->Device().Port().SetPort((folder.Path() / "no-such-port").string());
     SetComPortLister([] { return std::vector<std::string>{}; });
     for (const TCommandDesign& command : MainWindowCommands()) {
         SCOPED_TRACE(command.Name);
@@ -406,11 +407,11 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
         SCOPED_TRACE(c.name);
         Open();
         c.show();
-        EXPECT_EQ(window->sbStatusBar.Text(), c.german);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), c.german);
         window->Click(TCommand::LanguageEnglish);
-        EXPECT_EQ(window->sbStatusBar.Text(), c.english);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), c.english);
         window->Click(TCommand::LanguageGerman);
-        EXPECT_EQ(window->sbStatusBar.Text(), c.german);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), c.german);
     }
 }
 

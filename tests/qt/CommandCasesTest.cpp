@@ -93,7 +93,7 @@ TEST_F(CommandCasesTest, EveryCommandShowsItsDialogAndStatusInBothLanguages)
             WriteTextFile(folder.Path() / "SettingsTool.ini",
                           language == TLanguage::English ? "[window]\nlanguage=en\n" : "[window]\nlanguage=de\n");
             Open();
-            window->Layer().theComPort.SetPort((folder.Path() / "no-such-port").string());
+            window->Layer().Device().Port().SetPort((folder.Path() / "no-such-port").string());
             SetComPortLister([] { return std::vector<std::string>{}; });
             EXPECT_TRUE(ClickShowing(QString::fromUtf8(text))) << "nothing shows it";
             SetComPortLister(nullptr);

@@ -68,7 +68,7 @@ TEST_F(ConfigPlacesTest, InstalledWindowKeepsItsPortInTheUsersFolderAndLimitsFro
     WriteTextFile(places.installationFolder / "settings.ini", "[imax]\nmax=1000\n");
     WriteTextFile(places.systemFolder / "settings.ini", "; all defaults but one\n[others]\nshow_table=1\n");
     OpenInstalled();
-    EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
     EXPECT_TRUE(window->ValueListEditor->isVisibleTo(window.get()));
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
@@ -86,7 +86,7 @@ TEST_F(ConfigPlacesTest, InstalledWindowKeepsItsPortInTheUsersFolderAndLimitsFro
     // The next start reads what was stored, and the user's limits come before the system's.
     WriteTextFile(places.userFolder / "settings.ini", "[imax]\nmax=2000\n");
     OpenInstalled();
-    EXPECT_EQ(window->Layer().theComPort.Port(), "/dev/ttyUSB1");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "/dev/ttyUSB1");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 2000 )");
     EXPECT_FALSE(window->ValueListEditor->isVisibleTo(window.get()));
 }
@@ -97,7 +97,7 @@ TEST_F(ConfigPlacesTest, PortableCopyKeepsTheFileBesideIt)
     fs::create_directories(places.programFolder);
     WriteTextFile(places.programFolder / "ComPort.ini", "[theComPort]\nPort=/dev/ttyACM0\n");
     OpenInstalled();
-    EXPECT_EQ(window->Layer().theComPort.Port(), "/dev/ttyACM0");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "/dev/ttyACM0");
     dialogs.setupDialogAction = [](TComPort& ref_port) { ref_port.SetBaudRate(br57600); };
     QTest::mouseClick(window->Button(TCommand::ComPortSettings), Qt::LeftButton);
     EXPECT_NE(ReadTextFile(places.programFolder / "ComPort.ini").find("BaudRate=57600\n"), std::string::npos);

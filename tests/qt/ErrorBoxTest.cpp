@@ -32,7 +32,7 @@ TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
 TEST_F(GuardTest, ErrorInAFieldHandlerReachesTheBoxNotTheEventLoop)
 {
     Open();
-    window->Layer().seP.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
+    window->Layer().Models().seP.OnChange = [](TObject*) { throw std::runtime_error("kaputt"); };
     Type(window->seP, "3");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "kaputt.");

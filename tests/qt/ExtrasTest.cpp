@@ -60,7 +60,7 @@ protected:
     void OpenOn(const std::string& in_port)
     {
         Open();
-        window->Layer().theComPort.SetPort(in_port);
+        window->Layer().Device().Port().SetPort(in_port);
         TfrmMainProbe::UseDeviceTimeouts(*window, Quick);
     }
     std::string Status() const { return window->sbStatusBar->SimpleText().toStdString(); }
@@ -114,7 +114,7 @@ TEST_F(ExtrasTest, CompareWithTheDeviceShowsEqualThenThreeDifferencesAndTakesThe
     EXPECT_TRUE(Differing(dialogs.comparisons[0]).empty());
     EXPECT_EQ(Status(), "Daten ausgelesen.");
     EXPECT_EQ(simulator.Received(), "II");
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 
     devsim::TWords changed = DeviceWords;
     changed[1] = 1600;   // IMax
@@ -160,7 +160,7 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
     EXPECT_TRUE(dialogs.errorBoxes.empty());
     EXPECT_EQ(WindowWords(), before);
     EXPECT_EQ(Text(window->seIMax), "1234");
-    EXPECT_FALSE(window->Layer().theComPort.Connected());
+    EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
 TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTheReadsFailureText)
@@ -392,7 +392,7 @@ TEST_F(ExtrasTest, SheetIsAOnePagePdfWithTheFieldsWordsAndNotesAndRemembersTheNo
 {
     ASSERT_TRUE(CommandOutput("pdfinfo -v")) << "pdfinfo missing (Debian poppler-utils)";
     Open();
-    window->Layer().theComPort.SetPort("/dev/ttyUSB0");
+    window->Layer().Device().Port().SetPort("/dev/ttyUSB0");
     for (int32_t index = 1; index <= 16; ++index) header.setHeaderWord(index, DeviceWords[index - 1]);
     TfrmMainProbe::RefreshView(*window);
     const TSheetNotes notes{"KR-T52N / SN 4711", "Halle 3, Presse 2", "J. Müller", "Ventil getauscht"};

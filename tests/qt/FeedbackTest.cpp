@@ -203,7 +203,7 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
     options.Words = DeviceWords;
     devsim::TDeviceSimulator simulator(options);
     Open();
-    window->Layer().theComPort.SetPort(simulator.SlavePath());
+    window->Layer().Device().Port().SetPort(simulator.SlavePath());
     const std::string port = simulator.SlavePath();
     const fs::path file = folder.Path() / "Einheit 17.hdr";
     const std::string edited = WithoutBlanks("im Fenster bearbeitet, noch nicht geschrieben");

@@ -85,7 +85,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     // The extras speak it too: the comparison, the sheet's dialog and the sheet itself.
     EXPECT_EQ(ComparisonSummary(2), "2 words differ.");
     EXPECT_EQ(ValuesOriginText(std::nullopt), "edited in the window, not yet written");
-    EXPECT_EQ(LineSettingsText(window->Layer().theComPort),
+    EXPECT_EQ(LineSettingsText(window->Layer().Device().Port()),
               "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
     EXPECT_EQ(SheetFileName(TSheetNotes{}, {2026, 12, 13, 0, 0}), "Sheet_2026-12-13.pdf");
 

@@ -38,9 +38,9 @@ TEST_F(StartPortTest, WithoutComPortIniTheProgramStartsOnAPortThisSystemLists)
         Open();
         window->Layer().ChooseStartPort(); // as the program entry does
 #ifdef _WIN32
-        EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
+        EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
 #else
-        EXPECT_EQ(window->Layer().theComPort.Port(), startCase.port);
+        EXPECT_EQ(window->Layer().Device().Port().Port(), startCase.port);
 #endif
         EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
     }

@@ -141,21 +141,21 @@ TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrderAndShiftTabBack)
 TEST_F(StartUpTest, PortStartsWithTheDesignSettings)
 {
     Open();
-    EXPECT_EQ(window->Layer().theComPort.Name(), "theComPort");
-    EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
-    EXPECT_EQ(window->Layer().theComPort.BaudRate(), br38400);
-    EXPECT_EQ(window->Layer().theComPort.DataBits(), dbEight);
-    EXPECT_EQ(window->Layer().theComPort.StopBits(), sbOneStopBit);
-    EXPECT_TRUE(window->Layer().theComPort.FlowControl.OutCTSFlow);
-    EXPECT_EQ(window->Layer().theComPort.FlowControl.ControlDTR, dtrDisable);
-    EXPECT_EQ(window->Layer().theComPort.FlowControl.ControlRTS, rtsHandshake);
+    EXPECT_EQ(window->Layer().Device().Port().Name(), "theComPort");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
+    EXPECT_EQ(window->Layer().Device().Port().BaudRate(), br38400);
+    EXPECT_EQ(window->Layer().Device().Port().DataBits(), dbEight);
+    EXPECT_EQ(window->Layer().Device().Port().StopBits(), sbOneStopBit);
+    EXPECT_TRUE(window->Layer().Device().Port().FlowControl.OutCTSFlow);
+    EXPECT_EQ(window->Layer().Device().Port().FlowControl.ControlDTR, dtrDisable);
+    EXPECT_EQ(window->Layer().Device().Port().FlowControl.ControlRTS, rtsHandshake);
 }
 
 TEST_F(StartUpTest, PortSettingsFileBesideTheProgramOverridesThem)
 {
     WriteTextFile(folder.Path() / "ComPort.ini", "[theComPort]\nPort=/dev/ttyUSB3\n");
     Open();
-    EXPECT_EQ(window->Layer().theComPort.Port(), "/dev/ttyUSB3");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "/dev/ttyUSB3");
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
 }
 
@@ -166,7 +166,7 @@ TEST_F(StartUpTest, FoldersWhereTheSettingsFilesShouldBeCountAsNoFiles)
     Open();
     EXPECT_TRUE(dialogs.errorBoxes.empty());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Bereit.");
-    EXPECT_EQ(window->Layer().theComPort.Port(), "COM10");
+    EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "( 0 .. 3000 )");
 }
 

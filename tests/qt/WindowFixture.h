@@ -35,7 +35,7 @@ struct TfrmMainProbe {
     // cost the protocol's five seconds.
     static void UseDeviceTimeouts(TQtMainWindow& ref_window, const TProtocolTimeouts& in_timeouts)
     {
-        ref_window.Layer().UseDeviceTimeouts(in_timeouts);
+        ref_window.Layer().Device().UseTimeouts(in_timeouts);
     }
 };
 

@@ -95,7 +95,7 @@ protected:
 TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
 {
     Open("");
-    EXPECT_EQ(program->Layer().sbStatusBar.Text(), "Bereit.");
+    EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), "Bereit.");
     EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption());
     // The texts, fields and ranges both front ends show (FrontEndCases.h).
     const auto expectShown = [&](const auto& in_table) {
@@ -231,7 +231,7 @@ TEST_F(Program, TheSheetAsksForTheNotesThenShowsThePrintDialog)
     EXPECT_EQ(printing.rfind("Drucken\n", 0), 0u) << printing;
     DWORD length = 0;
     const bool printerInstalled = ::GetDefaultPrinterW(nullptr, &length) || ::GetLastError() == ERROR_INSUFFICIENT_BUFFER;
-    EXPECT_EQ(program->Layer().sbStatusBar.Text(),
+    EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(),
               printerInstalled ? "Bereit." : "Datenblatt nicht gedruckt: kein Drucker eingerichtet.")
         << printing;
 }
@@ -295,7 +295,7 @@ TEST_F(Program, EveryCommandShowsItsDialogAndStatusInBothLanguages)
             auto dialogs = std::make_unique<TRecordingDialogs>();
             TRecordingDialogs& recorded = *dialogs;
             Open("", language, std::move(dialogs));
-            program->Layer().theComPort.SetPort("COM99"); // never mapped: it cannot be opened
+            program->Layer().Device().Port().SetPort("COM99"); // never mapped: it cannot be opened
             SetComPortLister([] { return std::vector<std::string>{}; });
             std::vector<TDialog> shown;
             const bool dialogCame = WithAnswers(
@@ -322,7 +322,7 @@ TEST_F(Program, EveryCommandShowsItsDialogAndStatusInBothLanguages)
             const bool boxed = command.dialog != TDialog::None && command.dialog != TDialog::WebAddress;
             EXPECT_EQ(dialogCame, boxed);
             EXPECT_EQ(shown, command.dialog == TDialog::None ? std::vector<TDialog>{} : std::vector<TDialog>{command.dialog});
-            EXPECT_EQ(program->Layer().sbStatusBar.Text(),
+            EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(),
                       language == TLanguage::German ? command.germanStatus : command.englishStatus);
         }
     }
@@ -345,7 +345,7 @@ TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)
     ::KillTimer(nullptr, reader);
     EXPECT_EQ(s_text, "''abc'' ist kein gültiger Integer-Wert.");
     EXPECT_EQ(s_title, "win32_program_tests");
-    EXPECT_EQ(program->Layer().sbStatusBar.Text(), "Lade Einstellungen ...");
+    EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), "Lade Einstellungen ...");
     EXPECT_TRUE(::IsWindowVisible(window().ValueListEditor.Handle()));
 }
 

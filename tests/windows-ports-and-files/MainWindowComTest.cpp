@@ -34,7 +34,7 @@ TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
     EXPECT_EQ(header.getHeaderWord(12), 0xABCD);
     EXPECT_EQ(Click(TCommand::WriteToEEPROM), (std::vector<std::string>{"status Daten werden ins EEPROM gespeichert ...",
                                                                     "status Befehl gesendet!"}));
-    EXPECT_FALSE(window->theComPort.Connected());
+    EXPECT_FALSE(window->Device().Port().Connected());
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
@@ -45,7 +45,7 @@ TEST_F(MainWindowComTest, SearchFindsTheDeviceOnACOMPortAndTakesThePort)
     SetComPortLister([&] { return std::vector<std::string>{m_port}; });
     EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
                                                                    "status Gerät am ComPort gefunden: " + m_port}));
-    EXPECT_EQ(window->theComPort.Port(), m_port);
+    EXPECT_EQ(window->Device().Port().Port(), m_port);
     EXPECT_TRUE(dialogs.messages.empty());
 }
 

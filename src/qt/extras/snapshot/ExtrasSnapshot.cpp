@@ -139,9 +139,10 @@ int main(int argc, char* argv[])
         }
         return infos;
     });
-    frmMain.Layer().theComPort.SetPort("/dev/ttyUSB0");
     {
-        TQtComSetupDialog dialog(frmMain.Layer().theComPort, &frmMain);
+        TComPort& port = frmMain.Layer().Device().Port();
+        port.SetPort("/dev/ttyUSB0");
+        TQtComSetupDialog dialog(port, &frmMain);
         dialog.move(40, 40);
         dialog.show();
         dialog.activateWindow();
@@ -171,12 +172,12 @@ int main(int argc, char* argv[])
 
     // Read over an adapter named by its serial number, as udev links it.
     const QString port = QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
-    frmMain.Layer().theComPort.SetPort(port.toStdString());
+    frmMain.Layer().Device().Port().SetPort(port.toStdString());
     TSheetContent content;
     content.Caption = frmMain.windowTitle().toStdString();
     content.Created = {2026, 12, 13, 9, 30};
-    content.Port = frmMain.Layer().theComPort.Port();
-    content.LineSettings = LineSettingsText(frmMain.Layer().theComPort);
+    content.Port = frmMain.Layer().Device().Port().Port();
+    content.LineSettings = LineSettingsText(frmMain.Layer().Device().Port());
     content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}});
     content.Header = header;
     content.Limits = frmMain.Layer().Limits();

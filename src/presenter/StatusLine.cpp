@@ -1,0 +1,25 @@
+#include "StatusLine.h"
+
+#include <utility>
+
+void TStatusLine::Show(std::function<std::string()> in_text)
+{
+    ShowAsIs(in_text());
+    m_text = std::move(in_text);
+}
+
+void TStatusLine::Show(TText in_key, std::vector<std::string> in_arguments)
+{
+    Show([in_key, arguments = std::move(in_arguments)] { return FormatText(in_key, arguments); });
+}
+
+void TStatusLine::ShowAsIs(const std::string& in_text)
+{
+    m_text = nullptr;
+    m_model.SetText(in_text);
+}
+
+void TStatusLine::Retranslate()
+{
+    if (m_text) m_model.SetText(m_text());
+}

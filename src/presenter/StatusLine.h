@@ -1,0 +1,28 @@
+#pragma once
+// The window's status line: a text made from the texts table is made again in the new
+// language when the language changes; a text given as it is stays as it is.
+
+#include "FieldModels.h"
+#include "Texts.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TStatusLine {
+public:
+    explicit TStatusLine(TTextModel& ref_model) : m_model(ref_model) {}
+
+    // Shows what in_text makes, now and after each change of language.
+    void Show(std::function<std::string()> in_text);
+    // The same for in_key's text with in_arguments filled in.
+    void Show(TText in_key, std::vector<std::string> in_arguments = {});
+    // Shows in_text as it is, also after a change of language.
+    void ShowAsIs(const std::string& in_text);
+    // Makes the text again in the current language.
+    void Retranslate();
+
+private:
+    TTextModel& m_model;
+    std::function<std::string()> m_text; // none for a text as it is
+};
