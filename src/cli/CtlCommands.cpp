@@ -60,9 +60,11 @@ void SayConvertedValues(const std::vector<TFieldChange>& in_changes, const TSett
 // What the device holds before a write, kept in the history before anything is sent:
 // without it the write does not happen. A device that does not answer, an answer with fields
 // outside the limits (unless in_force) and a history that cannot be written each refuse it.
-void KeepHeldBeforeWrite(TDeviceLink& ref_link, TCtlHistory& ref_history, const TLimitsSource& in_limits, bool in_force)
+// Returns what the device holds; without a history it is read only when in_needHeld.
+TSettingsHeader KeepHeldBeforeWrite(TDeviceLink& ref_link, TCtlHistory& ref_history, const TLimitsSource& in_limits,
+                                    bool in_force, bool in_needHeld)
 {
-    if (!ref_history.Enabled()) return;
+    if (!ref_history.Enabled() && !in_needHeld) return {};
     const char* const unlessNoHistory = "; nothing was sent (--no-history writes without keeping what the device holds)";
     TSettingsHeader held;
     try {
@@ -77,6 +79,7 @@ void KeepHeldBeforeWrite(TDeviceLink& ref_link, TCtlHistory& ref_history, const 
                                                 "blank one)? Nothing was sent; --force keeps the answer as it is, "
                                                 "--no-history writes without keeping it");
     ref_history.KeepBeforeWrite(ref_link.PortName(), held);
+    return held;
 }
 
 // One entry's words for people: each field's value, or, when an older entry of the same
@@ -197,6 +200,12 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
     }
     if (in_write.File.empty() && in_write.Assignments.empty())
         throw ECtlFailure(ExitUsage, "write needs a header file or --set NAME=VALUE");
+    if ((!in_write.Keep.empty() || !in_write.Only.empty()) && in_write.File.empty())
+        throw ECtlFailure(ExitUsage, "--keep and --only choose fields of a header file to write: give one");
+    if (!in_write.Keep.empty() && !in_write.Only.empty())
+        throw ECtlFailure(ExitUsage, "--keep and --only each say which fields come from the file: give one");
+    const std::vector<const TSettingsField*> kept = NamedFields(in_write.Keep, "--keep");
+    const std::vector<const TSettingsField*> only = NamedFields(in_write.Only, "--only");
     // Everything is checked before the port is opened: a refused value sends nothing.
     const bool checkFile = !in_write.File.empty() && !in_write.Force;
     TLimitsSource limits;
@@ -232,8 +241,13 @@ int RunWrite(const TGlobalOptions& in_options, TTrace& ref_trace, TCtlHistory& r
                                                     (changes.empty() ? "" : " with the --set changes") + " holds " + outside +
                                                     "; a late answer to an earlier request? Nothing was sent");
         ref_history.KeepBeforeWrite(link.PortName(), held);
+    } else if (!kept.empty() || !only.empty()) {
+        // The fields that stay come from what the device holds: it is read even without a history.
+        const TSettingsHeader held = KeepHeldBeforeWrite(link, ref_history, limits, in_write.Force, true);
+        header = kept.empty() ? WithFieldsOf(held, header, only) : WithFieldsOf(header, held, kept);
+        ApplyFieldChanges(changes, header);
     } else {
-        KeepHeldBeforeWrite(link, ref_history, limits, in_write.Force);
+        KeepHeldBeforeWrite(link, ref_history, limits, in_write.Force, false);
     }
     SayConvertedValues(changes, header);
     link.WriteHeader(header);

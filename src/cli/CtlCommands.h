@@ -29,6 +29,8 @@ struct TWriteOptions {
     bool Force = false;
     bool AnyPort = false;
     bool Json = false;
+    std::vector<std::string> Keep; // fields kept from the device's own read
+    std::vector<std::string> Only; // the only fields taken from the file
 };
 
 // "a, b, c"

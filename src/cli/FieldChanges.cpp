@@ -153,3 +153,18 @@ std::string FieldsHelpText(const TLimitsSource& in_limits)
     }
     return text + "Words 12 to 16 have no name; they are kept as they are.\n";
 }
+
+std::vector<const TSettingsField*> NamedFields(const std::vector<std::string>& in_names, const std::string& in_option)
+{
+    std::vector<const TSettingsField*> fields;
+    for (const std::string& name : in_names) {
+        const TSettingsField* field = FindSettingsField(name);
+        if (!field) {
+            std::string known;
+            for (const TSettingsField& each : SettingsFields()) known += (known.empty() ? "" : ", ") + std::string(each.Key);
+            throw ECtlFailure(ExitUsage, in_option + " " + name + ": no such field; the fields are " + known);
+        }
+        fields.push_back(field);
+    }
+    return fields;
+}

@@ -23,6 +23,10 @@ struct TFieldChange {
     uint16_t Value; // the value for people (Hz for the dither frequency)
 };
 
+// The fields named by an option such as --keep, from the fields' table; a name that is none
+// raises ECtlFailure(ExitUsage) naming the option and the fields there are.
+std::vector<const TSettingsField*> NamedFields(const std::vector<std::string>& in_names, const std::string& in_option);
+
 // Parses and checks every assignment; the first that fails raises ECtlFailure(ExitUsage)
 // with a message naming it, the allowed range and where the range comes from.
 std::vector<TFieldChange> ParseFieldChanges(const std::vector<std::string>& in_assignments,

@@ -121,21 +121,6 @@ private:
     bool m_force;
 };
 
-std::vector<const TSettingsField*> KeptFields(const std::vector<std::string>& in_names)
-{
-    std::vector<const TSettingsField*> fields;
-    for (const std::string& name : in_names) {
-        const TSettingsField* field = FindSettingsField(name);
-        if (!field) {
-            std::vector<std::string> known;
-            for (const TSettingsField& each : SettingsFields()) known.push_back(each.Key);
-            throw ECtlFailure(ExitUsage, "--keep " + name + ": no such field; the fields are " + JoinedNames(known));
-        }
-        fields.push_back(field);
-    }
-    return fields;
-}
-
 std::string ReadTextFile(const std::string& in_name, const std::string& in_what)
 {
     const std::filesystem::path path = PathOfArgument(in_name);
@@ -237,7 +222,7 @@ int RunStationCommand(const TPortChoice& in_port, const std::string& in_limitsFi
         throw ECtlFailure(ExitUsage, "--serials and --serial-start each give the serial numbers: give one");
 
     TStationOptions options;
-    options.Keep = KeptFields(in_options.Keep);
+    options.Keep = NamedFields(in_options.Keep, "--keep");
     options.Operator = in_options.Operator.empty() ? LoginName() : in_options.Operator;
     options.PowerCycleCheck = in_options.PowerCycleCheck;
     options.PowerCycleTimeout = std::chrono::seconds(in_options.PowerCycleTimeoutS);

@@ -173,6 +173,12 @@ int main(int argc, char** argv)
                            "write a history entry (@N) also when it was read on another port than this one");
     addPad(writeCommand);
     writeCommand->add_flag("--json", write.Json, "one JSON document on standard output");
+    writeCommand
+        ->add_option("--keep", write.Keep, "FIELD,...: keep these fields as the device holds them, the rest from the file")
+        ->delimiter(',');
+    writeCommand
+        ->add_option("--only", write.Only, "FIELD,...: take only these fields from the file, the rest as the device holds them")
+        ->delimiter(',');
     addFieldsHelp(writeCommand);
 
     CLI::App* store = app.add_subcommand("store", "store the device's settings in its EEPROM (\"W\")");

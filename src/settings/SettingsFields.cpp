@@ -89,3 +89,9 @@ std::string FieldValueText(const TSettingsField& in_field, const TSettingsHeader
     if (*in_field.Unit != '\0') text += std::string(" ") + in_field.Unit;
     return text;
 }
+
+TSettingsHeader WithFieldsOf(TSettingsHeader in_to, const TSettingsHeader& in_from, const std::vector<const TSettingsField*>& in_fields)
+{
+    for (const TSettingsField* field : in_fields) in_to.setHeaderWord(field->WordNumber, in_from.getHeaderWord(field->WordNumber));
+    return in_to;
+}

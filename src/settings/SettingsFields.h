@@ -37,6 +37,11 @@ const TSettingsField* FieldOfWord(int32_t in_wordNumber);
 // The field with this key, compared without regard to case; nullptr when there is none.
 const TSettingsField* FindSettingsField(const std::string& in_key);
 
+// in_to with the words of in_fields taken from in_from: the words themselves, as a field's
+// value for people need not give back the same word.
+TSettingsHeader WithFieldsOf(TSettingsHeader in_to, const TSettingsHeader& in_from,
+                             const std::vector<const TSettingsField*>& in_fields);
+
 // The field's value for people (see TFieldKind).
 uint32_t GetFieldValue(const TSettingsField& in_field, const TSettingsHeader& in_header);
 // Writes the value for people through the header's setter of the field.

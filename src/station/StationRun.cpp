@@ -61,11 +61,7 @@ const char* StationStepName(TStationStep in_step)
 
 TSettingsHeader UnitTarget(const TStationOptions& in_options, const TSettingsHeader& in_before)
 {
-    TSettingsHeader target = in_options.Recipe;
-    // The word itself: a field's value for people need not give back the same word.
-    for (const TSettingsField* field : in_options.Keep)
-        target.setHeaderWord(field->WordNumber, in_before.getHeaderWord(field->WordNumber));
-    return target;
+    return WithFieldsOf(in_options.Recipe, in_before, in_options.Keep);
 }
 
 TUnitRecord RunStationUnit(const TStationUnit& in_unit, TStationUnitPort& ref_port, const TStationOptions& in_options,

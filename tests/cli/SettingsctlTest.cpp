@@ -1588,3 +1588,30 @@ TEST_F(Settingsctl, AStationWithABadRecipeOptionOrReportFolderTouchesNoUnit)
     }
     EXPECT_TRUE(std::filesystem::is_empty(report));
 }
+
+TEST_F(Settingsctl, WriteKeepsTheNamedFieldsOfTheDeviceOrTakesOnlyTheNamedFieldsOfTheFile)
+{
+    const std::string port = AddDevice();
+    const std::string file = HeaderFile("new.hdr", With(Reference, {{2, 2500}, {3, 40}, {9, 120}, {10, 60}}));
+    // --keep, --only, the device before, the device after
+    const std::vector<std::tuple<std::string, std::string, devsim::TWords>> cases = {
+        {"--keep", "offset", With(Reference, {{2, 2500}, {9, 120}, {10, 60}})},
+        {"--only", "p,i", With(Reference, {{9, 120}, {10, 60}})},
+        {"--keep", "imax_mA,offset,p,i", Reference},
+    };
+    for (const auto& [option, fields, after] : cases) {
+        Simulator().SetWords(Reference);
+        const TRun run = RunSettingsctl({"write", file, option, fields, "--port", port, "--no-history"});
+        EXPECT_EQ(run.Code, 0) << run;
+        EXPECT_EQ(Simulator().Words(), after) << option << " " << fields;
+    }
+    Simulator().ClearReceived();
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"write", "--set", "p=5", "--keep", "offset"}, {"write", file, "--keep", "colour"}, {"write", file, "--keep", "p", "--only", "i"}}) {
+        std::vector<std::string> withPort = arguments;
+        withPort.insert(withPort.end(), {"--port", port});
+        const TRun refused = RunSettingsctl(withPort);
+        EXPECT_EQ(refused.Code, 2) << refused;
+    }
+    EXPECT_EQ(Simulator().Received(), "");
+}
