@@ -1,0 +1,133 @@
+// station_bench [ROUNDS]: settingsctl station over eight simulated units beside the same run
+// over one unit, in turns, each simulator paced at 38400 baud; then the report of a
+// 1,000-unit run beside appending the same JSON lines to one file, flushed line by line.
+// Prints the medians and their ratios; the goal is eight units in at most 1.3x one unit's
+// time, and the 1,000 records in under a second.
+
+#include "DeviceSimulator.h"
+#include "StationReport.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+double Median(std::vector<double> in_samples)
+{
+    std::sort(in_samples.begin(), in_samples.end());
+    return in_samples.empty() ? 0 : in_samples[in_samples.size() / 2];
+}
+
+double Seconds(Clock::time_point in_start) { return std::chrono::duration<double>(Clock::now() - in_start).count(); }
+
+// One station run over in_ports; its time in seconds. Exits when the run did not pass.
+double StationRun(const fs::path& in_work, const std::vector<std::string>& in_ports, int in_round)
+{
+    const fs::path report = in_work / ("report-" + std::to_string(in_ports.size()) + "-" + std::to_string(in_round));
+    fs::create_directories(report);
+    std::string command = std::string(SETTINGSCTL_PROGRAM) + " station " + (in_work / "recipe.hdr").string() + " --report " +
+                          report.string() + " --history-folder " + (in_work / "history").string() + (std::getenv("STATION_BENCH_ARGS") ? std::string(" ") + std::getenv("STATION_BENCH_ARGS") : std::string()) + " --among";
+    for (const std::string& port : in_ports) command += " " + port;
+    command += " >/dev/null 2>&1";
+    const Clock::time_point start = Clock::now();
+    const int status = std::system(command.c_str());
+    const double seconds = Seconds(start);
+    if (status != 0) {
+        std::fprintf(stderr, "station over %zu units failed: %s\n", in_ports.size(), command.c_str());
+        std::exit(1);
+    }
+    return seconds;
+}
+
+TUnitRecord Record(int in_index)
+{
+    TUnitRecord record;
+    record.Serial = "A-" + std::to_string(10000 + in_index);
+    record.Port = "/dev/ttyUSB" + std::to_string(in_index % 8);
+    record.Operator = "anna";
+    record.Start = std::chrono::system_clock::now();
+    record.DurationMs = 180;
+    record.Recipe = "/home/anna/recipes/axis.hdr";
+    record.RecipeSha256 = std::string(64, 'a');
+    record.Before = TSettingsHeader();
+    record.After = TSettingsHeader();
+    record.Passed = in_index % 10 != 0;
+    if (!record.Passed) {
+        record.FailedStep = TStationStep::ReadBack;
+        record.Message = "the unit did not take the words (sent -> held): p 100 -> 7";
+    }
+    return record;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const fs::path work = fs::temp_directory_path() / ("station-bench-" + std::to_string(::getpid()));
+    fs::create_directories(work);
+
+    devsim::TWords recipe = {1, 1500, 5, 1000, 500, 9999, 1, 300, 100, 50, 10, 0, 0, 0, 0, 0};
+    devsim::HeaderOf(recipe).SaveToFile((work / "recipe.hdr").string());
+    devsim::TWords held = recipe;
+    held[8] = 90;
+    std::vector<std::unique_ptr<devsim::TDeviceSimulator>> units;
+    std::vector<std::string> ports;
+    for (int k = 0; k < 8; ++k) {
+        devsim::TOptions options;
+        options.Words = held;
+        options.Behaviour.BaudRate = 38400;
+        options.LinkPath = (work / ("ttyUNIT" + std::to_string(k))).string();
+        units.push_back(std::make_unique<devsim::TDeviceSimulator>(options));
+        ports.push_back(options.LinkPath);
+    }
+
+    std::vector<double> one, eight, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        for (auto& unit : units) unit->SetWords(held);
+        one.push_back(StationRun(work, {ports.front()}, round));
+        eight.push_back(StationRun(work, ports, round));
+        ratios.push_back(eight.back() / one.back());
+    }
+    std::printf("station, simulators paced at 38400 baud, %d rounds (median)\n", rounds);
+    std::printf("  one unit      %8.1f ms\n", Median(one) * 1e3);
+    std::printf("  eight units   %8.1f ms   %.2fx one unit (median of each round's ratio %.2fx; goal <= 1.3x)\n",
+                Median(eight) * 1e3, Median(eight) / Median(one), Median(ratios));
+
+    std::vector<double> report, lines;
+    for (int round = 0; round < rounds; ++round) {
+        const fs::path folder = work / ("big-" + std::to_string(round));
+        fs::create_directories(folder);
+        Clock::time_point start = Clock::now();
+        {
+            TStationReport written(folder, "run");
+            for (int k = 0; k < 1000; ++k) written.Add(Record(k));
+            written.Finish();
+        }
+        report.push_back(Seconds(start));
+        start = Clock::now();
+        {
+            std::ofstream file(folder / "lines.jsonl", std::ios::binary);
+            for (int k = 0; k < 1000; ++k) file << UnitRecordJson(Record(k)).dump() << '\n' << std::flush;
+        }
+        lines.push_back(Seconds(start));
+    }
+    std::printf("report of 1,000 units (JSON Lines, JUnit, CSV)\n");
+    std::printf("  the report    %8.1f ms   (goal < 1000 ms)\n", Median(report) * 1e3);
+    std::printf("  lines alone   %8.1f ms   the report takes %.2fx appending its JSON lines to one file\n", Median(lines) * 1e3,
+                Median(report) / Median(lines));
+    units.clear();
+    fs::remove_all(work);
+    return 0;
+}
