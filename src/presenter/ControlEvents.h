@@ -19,6 +19,8 @@ inline constexpr TShiftState ssCtrl = 4;
 
 // The virtual key codes the layer looks at.
 inline constexpr uint16_t VirtualKeyEnter = 13;
+inline constexpr uint16_t VirtualKeyUp = 38;
+inline constexpr uint16_t VirtualKeyDown = 40;
 
 using TFieldEvent = std::function<void(TObject* Sender)>;
 // Key is the virtual key code; a handler may set it to 0 to end its handling.

@@ -51,7 +51,24 @@ void TSpinEditModel::TextEdited(const std::string& in_text)
     Fire(OnChange);
 }
 
-void TSpinEditModel::Enter() { Fire(OnEnter); }
+void TSpinEditModel::Enter(bool in_byKeyboard)
+{
+    Fire(OnEnter);
+    if (in_byKeyboard && m_view) m_view->SelectAll();
+}
+
+bool TSpinEditModel::KeyDown(uint16_t in_key)
+{
+    if (in_key != VirtualKeyUp && in_key != VirtualKeyDown) return false;
+    StepBy(in_key == VirtualKeyUp ? 1 : -1);
+    return true;
+}
+
+void TSpinEditModel::ArrowClicked(int in_steps)
+{
+    if (m_view) m_view->TakeFocus();
+    StepBy(in_steps);
+}
 
 void TSpinEditModel::Exit()
 {

@@ -47,6 +47,11 @@ public:
     virtual void ShowText(const std::string& in_text) = 0;
     // Moves the focus from this field as Tab does (in_backward: as Shift+Tab).
     virtual void MoveFocus(bool in_backward) = 0;
+    // Gives the field the focus as a click into it does (its text not highlighted), unless
+    // it has it.
+    virtual void TakeFocus() = 0;
+    // Highlights the whole text, so that typing replaces it.
+    virtual void SelectAll() = 0;
 };
 
 // A numeric field whose state is its text (UTF-8). It neither validates nor clamps while the
@@ -79,11 +84,19 @@ public:
 
     // What the user's hand did; each raises the field's event once.
     void TextEdited(const std::string& in_text); // typing, deleting, cutting, pasting, undo
-    void Enter();
+    // The field received the focus; entered from the keyboard (Tab, Enter, an access key)
+    // rather than by the mouse, its whole text is highlighted then.
+    void Enter(bool in_byKeyboard = false);
     // The exit event, then the limit to the field's own bounds.
     void Exit();
     void Click();
     void KeyUp(uint16_t in_key, TShiftState in_shift);
+    // A key went down in the field: Up and Down step the value by the increment and are
+    // taken (true); the field's own editing handles every other key.
+    bool KeyDown(uint16_t in_key);
+    // An arrow of the field was clicked (in_steps 1: up, -1: down): the field takes the
+    // focus as by a click, then steps.
+    void ArrowClicked(int in_steps);
 
     // Asks the front end to move the focus on as Tab does (back with Shift); with Ctrl or Alt
     // held the focus stays.

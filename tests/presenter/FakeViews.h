@@ -27,6 +27,8 @@ public:
         m_journal.push_back("show " + in_text);
     }
     void MoveFocus(bool in_backward) override { m_journal.push_back(in_backward ? "focus back" : "focus on"); }
+    void TakeFocus() override { m_journal.push_back("take focus"); }
+    void SelectAll() override { m_journal.push_back("select all"); }
 
     std::string shown = "0";
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -126,6 +127,35 @@ TEST(SpinEditModel, StepsGoThroughTheValueAndStopOnlyAtTheFieldsBounds)
         spin.field.StepBy(c.steps);
         EXPECT_EQ(spin.field.Text(), c.after);
         EXPECT_EQ(spin.view.shown, c.before == std::string(c.after) ? "0" : c.after);
+    }
+}
+
+// The rules both front ends' spin edits follow: Up and Down step, an arrow gives the field
+// the focus as a click does before it steps, and entering from the keyboard highlights the
+// whole text once the enter event ran.
+TEST(SpinEditModel, KeysArrowsAndEnteringFollowOneSetOfRules)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(TSpinEditModel&)> act;
+        TJournal journal;
+    };
+    const TCase cases[] = {
+        {"Up", [](TSpinEditModel& f) { EXPECT_TRUE(f.KeyDown(VirtualKeyUp)); }, {"show 3050", "change"}},
+        {"Down", [](TSpinEditModel& f) { EXPECT_TRUE(f.KeyDown(VirtualKeyDown)); }, {"show 2950", "change"}},
+        {"another key", [](TSpinEditModel& f) { EXPECT_FALSE(f.KeyDown('5')); }, {}},
+        {"up arrow", [](TSpinEditModel& f) { f.ArrowClicked(1); }, {"take focus", "show 3050", "change"}},
+        {"down arrow", [](TSpinEditModel& f) { f.ArrowClicked(-1); }, {"take focus", "show 2950", "change"}},
+        {"entered by keyboard", [](TSpinEditModel& f) { f.Enter(true); }, {"enter", "select all"}},
+        {"entered by mouse", [](TSpinEditModel& f) { f.Enter(false); }, {"enter"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSpinFixture spin("3000");
+        spin.field.SetIncrement(50);
+        spin.field.OnEnter = Record(spin.journal, "enter");
+        c.act(spin.field);
+        EXPECT_EQ(spin.journal, c.journal);
     }
 }
 

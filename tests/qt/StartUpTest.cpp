@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidgetItem>
 
 #include <iterator>
 #include <string>
@@ -111,6 +112,21 @@ TEST_F(StartUpTest, ControlsSitWhereTheDesignPutsThem)
     window->resize(window->width() + 100, window->height() + 50);
     QApplication::processEvents();
     EXPECT_EQ(window->ValueListEditor->geometry(), QRect(503, 31, 351, 381));
+}
+
+// As in the other front end, nothing edits the word table: it only shows the header.
+TEST_F(StartUpTest, TheWordTableTakesNoTyping)
+{
+    Open("[others]\nshow_table=1\n");
+    TValueListEditor* table = window->ValueListEditor;
+    QTableWidgetItem* cell = table->item(2, 1);
+    ASSERT_NE(cell, nullptr);
+    const QString shown = cell->text();
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualItemRect(cell).center());
+    QTest::keyClicks(table, QStringLiteral("7"));
+    QTest::keyClick(table, Qt::Key_F2);
+    EXPECT_TRUE(table->viewport()->findChildren<QLineEdit*>().isEmpty()) << "an editor opened";
+    EXPECT_EQ(cell->text(), shown);
 }
 
 // The Tab walk both front ends run (FrontEndCases.h).

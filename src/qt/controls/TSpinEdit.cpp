@@ -131,8 +131,8 @@ void TSpinEdit::Init()
     });
     // textEdited comes from the user's changes only; the model raises the program's itself.
     connect(this, &QLineEdit::textEdited, this, [this] { m_model.TextEdited(text().toStdString()); });
-    connect(m_upButton, &QToolButton::pressed, this, [this] { ArrowPressed(1); });
-    connect(m_downButton, &QToolButton::pressed, this, [this] { ArrowPressed(-1); });
+    connect(m_upButton, &QToolButton::pressed, this, [this] { m_model.ArrowClicked(1); });
+    connect(m_downButton, &QToolButton::pressed, this, [this] { m_model.ArrowClicked(-1); });
 }
 
 void TSpinEdit::ShowText(const std::string& in_text) { setText(QString::fromStdString(in_text)); }
@@ -156,11 +156,9 @@ void TSpinEdit::ClearEvents()
     m_model.OnKeyUp = nullptr;
 }
 
-void TSpinEdit::ArrowPressed(int in_steps)
+void TSpinEdit::TakeFocus()
 {
-    // The buttons take no focus themselves; the field is entered first, as by a click.
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
-    m_model.StepBy(in_steps);
 }
 
 bool TSpinEdit::IsAcceptedText(const QString& in_text)
@@ -171,8 +169,7 @@ bool TSpinEdit::IsAcceptedText(const QString& in_text)
 void TSpinEdit::keyPressEvent(QKeyEvent* in_event)
 {
     const int key = in_event->key();
-    if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        m_model.StepBy(key == Qt::Key_Up ? 1 : -1);
+    if (m_model.KeyDown(VirtualKeyCode(key))) {
         in_event->accept();
         return;
     }
@@ -218,8 +215,7 @@ void TSpinEdit::focusInEvent(QFocusEvent* in_event)
     m_leftWithoutExit = false;
     // Back from a menu or another window: the field was never left.
     if (!IsControlFocusChange(in_event)) return;
-    m_model.Enter();
-    if (in_event->reason() != Qt::MouseFocusReason && hasFocus()) selectAll();
+    m_model.Enter(in_event->reason() != Qt::MouseFocusReason);
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* in_event)

@@ -58,9 +58,10 @@ protected:
 private:
     void ShowText(const std::string& in_text) override;
     void MoveFocus(bool in_backward) override;
+    void TakeFocus() override;
+    void SelectAll() override { selectAll(); }
 
     static bool IsAcceptedText(const QString& in_text);
-    void ArrowPressed(int in_steps);
 
     void Init();
 

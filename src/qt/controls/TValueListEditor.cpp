@@ -37,8 +37,8 @@ void TValueListEditor::Init()
     setFocusPolicy(Qt::ClickFocus);
     setTabKeyNavigation(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    // Read-only as in the other front end: nothing would read a typed value back.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     FitRowsToFont();
 }
 

@@ -80,6 +80,16 @@ void TWin32SpinEdit::ShowText(const std::string& in_text)
 
 void TWin32SpinEdit::MoveFocus(bool in_backward) { MoveFocusAsTab(m_handle, in_backward); }
 
+void TWin32SpinEdit::TakeFocus()
+{
+    if (::GetFocus() == m_handle) return;
+    m_mouseFocus = true;
+    ::SetFocus(m_handle);
+    m_mouseFocus = false;
+}
+
+void TWin32SpinEdit::SelectAll() { ::SendMessageW(m_handle, EM_SETSEL, 0, -1); }
+
 bool TWin32SpinEdit::Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result)
 {
     if (in_message == WM_COMMAND && HIWORD(in_w) == EN_CHANGE) {
@@ -90,13 +100,7 @@ bool TWin32SpinEdit::Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT
         return true;
     }
     if (in_message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(in_l)->code == UDN_DELTAPOS) {
-        // An arrow of a field without the focus gives it the focus first, as a click does.
-        if (::GetFocus() != m_handle) {
-            m_mouseFocus = true;
-            ::SetFocus(m_handle);
-            m_mouseFocus = false;
-        }
-        m_model.StepBy(reinterpret_cast<const NMUPDOWN*>(in_l)->iDelta > 0 ? 1 : -1);
+        m_model.ArrowClicked(reinterpret_cast<const NMUPDOWN*>(in_l)->iDelta > 0 ? 1 : -1);
         out_result = 1; // the up-down keeps no position of its own
         return true;
     }
@@ -136,10 +140,7 @@ LRESULT TWin32SpinEdit::WindowMessage(HWND, UINT in_message, WPARAM in_w, LPARAM
         ::MessageBeep(MB_OK); // Alt+Enter: refused like Enter, and no menu
         return 0;
     case WM_KEYDOWN:
-        if (in_w == VK_UP || in_w == VK_DOWN) {
-            m_model.StepBy(in_w == VK_UP ? 1 : -1);
-            return 0;
-        }
+        if (m_model.KeyDown(static_cast<uint16_t>(in_w))) return 0;
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP: {
@@ -168,8 +169,7 @@ LRESULT TWin32SpinEdit::WindowMessage(HWND, UINT in_message, WPARAM in_w, LPARAM
             m_leftWithoutExit = false;
             return result;
         }
-        if (!m_mouseFocus) ::SendMessageW(m_handle, EM_SETSEL, 0, -1);
-        m_model.Enter();
+        m_model.Enter(!m_mouseFocus);
         return result;
     }
     case WM_KILLFOCUS: {

@@ -21,6 +21,8 @@ public:
 private:
     void ShowText(const std::string& in_text) override;
     void MoveFocus(bool in_backward) override;
+    void TakeFocus() override;
+    void SelectAll() override;
     bool Notified(UINT in_message, WPARAM in_w, LPARAM in_l, LRESULT& out_result) override;
     // The pair fills in_place: the arrows at its right edge.
     void MoveTo(const RECT& in_place) override;
