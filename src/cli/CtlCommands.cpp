@@ -401,12 +401,18 @@ int RunHistory(const TCtlHistory& in_history, const std::string& in_port, bool i
         if (in_json) {
             nlohmann::ordered_json item = {{"number", index + 1}, {"time", HistoryTimeText(entry.time)}, {"port", entry.port},
                                            {"kind", HistoryKindName(entry.kind)}, {"file", AbsolutePathText(entry.file)}};
+            // A station's entries name the unit and the operator.
+            if (!entry.serial.empty()) item["serial"] = entry.serial;
+            if (!entry.operatorName.empty()) item["operator"] = entry.operatorName;
             if (headers[index]) item.update(ReportJson(*headers[index]));
             else item["error"] = failures[index];
             list.push_back(item);
             continue;
         }
         std::cout << number << "  " << HistoryTimeText(entry.time) << "  " << entry.port << "  " << HistoryKindName(entry.kind) << "  ";
+        if (!entry.serial.empty() || !entry.operatorName.empty())
+            std::cout << "unit " << (entry.serial.empty() ? "-" : entry.serial) << " by "
+                      << (entry.operatorName.empty() ? "-" : entry.operatorName) << "  ";
         if (!headers[index]) {
             std::cout << "unreadable: " << failures[index] << '\n';
             continue;

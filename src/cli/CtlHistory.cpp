@@ -27,9 +27,10 @@ TCtlHistory::TCtlHistory(bool in_enabled, const std::string& in_folder)
 }
 
 std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
-                                  TDurability in_durability)
+                                  TDurability in_durability, const THistoryUnit& in_unit)
 {
-    const std::string failure = m_history.Add(in_kind, in_port, in_header, std::chrono::system_clock::now(), in_durability);
+    const std::string failure =
+        m_history.Add(in_kind, in_port, in_header, std::chrono::system_clock::now(), in_durability, in_unit);
     if (m_history.Dropped() > 0)
         std::cerr << "settingsctl: the device history keeps at most " << m_history.Limit() << " entries (max_entries in [history] of "
                   << AbsolutePathText(m_limitsFile) << ", else " << DefaultHistoryLimit << "): dropped the "
@@ -37,17 +38,18 @@ std::string TCtlHistory::AddEntry(THistoryKind in_kind, const std::string& in_po
     return failure;
 }
 
-void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header)
+void TCtlHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
+                      const THistoryUnit& in_unit)
 {
     if (!m_enabled) return;
-    const std::string failure = AddEntry(in_kind, in_port, in_header, TDurability::Unflushed);
+    const std::string failure = AddEntry(in_kind, in_port, in_header, TDurability::Unflushed, in_unit);
     if (!failure.empty()) Warn(failure);
 }
 
-void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header)
+void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header, const THistoryUnit& in_unit)
 {
     if (!m_enabled) return;
-    const std::string failure = AddEntry(THistoryKind::Read, in_port, in_header, TDurability::Flushed);
+    const std::string failure = AddEntry(THistoryKind::Read, in_port, in_header, TDurability::Flushed, in_unit);
     if (!failure.empty())
         throw ECtlFailure(ExitFile, "the device history cannot keep what the device holds before the write (" + failure +
                                         "); nothing was sent (--no-history writes without keeping it)");

@@ -17,11 +17,12 @@ public:
     bool Enabled() const { return m_enabled; }
     // An entry left for the system to flush: a plain read, and what a write sent or a store
     // stored, which the device itself still holds.
-    void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header);
+    // in_unit: the unit's serial number and the operator, for a station's entries.
+    void Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header, const THistoryUnit& in_unit = {});
     // What the device holds before a write, on disk before the write is sent: an entry that
     // cannot be written refuses the write (ECtlFailure(ExitFile)), as the state it replaces
     // would be kept nowhere.
-    void KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header);
+    void KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header, const THistoryUnit& in_unit = {});
     // One warning for the whole command, whatever failed first.
     void Warn(const std::string& in_reason);
     std::vector<THistoryEntry> List() const { return m_history.List(); }
@@ -30,7 +31,7 @@ public:
 private:
     // Adds, and says on standard error how many old entries that dropped.
     std::string AddEntry(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
-                         TDurability in_durability);
+                         TDurability in_durability, const THistoryUnit& in_unit);
 
     bool m_enabled;
     bool m_warned = false;

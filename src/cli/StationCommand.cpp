@@ -51,9 +51,9 @@ std::string LoginName()
 class TCtlUnitPort : public TStationUnitPort {
 public:
     TCtlUnitPort(const TPortChoice& in_choice, TTrace& ref_trace, TCtlHistory& ref_history, std::mutex& ref_historyMutex,
-                 const TLimitsSource& in_limits, bool in_force)
+                 const TLimitsSource& in_limits, bool in_force, THistoryUnit in_unit)
         : m_link(in_choice, ref_trace), m_history(ref_history), m_historyMutex(ref_historyMutex), m_limits(in_limits),
-          m_force(in_force)
+          m_force(in_force), m_unit(std::move(in_unit))
     {
         TPortChoice quick = in_choice;
         quick.Timeouts.Constant = 500;
@@ -76,14 +76,14 @@ public:
                                                     "; a late answer to an earlier request? Nothing was sent (--force takes "
                                                     "the answer as it is)");
         std::lock_guard<std::mutex> lock(m_historyMutex);
-        m_history.KeepBeforeWrite(m_link.PortName(), held);
+        m_history.KeepBeforeWrite(m_link.PortName(), held, m_unit);
         return held;
     }
     void Write(const TSettingsHeader& in_header) override
     {
         m_link.WriteHeader(in_header);
         std::lock_guard<std::mutex> lock(m_historyMutex);
-        m_history.Add(THistoryKind::Written, m_link.PortName(), in_header);
+        m_history.Add(THistoryKind::Written, m_link.PortName(), in_header, m_unit);
     }
     TSettingsHeader ReadBack() override
     {
@@ -94,7 +94,7 @@ public:
     {
         m_link.Store();
         std::lock_guard<std::mutex> lock(m_historyMutex);
-        m_history.Add(THistoryKind::Stored, m_link.PortName(), in_stored);
+        m_history.Add(THistoryKind::Stored, m_link.PortName(), in_stored, m_unit);
     }
     bool Answers() override
     {
@@ -119,6 +119,7 @@ private:
     std::mutex& m_historyMutex;
     const TLimitsSource& m_limits;
     bool m_force;
+    THistoryUnit m_unit; // each entry names the unit and the operator
 };
 
 std::string ReadTextFile(const std::string& in_name, const std::string& in_what)
@@ -252,7 +253,8 @@ int RunStationCommand(const TPortChoice& in_port, const std::string& in_limitsFi
     for (const TStationUnit& unit : units) {
         TPortChoice choice = in_port;
         choice.Port = unit.Port;
-        ports.push_back(std::make_unique<TCtlUnitPort>(choice, ref_trace, ref_history, historyMutex, limits, in_options.Force));
+        ports.push_back(std::make_unique<TCtlUnitPort>(choice, ref_trace, ref_history, historyMutex, limits, in_options.Force,
+                                                       THistoryUnit{unit.Serial, options.Operator}));
         ports.back()->Link().Open();
     }
     std::unique_ptr<TStationReport> report;

@@ -86,8 +86,15 @@ std::optional<THistoryKind> KindFromName(const std::string& in_name)
     return std::nullopt;
 }
 
-// STAMP_PORT_KIND.hdr, where PORT holds no '_'. Anything else is not an entry.
-// The entry a file name stands for; entry.file is left empty.
+// A serial number or operator as a part of an entry's name: as a port, but nothing at all
+// becomes "-" and a long one is cut, so that a name stays within the system's limit.
+std::string UnitNamePart(const std::string& in_text)
+{
+    return in_text.empty() ? std::string("-") : HistoryPortName(in_text).substr(0, 48);
+}
+
+// STAMP_PORT_KIND.hdr or STAMP_PORT_KIND_SERIAL_OPERATOR.hdr, where no part holds a '_'.
+// Anything else is not an entry. The entry a file name stands for; entry.file is left empty.
 std::optional<THistoryEntry> ParseEntryName(const std::string& name)
 {
     const std::size_t extensionLength = std::char_traits<char>::length(EntryExtension);
@@ -95,15 +102,26 @@ std::optional<THistoryEntry> ParseEntryName(const std::string& name)
         return std::nullopt;
     const std::string stem = name.substr(0, name.size() - extensionLength);
     const std::size_t portStart = StampLength + 1;
-    const std::size_t kindSeparator = stem.rfind('_');
-    if (stem.size() <= portStart || stem[StampLength] != '_' || kindSeparator <= portStart) return std::nullopt;
+    if (stem.size() <= portStart || stem[StampLength] != '_') return std::nullopt;
+    std::vector<std::string> parts;
+    for (std::size_t start = portStart;;) {
+        const std::size_t end = stem.find('_', start);
+        parts.push_back(stem.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if ((parts.size() != 2 && parts.size() != 4) || parts[0].empty()) return std::nullopt;
     const std::optional<Clock::time_point> time = ParseStamp(stem.substr(0, StampLength));
-    const std::optional<THistoryKind> kind = KindFromName(stem.substr(kindSeparator + 1));
+    const std::optional<THistoryKind> kind = KindFromName(parts[1]);
     if (!time || !kind) return std::nullopt;
     THistoryEntry entry;
     entry.time = *time;
-    entry.port = stem.substr(portStart, kindSeparator - portStart);
+    entry.port = parts[0];
     entry.kind = *kind;
+    if (parts.size() == 4) {
+        entry.serial = parts[2] == "-" ? std::string() : parts[2];
+        entry.operatorName = parts[3] == "-" ? std::string() : parts[3];
+    }
     return entry;
 }
 
@@ -346,7 +364,7 @@ TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit)
 }
 
 std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
-                                Clock::time_point in_time, TDurability in_durability) const
+                                Clock::time_point in_time, TDurability in_durability, const THistoryUnit& in_unit) const
 {
     m_dropped = 0;
     if (m_limit == 0) return {};
@@ -368,7 +386,11 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
         const Clock::time_point newest = ParseEntryName(summary->newest)->time;
         if (std::chrono::floor<std::chrono::milliseconds>(time) <= newest) time = newest + std::chrono::milliseconds(1);
     }
-    const std::string name = StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + EntryExtension;
+    const std::string unit = in_unit.serial.empty() && in_unit.operatorName.empty()
+                                 ? std::string()
+                                 : "_" + UnitNamePart(in_unit.serial) + "_" + UnitNamePart(in_unit.operatorName);
+    const std::string name =
+        StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + unit + EntryExtension;
     const fs::path file = m_folder / PathFromUtf8(name);
     try {
         SaveFile(file, in_header.ToBytes(), readFolder ? TLeftoverSearch::Always : TLeftoverSearch::Skip, in_durability);

@@ -6,6 +6,9 @@
 //
 // Entry names sort by time and say what happened:
 //   2026-12-13T10-42-07.123Z_COM5_read.hdr   (UTC; the port made safe for a file name)
+// and, for an entry that names its unit (a commissioning station's), the unit's serial number
+// and the operator, made safe the same way:
+//   2026-12-13T10-42-07.123Z_COM5_written_A-0100_anna.hdr
 
 #include "ConfigFiles.h"
 #include "FileAccess.h"
@@ -28,6 +31,14 @@ struct THistoryEntry {
     std::chrono::system_clock::time_point time;
     std::string port; // as in the name: made safe, e.g. "dev-ttyUSB0" for /dev/ttyUSB0
     THistoryKind kind = THistoryKind::Read;
+    std::string serial;       // the unit's serial number as the name carries it; empty when none
+    std::string operatorName; // who made the entry, likewise
+};
+
+// The unit an entry is made for: both empty for an entry that names none.
+struct THistoryUnit {
+    std::string serial;
+    std::string operatorName;
 };
 
 // How many entries a history keeps at most unless the user says otherwise; the oldest go
@@ -49,7 +60,7 @@ public:
     // as a plain read's entry may (a flush costs a read on a busy disk more than the read).
     std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
                     std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now(),
-                    TDurability in_durability = TDurability::Flushed) const;
+                    TDurability in_durability = TDurability::Flushed, const THistoryUnit& in_unit = {}) const;
     // How many old entries the last Add removed, for the user to be told.
     std::size_t Dropped() const { return m_dropped; }
     std::size_t Limit() const { return m_limit; }

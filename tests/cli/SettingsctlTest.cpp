@@ -1527,11 +1527,17 @@ TEST_F(Settingsctl, AStationCommissionsFourUnitsAtOnceEachFaultFailsItsUnitAlone
     EXPECT_EQ(Occurrences(csv, "\r\n"), 5u) << csv;
     EXPECT_NE(csv.find("\"A-0102\",\"" + ports[3] + "\",\"anna\","), std::string::npos) << csv;
 
-    // What each unit held before is in the history, before anything was written to it.
+    // What each unit held before is in the history, before anything was written to it; every
+    // entry names its unit and the operator.
     const json history = HistoryList();
     std::size_t reads = 0;
-    for (const json& entry : history) reads += entry["kind"] == "read" && entry["words"] == json(WordsOf(Reference)) ? 1 : 0;
+    for (const json& entry : history) {
+        reads += entry["kind"] == "read" && entry["words"] == json(WordsOf(Reference)) ? 1 : 0;
+        EXPECT_EQ(entry["operator"], "anna") << entry.dump();
+        EXPECT_EQ(entry["serial"].get<std::string>().rfind("A-01", 0) == 0 || entry["serial"] == "A-0099", true) << entry.dump();
+    }
     EXPECT_EQ(reads, 2u) << history.dump(1);
+    EXPECT_EQ(HistoryList({"--port", ports[0]}).front()["serial"], "A-0099");
 
     // Again only the three that failed, with their serial numbers, into a run of its own; the
     // unit that ignored the write now takes it.

@@ -81,6 +81,31 @@ TEST(DeviceHistory, EntriesAreNamedByTimePortAndKindAndListedNewestFirst)
     EXPECT_EQ(read.getHeaderWord(16), 0xBEEF);
 }
 
+TEST(DeviceHistory, AnEntryForAUnitNamesItsSerialNumberAndOperatorAndStays32Bytes)
+{
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    const THistoryUnit units[] = {{"A-0100", "anna"}, {"SN_7/x", ""}, {"", "bo"}};
+    for (std::size_t k = 0; k < std::size(units); ++k)
+        ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", HeaderWithFirstWord(1), Utc(2026, 12, 13, 10, 42, 7, int(k)),
+                              TDurability::Unflushed, units[k]),
+                  "");
+    const std::vector<THistoryEntry> entries = history.List();
+    EXPECT_EQ(FileNames(entries), (std::vector<std::string>{
+                                      "2026-12-13T10-42-07.002Z_COM5_written_-_bo.hdr",
+                                      "2026-12-13T10-42-07.001Z_COM5_written_SN-7-x_-.hdr",
+                                      "2026-12-13T10-42-07.000Z_COM5_written_A-0100_anna.hdr",
+                                  }));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].serial, "A-0100");
+    EXPECT_EQ(entries[2].operatorName, "anna");
+    EXPECT_EQ(entries[2].port, "COM5");
+    EXPECT_EQ(entries[2].kind, THistoryKind::Written);
+    EXPECT_EQ(entries[1].operatorName, "");
+    EXPECT_EQ(entries[0].serial, "");
+    EXPECT_EQ(fs::file_size(entries[0].file), TSettingsHeader::FileSize);
+}
+
 TEST(DeviceHistory, TimesSurviveTheNameRoundTrip)
 {
     TTemporaryFolder folder;
@@ -222,6 +247,8 @@ TEST(DeviceHistory, OtherFilesInTheFolderAreNoEntriesAndStayUntouched)
         "2026-12-13T10-42-07.123_COM5_read.hdr",     // no zone
         "2026-12-13T10-42-07.123Z__read.hdr",        // no port
         "2026-12-13T10-42-07.123Z_COM5_read.txt",
+        "2026-12-13T10-42-07.123Z_COM5_read_A-1.hdr", // a serial number without an operator
+        "2026-12-13T10-42-07.123Z_COM5_A-1_anna_read.hdr",
     };
     for (const char* name : others) WriteTextFile(folder.Path() / name, std::string(32, 'x'));
     const TDeviceHistory history(folder.Path(), 1);
