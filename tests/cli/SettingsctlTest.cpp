@@ -1621,3 +1621,54 @@ TEST_F(Settingsctl, WriteKeepsTheNamedFieldsOfTheDeviceOrTakesOnlyTheNamedFields
     }
     EXPECT_EQ(Simulator().Received(), "");
 }
+
+// The simulator as a person or a script drives it: switched off and on by lines on its
+// standard input and by signals, it answers nothing while off and then holds its EEPROM's
+// words again, the words it started with until a store.
+TEST_F(Settingsctl, TheSimulatorProgramIsSwitchedOffAndOnByInputLinesAndSignals)
+{
+    if (WindowsProgram()) GTEST_SKIP() << "the simulator program is the Linux build's";
+    const std::string link = (folder.Path() / "ttyPROGRAM").string();
+    const std::string start = HeaderFile("start.hdr", Reference);
+    int input[2];
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> words = {DEVSIM_PROGRAM, "--header", start, "--link", link};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    ASSERT_EQ(::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(input[0]);
+    for (int k = 0; k < 500 && !std::filesystem::exists(link); ++k) ::usleep(10000);
+    auto say = [&](const std::string& in_line) {
+        ASSERT_EQ(::write(input[1], in_line.data(), in_line.size()), static_cast<ssize_t>(in_line.size()));
+        ::usleep(200000);
+    };
+    auto read = [&] { return RunSettingsctl({"read", "--port", link, "--timeout-ms", "300", "--no-history"}); };
+    const devsim::TWords changed = With(Reference, {{9, 120}});
+
+    EXPECT_EQ(RunSettingsctl({"write", HeaderFile("changed.hdr", changed), "--port", link, "--no-history"}).Code, 0);
+    say("off\n");
+    EXPECT_EQ(read().Code, 3);
+    say("on\n");
+    const TRun again = read();
+    EXPECT_EQ(again.Code, 0) << again;
+    EXPECT_NE(again.Out.find("   9  0064      100"), std::string::npos) << again; // p 100 again: the write was not stored
+    EXPECT_EQ(RunSettingsctl({"write", HeaderFile("changed.hdr", changed), "--store", "--port", link, "--no-history"}).Code, 0);
+    ::kill(pid, SIGUSR1);
+    ::usleep(200000);
+    EXPECT_EQ(read().Code, 3);
+    ::kill(pid, SIGUSR2);
+    ::usleep(200000);
+    const TRun stored = read();
+    EXPECT_NE(stored.Out.find("   9  0078      120"), std::string::npos) << stored;
+    ::close(input[1]); // the end of its input ends it
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
