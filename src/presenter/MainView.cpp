@@ -1,5 +1,6 @@
 #include "MainView.h"
 
+#include "AccessibleNames.h"
 #include "Commands.h"
 #include "Texts.h"
 
@@ -56,5 +57,7 @@ void ShowMainWindowTexts(TMainView& ref_view)
         if (command.CheckedInLanguage) ref_view.ShowChecked(command.Name, Language() == *command.CheckedInLanguage);
     }
     for (const TMenuDesign& menu : MainWindowMenus()) ref_view.ShowControlText(menu.Name, -1, Text(menu.Text));
+    for (const TAccessibleName& name : MainWindowAccessibleNames())
+        ref_view.ShowAccessibleName(name.Control, name.Item, name.Name, name.DescribedBy);
 }
 

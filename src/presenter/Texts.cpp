@@ -39,6 +39,8 @@ constexpr TEntry Entries[] = {
     {TText::TableKeyTitle, "Word", "Word"},
     {TText::TableValueTitle, "Wert: Hex (Dez)", "Value: hex (dec)"},
     {TText::TableKey, "Word %1", "Word %1"},
+    {TText::TableTitle, "Einstellwörter", "Settings words"},
+    {TText::FieldArrows, "%1 höher/niedriger", "%1 up/down"},
     {TText::MenuHeader, "&Daten", "&Data"},
     {TText::MenuLoad, "&Laden ...", "&Load ..."},
     {TText::MenuSaveAs, "&Speichern als ...", "&Save as ..."},

@@ -37,6 +37,8 @@ enum class TText {
     TableKeyTitle,
     TableValueTitle,
     TableKey, // %1: the word's number
+    TableTitle, // the word table's name for a screen reader
+    FieldArrows, // %1: the field's label; the name of its up/down arrows
     MenuHeader,
     MenuLoad,
     MenuSaveAs,

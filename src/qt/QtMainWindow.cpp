@@ -301,6 +301,28 @@ void TQtMainWindow::ShowControlText(const std::string& in_control, int in_item, 
     }
 }
 
+void TQtMainWindow::ShowAccessibleName(const std::string& in_control, int in_item, const std::string& in_name,
+                                       const std::string& in_describedBy)
+{
+    auto* widget = findChild<QWidget*>(QString::fromStdString(in_control));
+    if (!widget) return;
+    const QString name = QString::fromStdString(in_name);
+    if (auto* group = dynamic_cast<TRadioGroup*>(widget)) {
+        if (QRadioButton* button = group->Button(in_item)) button->setAccessibleName(name);
+        return;
+    }
+    if (auto* field = dynamic_cast<TSpinEdit*>(widget); field && in_item == 0) {
+        field->SetArrowsName(name);
+        return;
+    }
+    widget->setAccessibleName(name);
+    // The range label tells what the field takes; as the label's buddy it is the field's too.
+    if (auto* label = findChild<QLabel*>(QString::fromStdString(in_describedBy))) {
+        label->setBuddy(widget);
+        widget->setAccessibleDescription(label->text());
+    }
+}
+
 void TQtMainWindow::ShowChecked(const std::string& in_control, bool in_checked)
 {
     if (auto* action = findChild<QAction*>(QString::fromStdString(in_control))) action->setChecked(in_checked);

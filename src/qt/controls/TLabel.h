@@ -18,7 +18,12 @@ public:
     TTextModel& Model() { return m_model; }
 
 private:
-    void ShowText(const std::string& in_text) override { setText(QString::fromStdString(in_text)); }
+    // A label whose buddy it describes (a range label) keeps the buddy's description its text.
+    void ShowText(const std::string& in_text) override
+    {
+        setText(QString::fromStdString(in_text));
+        if (buddy()) buddy()->setAccessibleDescription(text());
+    }
 
     std::unique_ptr<TTextModel> m_ownModel; // none when the control shows another's model
     TTextModel& m_model;

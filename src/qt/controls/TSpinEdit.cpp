@@ -244,3 +244,9 @@ void TSpinEdit::resizeEvent(QResizeEvent* in_event)
     m_downButton->setGeometry(width() - buttonWidth, upHeight, buttonWidth, height() - upHeight);
     setTextMargins(0, 0, buttonWidth, 0);
 }
+
+void TSpinEdit::SetArrowsName(const QString& in_name)
+{
+    m_upButton->setAccessibleName(in_name);
+    m_downButton->setAccessibleName(in_name);
+}

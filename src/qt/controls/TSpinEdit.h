@@ -41,6 +41,9 @@ public:
     // Steps the value by in_steps times the increment (negative: down).
     void StepBy(int in_steps) { m_model.StepBy(in_steps); }
 
+    // What a screen reader says for the arrows (both arrow buttons).
+    void SetArrowsName(const QString& in_name);
+
     TControlEvent OnChange; // every change of the text, by the user or by SetValue
 
     // Drops every event handler (the window does so before it goes away).

@@ -1,5 +1,6 @@
 #include "TStatusBar.h"
 
+#include <QAccessible>
 #include <QLabel>
 
 TStatusBar::TStatusBar(QWidget* in_parent)
@@ -14,9 +15,19 @@ TStatusBar::TStatusBar(TTextModel& ref_model, QWidget* in_parent)
     : QStatusBar(in_parent), m_text(new QLabel(QString::fromStdString(ref_model.Text()), this)), m_model(ref_model)
 {
     addWidget(m_text, 1);
+    setAccessibleName(m_text->text());
     m_model.SetView(this);
 }
 
 TStatusBar::~TStatusBar() { m_model.SetView(nullptr); }
 
-void TStatusBar::ShowText(const std::string& in_text) { m_text->setText(QString::fromStdString(in_text)); }
+void TStatusBar::ShowText(const std::string& in_text)
+{
+    const QString text = QString::fromStdString(in_text);
+    m_text->setText(text);
+    // The status line's name is its text, and a screen reader hears each new one (Qt 6.4 raises
+    // no event for a new accessible name itself).
+    setAccessibleName(text);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
