@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr int32_t NotOpen = 1;
-constexpr int32_t NoAnswer = 2;
-constexpr int32_t ShortAnswer = 3;
-constexpr int32_t NotAllSent = 4;
+constexpr int32_t NotOpen = TDisplayComPort::PortNotOpen;
+constexpr int32_t NoAnswer = TDisplayComPort::NoAnswer;
+constexpr int32_t ShortAnswer = TDisplayComPort::ShortAnswer;
+constexpr int32_t NotAllSent = TDisplayComPort::NotAllSent;
 constexpr int32_t NeverQuiet = TDisplayComPort::LineNeverQuiet;
 
 // Lends the protocol's time-outs to the port for one exchange: the port is shared with the
@@ -143,34 +143,31 @@ int32_t TDisplayComPort::WriteEEPROM()
     return SendFrame(*m_theComPort, "W");
 }
 
-std::string TDisplayComPort::ScanPorts()
+std::string TDisplayComPort::ScanPorts(std::vector<TScanAttempt>* out_missed)
 {
-    std::string result;
-    if (m_theComPort == nullptr) return result;
-    const std::vector<std::string> names = EnumComPorts();
-    if (names.empty()) return result;
+    if (m_theComPort == nullptr) return {};
     TComPort& port = *m_theComPort;
     TSettingsHeader scratchHeader;
-    try {
-        for (const std::string& name : names) {
+    for (const std::string& name : EnumComPorts()) {
+        TScanAttempt attempt{name, {}};
+        try {
             port.SetPort(name);
             port.Open();
-            if (ReadDisplayHeader(scratchHeader) == 0) {
-                result = name;
-                break;
+            const bool found = ReadDisplayHeader(scratchHeader) == 0;
+            port.Close();
+            if (found) return name;
+        } catch (const EComPort& error) {
+            attempt.error = error.what();
+            attempt.errorNumber = error.ErrorNumber();
+            // A port that failed mid-transfer is not left open for the next command to reuse.
+            try {
+                port.Close();
+            } catch (const EComPort&) {
             }
-            port.Close();
         }
-    } catch (const EComPort&) {
-        // A port that failed mid-transfer is not left open for the next command to reuse.
-        try {
-            port.Close();
-        } catch (const EComPort&) {
-        }
-        throw;
+        if (out_missed) out_missed->push_back(attempt);
     }
-    port.Close();
-    return result;
+    return {};
 }
 
 void TDisplayComPort::doOnRxChar(TComPort*, int32_t) {}

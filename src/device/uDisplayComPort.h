@@ -6,6 +6,7 @@
 #include "uSettingsHeader.h"
 
 #include <string>
+#include <vector>
 
 // The protocol's time-outs in milliseconds: Multiplier × bytes + Constant, for the request
 // and for the answer alike.
@@ -39,6 +40,11 @@ public:
     // the answer's time-out fails the command, nothing sent.
     static constexpr int32_t QuietCharacters = 3;
     static constexpr int32_t LineNeverQuiet = 5; // a command's result then
+    // The other results of the commands below besides 0, for a caller that says what happened.
+    static constexpr int32_t PortNotOpen = 1;
+    static constexpr int32_t NoAnswer = 2;
+    static constexpr int32_t ShortAnswer = 3; // some bytes came, then none within the time-out
+    static constexpr int32_t NotAllSent = 4;  // the write time-out passed first (no CTS)
     static int32_t QuietTimeMs(const TComPort& in_port);
     // The longest wait for a whole answer, in ms.
     int32_t AnswerTimeMs() const
@@ -54,9 +60,18 @@ public:
     int32_t WriteDisplayHeader(const TSettingsHeader& in_settingsHeader);
     int32_t WriteEEPROM();
 
+    // One port the search tried and found no device on: error is the port's message when it
+    // could not be opened or failed mid-answer, empty when it answered nothing or too little.
+    struct TScanAttempt {
+        std::string port;
+        std::string error;
+        int errorNumber = 0;
+    };
     // The first listed port on which a full header comes back, or empty text. Leaves the
-    // port closed, named after the port found (or the last one tried).
-    std::string ScanPorts();
+    // port closed, named after the port found (or the last one tried). A port that cannot be
+    // opened or fails mid-answer is not the device: the search goes on with the next one.
+    // out_missed, when given, gets the ports tried without finding the device, in order.
+    std::string ScanPorts(std::vector<TScanAttempt>* out_missed = nullptr);
 
 protected:
     void doOnRxChar(TComPort* Sender, int32_t Count) override;

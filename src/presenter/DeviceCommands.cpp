@@ -1,8 +1,8 @@
 #include "DeviceCommands.h"
 
-#include "ComPortPermissionHint.h"
 #include "DevicePortDefaults.h"
 #include "FileAccess.h"
+#include "PortMessages.h"
 #include "Texts.h"
 
 #include <exception>
@@ -20,21 +20,6 @@ namespace {
 const TDeviceCommandTexts ReadTexts = {TText::ReadBusy, TText::ReadDone, TText::ReadFailed, TText::ReadFailed};
 const TDeviceCommandTexts WriteTexts = {TText::WriteBusy, TText::WriteDone, TText::WriteFailed, TText::WriteFailed};
 const TDeviceCommandTexts StoreTexts = {TText::StoreBusy, TText::StoreDone, TText::StoreNotSent, TText::StoreFailed};
-
-// The connection box's detail text: the port and the error as raised, and for a port error
-// with a number the system's text for it, so that "permission denied" and "no such device"
-// can be told apart behind the box's fixed text, and a refused port's remedy.
-std::string ConnectionErrorDetail(const std::exception& in_error, const std::string& in_port)
-{
-    std::string detail = "Port " + in_port + ": " + in_error.what();
-    const auto* portError = dynamic_cast<const EComPort*>(&in_error);
-    if (portError && portError->ErrorNumber() > 0) {
-        detail += '\n' + SystemErrorText(portError->ErrorNumber());
-        const std::string hint = PortPermissionHint(in_port, portError->ErrorNumber());
-        if (!hint.empty()) detail += '\n' + hint;
-    }
-    return detail;
-}
 
 } // namespace
 
@@ -117,13 +102,22 @@ void TDeviceCommands::Search()
 {
     ShowBusyStatus(TText::ScanBusy);
     std::string found;
-    RunExchange([&] { found = m_displayComPort->ScanPorts(); });
+    std::vector<TDisplayComPort::TScanAttempt> missed;
+    try {
+        RunExchange([&] { found = m_displayComPort->ScanPorts(&missed); });
+    } catch (const EExchangeAbandoned&) {
+        throw;
+    } catch (...) {
+        m_status.Show(TText::ScanNotFound); // the busy text does not stay behind the error's box
+        throw;
+    }
     if (!found.empty()) {
         m_status.Show(TText::ScanFound, {found});
         return;
     }
     m_status.Show(TText::ScanNotFound);
-    m_dialogs.ShowMessage(Text(TText::ScanNotFound));
+    const TPortMessage message = ScanNotFoundMessage(missed);
+    m_dialogs.ShowErrorBox(BoxTitle, message.text, message.detail);
 }
 
 void TDeviceCommands::ShowBusyStatus(TText in_key)
@@ -147,16 +141,19 @@ bool TDeviceCommands::Run(const TDeviceCommandTexts& in_texts, const std::functi
         } catch (...) {
         }
     };
-    const auto failed = [&](const std::string& in_detail) {
+    const auto showFailure = [&](const TPortMessage& in_message) {
+        m_dialogs.ShowErrorBox(BoxTitle, in_message.text, in_message.detail);
+        m_status.Show(in_texts.failure);
+    };
+    const auto failed = [&](const TPortMessage& in_message) {
         // A port that failed mid-transfer (an adapter pulled out) is released now, so the
         // next command opens it afresh instead of reusing a dead handle.
         disconnectQuietly();
-        m_dialogs.ShowMessage(Text(TText::ConnectionFailed), in_detail);
-        m_status.Show(in_texts.failure);
+        showFailure(in_message);
     };
     ShowBusyStatus(in_texts.busy);
+    bool connected = false;
     try {
-        bool connected = false;
         int32_t result = 0;
         RunExchange([&] {
             m_displayComPort->doConnect();
@@ -167,6 +164,7 @@ bool TDeviceCommands::Run(const TDeviceCommandTexts& in_texts, const std::functi
             m_status.Show(in_texts.notOpen);
             return false;
         }
+        m_displayComPort->doDisConnect();
         if (result == 0) {
             // A history that cannot be kept never stops the command: its outcome says so once.
             const std::string historyNotKept = in_succeeded();
@@ -174,17 +172,16 @@ bool TDeviceCommands::Run(const TDeviceCommandTexts& in_texts, const std::functi
                 return TWindowHistory::StatusText(Text(success), historyNotKept);
             });
         } else {
-            m_status.Show(in_texts.failure);
+            showFailure(PortResultMessage(m_port.Port(), result));
         }
-        m_displayComPort->doDisConnect();
         return result == 0;
     } catch (const EExchangeAbandoned&) {
         disconnectQuietly(); // the window closes: no box, the port given back at once
         throw;
     } catch (const std::exception& error) {
-        failed(ConnectionErrorDetail(error, m_port.Port()));
+        failed(PortErrorMessage(m_port.Port(), error, connected));
     } catch (...) {
-        failed({});
+        failed({Text(TText::ConnectionFailed), {}});
     }
     return false;
 }

@@ -33,6 +33,8 @@ public:
     // Runs with true when an exchange begins (the front end shows the window busy and paints
     // the status text now) and with false when it ended.
     std::function<void(bool in_busy)> ShowBusy;
+    // The title of the error boxes (the application's).
+    std::string BoxTitle;
 
     // The port the commands use, with its line settings.
     const TComPort& Port() const { return m_port; }

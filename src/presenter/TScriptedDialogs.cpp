@@ -11,6 +11,7 @@ void TScriptedDialogs::ShowErrorBox(const std::string& in_title, const std::stri
                                     const std::string& in_detail)
 {
     errorBoxes.push_back({in_title, in_text, in_detail});
+    if (whileMessageShown) whileMessageShown(in_text);
 }
 
 std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,

@@ -64,7 +64,7 @@ public:
     std::deque<std::optional<std::string>> fileNameAnswers;
     std::function<void(TComPort&)> setupDialogAction;
     bool openUrlResult = true;
-    std::function<void(const std::string&)> whileMessageShown;
+    std::function<void(const std::string&)> whileMessageShown; // a message or an error box
     // Whether each comparison is taken ("Übernehmen"); an empty script closes it.
     std::deque<bool> comparisonAnswers;
     // What each sheet dialog is confirmed with (nothing = cancelled; an empty script cancels).

@@ -68,6 +68,17 @@ enum class TText {
     ScanBusy,
     ScanFound, // %1: the port
     ScanNotFound,
+    // Why a device command or the search failed, and what to try: %1 the port
+    PortNotFound,
+    PortInUse,
+    PortRefused,
+    PortNotSetUp,
+    DeviceNoAnswer,
+    DeviceAnswerCut,
+    LineNeverQuiet,
+    FrameNotSent,
+    ScanNoDevice, // %1: the ports tried
+    ScanNoPorts,
     // File menu
     PromptLoadTitle,
     PromptSaveTitle,

@@ -49,6 +49,7 @@ void TfrmMain::Start(TMainView& ref_view)
 {
     m_view = &ref_view;
     m_device.ShowBusy = [this](bool in_busy) { m_view->ShowBusy(in_busy); };
+    m_device.BoxTitle = m_applicationTitle;
     ApplyTexts();
     m_guard.Run([this] { FormCreate(this); });
 }

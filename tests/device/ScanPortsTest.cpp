@@ -92,30 +92,24 @@ TEST_F(ScanPorts, NoDeviceLeavesTheLastPortNamedAndClosed)
     EXPECT_FALSE(port.Connected());
 }
 
-TEST_F(ScanPorts, APortThatCannotBeOpenedEndsTheScanWithItsError)
+// A port that cannot be opened or hangs up mid-answer is not the device: the search goes on,
+// and says what it met on each port it passed.
+TEST_F(ScanPorts, PortsThatFailArePassedOverWithTheirErrors)
 {
-    ListPorts({{"COM1", Missing}, {"COM2", Device}});
-    try {
-        device.ScanPorts();
-        FAIL() << "no error";
-    } catch (const EComPort& error) {
-        EXPECT_STREQ(error.what(), "Unable to open com port (Error: 2)");
-    }
-    EXPECT_EQ(port.Port(), Path("COM1"));
+    ListPorts({{"COM1", Missing}, {"COM2", HangsUp}, {"COM3", Silent}, {"COM4", Device}});
+    std::vector<TDisplayComPort::TScanAttempt> missed;
+    EXPECT_EQ(device.ScanPorts(&missed), Path("COM4"));
+    EXPECT_EQ(port.Port(), Path("COM4"));
     EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(Received("COM2"), "");
-}
-
-TEST_F(ScanPorts, AFailureMidTransferClosesThePortBeforeTheErrorLeaves)
-{
-    ListPorts({{"COM1", HangsUp}, {"COM2", Device}});
-    try {
-        device.ScanPorts();
-        FAIL() << "no error";
-    } catch (const EComPort& error) {
-        EXPECT_STREQ(error.what(), "ReadFile function failed (Error: 5)");
+    ASSERT_EQ(missed.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {Path("COM1"), "Unable to open com port (Error: 2)"},
+        {Path("COM2"), "ReadFile function failed (Error: 5)"},
+        {Path("COM3"), ""}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(missed[i].port, expected[i].first);
+        EXPECT_EQ(missed[i].error, expected[i].second);
     }
-    EXPECT_EQ(port.Port(), Path("COM1"));
-    EXPECT_FALSE(port.Connected());
-    EXPECT_EQ(Received("COM2"), "");
+    EXPECT_EQ(missed[0].errorNumber, 2);
+    EXPECT_EQ(Received("COM4"), "I");
 }

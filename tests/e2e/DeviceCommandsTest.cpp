@@ -143,40 +143,45 @@ TEST_F(DeviceCommandsTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
     const std::string missing = (folder.Path() / "no-such-port").string();
     OpenOn(missing);
     for (const TCommandCase& command : cases) {
-        dialogs.messages.clear();
-        dialogs.messageDetails.clear();
+        dialogs.errorBoxes.clear();
         statusWhileBoxShown.clear();
         Click(window->Button(command.button));
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
-        EXPECT_EQ(dialogs.messageDetails,
-                  std::vector<std::string>{("Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory")});
+        ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+        EXPECT_EQ(dialogs.errorBoxes[0].text.rfind(std::string(ConnectionFailed) + "\nPort " + missing + " nicht gefunden.", 0), 0u)
+            << dialogs.errorBoxes[0].text;
+        EXPECT_EQ(dialogs.errorBoxes[0].detail,
+                  "Port " + missing + ": Unable to open com port (Error: 2)\nNo such file or directory");
         EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{command.busy});
         EXPECT_EQ(Status(), command.failure);
-        EXPECT_TRUE(dialogs.errorBoxes.empty());
+        EXPECT_TRUE(dialogs.messages.empty());
     }
 }
 
-TEST_F(DeviceCommandsTest, TheConnectionBoxKeepsItsTextAndGivesTheSystemsReasonInItsDetail)
+TEST_F(DeviceCommandsTest, TheConnectionBoxSaysWhyAndGivesTheSystemsReasonInItsDetail)
 {
-    // Behind the same fixed text, the technician can tell one cause from another.
+    // The technician can tell one cause from another, and the system's own words follow.
     WriteTextFile(folder.Path() / "not-a-port", "a plain file");
     struct TReasonCase {
         std::string port;
+        const char* reason;
         const char* detail;
     };
     const TReasonCase cases[] = {
-        {(folder.Path() / "no-such-port").string(), ": Unable to open com port (Error: 2)\nNo such file or directory"},
-        {(folder.Path() / "not-a-port").string(), ": Unable to open com port (Error: 25)\nInappropriate ioctl for device"},
+        {(folder.Path() / "no-such-port").string(), " nicht gefunden.",
+         ": Unable to open com port (Error: 2)\nNo such file or directory"},
+        {(folder.Path() / "not-a-port").string(), " konnte nicht geöffnet oder eingestellt werden.",
+         ": Unable to open com port (Error: 25)\nInappropriate ioctl for device"},
     };
     Open();
     for (const TReasonCase& reason : cases) {
         window->Layer().Device().Port().SetPort(reason.port);
-        dialogs.messages.clear();
-        dialogs.messageDetails.clear();
+        dialogs.errorBoxes.clear();
         Click(window->Button(TCommand::ReadHeader));
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed}) << reason.port;
-        EXPECT_EQ(dialogs.messageDetails, std::vector<std::string>{("Port " + reason.port + reason.detail)})
-            << reason.port;
+        ASSERT_EQ(dialogs.errorBoxes.size(), 1u) << reason.port;
+        EXPECT_EQ(dialogs.errorBoxes[0].text.rfind(std::string(ConnectionFailed) + "\nPort " + reason.port + reason.reason, 0),
+                  0u)
+            << dialogs.errorBoxes[0].text;
+        EXPECT_EQ(dialogs.errorBoxes[0].detail, "Port " + reason.port + reason.detail);
     }
 }
 
@@ -192,9 +197,11 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     OpenOn(link);
 
     Click(window->Button(TCommand::ReadHeader));
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
-    EXPECT_EQ(dialogs.messageDetails,
-              std::vector<std::string>{("Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error")});
+    // Not a connection that could not be made: the answer was cut.
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Die Übertragung mit dem Gerät an Port " + link + " brach ab", 0), 0u)
+        << dialogs.errorBoxes[0].text;
+    EXPECT_EQ(dialogs.errorBoxes[0].detail, "Port " + link + ": ReadFile function failed (Error: 5)\nInput/output error");
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_FALSE(window->Layer().Device().Port().Connected()) << "the dead port was kept open";
     EXPECT_EQ(Word(2), 0) << "a cut answer changed the header";
@@ -207,10 +214,10 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
             return target != firstTerminal && target == simulator.SlavePath();
         },
         2000));
-    dialogs.messages.clear();
+    dialogs.errorBoxes.clear();
     Click(window->Button(TCommand::ReadHeader));
     EXPECT_EQ(Status(), "Daten ausgelesen.");
-    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
     EXPECT_EQ(Word(2), 1500);
 }
 
@@ -230,7 +237,9 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
     Click(window->Button(TCommand::WriteHeader));
     EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
-    EXPECT_TRUE(dialogs.messages.empty());
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("An Port " + terminal.SlavePath() + " ging nicht alles hinaus", 0), 0u)
+        << dialogs.errorBoxes[0].text;
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 
@@ -264,28 +273,29 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
     EXPECT_EQ(Word(2), 1500);
 }
 
-TEST_F(DeviceCommandsTest, ScanWithoutPortsOrWithAPortThatCannotBeOpened)
+TEST_F(DeviceCommandsTest, ScanWithoutPortsOrPastAPortThatCannotBeOpened)
 {
     OpenOn("COM10");
     SetComPortLister([] { return std::vector<std::string>{}; });
     Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Fehler: Gerät nicht gefunden!"});
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Kein Gerät gefunden: das System meldet keinen seriellen Port.", 0), 0u);
     EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
 
+    // A port that cannot be opened is passed over: the device after it is found.
     devsim::TDeviceSimulator device;
     // Sorts before the simulator's /dev/pts/N.
     const std::string missing = "/dev/aaa-no-such-port";
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath(), missing}; });
-    dialogs.messages.clear();
+    dialogs.errorBoxes.clear();
     Click(window->Button(TCommand::ScanComPorts));
-    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text, "Unable to open com port (Error: 2)"); // ")" sorts before "."
-    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
-    EXPECT_EQ(Status(), "Gerät am ComPort suchen ...");
-    EXPECT_EQ(window->Layer().Device().Port().Port(), missing);
+    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    EXPECT_EQ(Status(), "Gerät am ComPort gefunden: " + device.SlavePath());
+    EXPECT_EQ(window->Layer().Device().Port().Port(), device.SlavePath());
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
-    EXPECT_TRUE(device.Received().empty()) << "the port after the failing one was tried";
+    EXPECT_EQ(device.Received(), "I");
 }
 
 TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)

@@ -65,8 +65,7 @@ TEST_F(PortPermissionTest, TheConnectionBoxsDetailNamesThePortAndTheRemedy)
         ASSERT_NE(owner, nullptr) << modeCase.group;
         ASSERT_EQ(::chown(port.c_str(), 0, owner->gr_gid), 0);
         ASSERT_EQ(::chmod(port.c_str(), modeCase.mode), 0);
-        dialogs.messages.clear();
-        dialogs.messageDetails.clear();
+        dialogs.errorBoxes.clear();
         {
             const TActingAsNobody nobody;
             ASSERT_TRUE(nobody.Acting());
@@ -74,11 +73,12 @@ TEST_F(PortPermissionTest, TheConnectionBoxsDetailNamesThePortAndTheRemedy)
         }
         const std::string hint = PortPermissionHint(port, EACCES);
         EXPECT_NE(hint.find(modeCase.remedy), std::string::npos) << hint;
-        EXPECT_EQ(dialogs.messages,
-                  std::vector<std::string>{"Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!"});
-        EXPECT_EQ(dialogs.messageDetails,
-                  std::vector<std::string>{("Port " + port + ": Unable to open com port (Error: 13)\n"
-                                                     "Permission denied\n" + hint)});
+        ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+        EXPECT_EQ(dialogs.errorBoxes[0].text,
+                  "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!\nZugriff auf Port " + port
+                      + " verweigert. Die Rechte des Benutzers prüfen (siehe Details).");
+        EXPECT_EQ(dialogs.errorBoxes[0].detail,
+                  "Port " + port + ": Unable to open com port (Error: 13)\nPermission denied\n" + hint);
         EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Daten auslesen ... Fehlgeschlagen!");
     }
     EXPECT_EQ(simulator.Received(), "");

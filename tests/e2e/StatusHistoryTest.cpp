@@ -99,7 +99,17 @@ protected:
     std::unique_ptr<TPaintedStatus> painted;
 };
 
-const std::string ConnectionBox = "box: Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+// The box of a port that cannot be opened; "%1" stands for the port.
+const std::string ConnectionBox = "error box: Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!\nPort %1 nicht "
+                                  "gefunden. Ist der Adapter eingesteckt? Den Port unter \"ComPort Settings...\" wählen "
+                                  "oder mit \"Scan\" suchen.";
+
+std::vector<std::string> WithPort(std::vector<std::string> in_seen, const std::string& in_port)
+{
+    for (std::string& entry : in_seen)
+        if (const std::string::size_type at = entry.find("%1"); at != std::string::npos) entry.replace(at, 2, in_port);
+    return in_seen;
+}
 
 struct TCommandCase {
     const char* name;
@@ -114,7 +124,10 @@ TEST_F(StatusHistoryTest, ReadWriteAndStore)
     const std::vector<TCommandCase> cases = {
         {"read", TCommand::ReadHeader,
          {"Daten auslesen ...", "Daten ausgelesen."},
-         {"Daten auslesen ...", "Daten auslesen ... Fehlgeschlagen!"},
+         {"Daten auslesen ...",
+          "error box: Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und angeschlossen, und stimmen "
+          "Port und Baudrate?",
+          "Daten auslesen ... Fehlgeschlagen!"},
          {"Daten auslesen ...", ConnectionBox, "Daten auslesen ... Fehlgeschlagen!"}},
         {"write", TCommand::WriteHeader,
          {"Daten schreiben ...", "Daten geschrieben!"},
@@ -138,10 +151,11 @@ TEST_F(StatusHistoryTest, ReadWriteAndStore)
             options.Behaviour.Silent = true;
             devsim::TDeviceSimulator nobody(options);
             OpenOn(nobody.SlavePath());
-            EXPECT_EQ(Click(window->Button(command.button)), command.silent);
+            EXPECT_EQ(Click(window->Button(command.button)), WithPort(command.silent, nobody.SlavePath()));
         }
-        OpenOn((folder.Path() / "no-such-port").string());
-        EXPECT_EQ(Click(window->Button(command.button)), command.missing);
+        const std::string missing = (folder.Path() / "no-such-port").string();
+        OpenOn(missing);
+        EXPECT_EQ(Click(window->Button(command.button)), WithPort(command.missing, missing));
     }
 }
 
@@ -156,12 +170,13 @@ TEST_F(StatusHistoryTest, Search)
     SetComPortLister([] { return std::vector<std::string>{}; });
     EXPECT_EQ(Click(window->Button(TCommand::ScanComPorts)),
               (std::vector<std::string>{"Gerät am ComPort suchen ...", "Fehler: Gerät nicht gefunden!",
-                                        "box: Fehler: Gerät nicht gefunden!"}));
+                                        "error box: Kein Gerät gefunden: das System meldet keinen seriellen Port. Ist "
+                                        "der Adapter eingesteckt?"}));
 
-    // A port that cannot be opened ends the search with the error box; the busy text stays.
+    // A port that cannot be opened is passed over; the search goes on and finds the device.
     SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
     EXPECT_EQ(Click(window->Button(TCommand::ScanComPorts)),
-              (std::vector<std::string>{"Gerät am ComPort suchen ...", "error box: Unable to open com port (Error: 2)"}));
+              (std::vector<std::string>{"Gerät am ComPort suchen ...", "Gerät am ComPort gefunden: " + device.SlavePath()}));
 }
 
 } // namespace

@@ -140,7 +140,8 @@ TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
     EXPECT_EQ(Text(window->seGain), gainBefore);
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u); // the box says the device did not answer
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Keine Antwort vom Gerät an Port ", 0), 0u);
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
 }
 

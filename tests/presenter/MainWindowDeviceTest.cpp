@@ -12,15 +12,30 @@
 
 namespace {
 
+std::string ReplacePort(std::string in_text, const std::string& in_port)
+{
+    const std::string::size_type at = in_text.find("%1");
+    if (at != std::string::npos) in_text.replace(at, 2, in_port);
+    return in_text;
+}
+
 using MainWindowDeviceTest = MainWindowCommandFixture;
 
-const std::string ConnectionBox = "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
+const std::string ConnectionBox = "error box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!\n";
+
+// The box of a port that does not exist, for a port named in_port.
+std::string MissingPortBox(const std::string& in_port)
+{
+    return ConnectionBox + "Port " + in_port
+           + " nicht gefunden. Ist der Adapter eingesteckt? Den Port unter \"ComPort Settings...\" wählen oder mit "
+             "\"Scan\" suchen.";
+}
 
 struct TCommandCase {
     TCommand control;
     std::vector<std::string> answering; // a device that answers
     std::vector<std::string> silent;    // a port without a device
-    std::vector<std::string> missing;   // a port that cannot be opened
+    std::string failure;                // the status line after a port that cannot be opened
 };
 
 TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
@@ -28,17 +43,18 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
     const std::vector<TCommandCase> cases = {
         {TCommand::ReadHeader,
          {"status Daten auslesen ...", "status Daten ausgelesen."},
-         {"status Daten auslesen ...", "status Daten auslesen ... Fehlgeschlagen!"},
-         {"status Daten auslesen ...", ConnectionBox, "status Daten auslesen ... Fehlgeschlagen!"}},
+         {"status Daten auslesen ...", "error box Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und "
+                                       "angeschlossen, und stimmen Port und Baudrate?",
+          "status Daten auslesen ... Fehlgeschlagen!"},
+         "status Daten auslesen ... Fehlgeschlagen!"},
         {TCommand::WriteHeader,
          {"status Daten schreiben ...", "status Daten geschrieben!"},
          {"status Daten schreiben ...", "status Daten geschrieben!"},
-         {"status Daten schreiben ...", ConnectionBox, "status Daten schreiben ... Fehlgeschlagen!"}},
+         "status Daten schreiben ... Fehlgeschlagen!"},
         {TCommand::WriteToEEPROM,
          {"status Daten werden ins EEPROM gespeichert ...", "status Befehl gesendet!"},
          {"status Daten werden ins EEPROM gespeichert ...", "status Befehl gesendet!"},
-         {"status Daten werden ins EEPROM gespeichert ...", ConnectionBox,
-          "status Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"}},
+         "status Daten werden ins EEPROM gespeichert ... Fehlgeschlagen!"},
     };
     for (const TCommandCase& command : cases) {
         SCOPED_TRACE(CommandDesign(command.control).Name);
@@ -53,23 +69,77 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
             options.Behaviour.Silent = true;
             devsim::TDeviceSimulator nobody(options);
             OpenOn(nobody.SlavePath(), QuickTimeouts);
-            EXPECT_EQ(Click(command.control), command.silent);
+            std::vector<std::string> expected = command.silent;
+            for (std::string& entry : expected) entry = ReplacePort(entry, nobody.SlavePath());
+            EXPECT_EQ(Click(command.control), expected);
         }
-        OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
-        EXPECT_EQ(Click(command.control), command.missing);
-        ASSERT_EQ(dialogs.messageDetails.size(), 1u);
-        EXPECT_EQ(dialogs.messageDetails[0].rfind("Port " + (folder.Path() / "no-such-port").string()
-                                                      + ": Unable to open com port (Error: 2)",
-                                                  0),
-                  0u)
-            << dialogs.messageDetails[0];
-        dialogs.messages.clear();
-        dialogs.messageDetails.clear();
-        EXPECT_TRUE(dialogs.errorBoxes.empty());
+        const std::string missing = (folder.Path() / "no-such-port").string();
+        OpenOn(missing, QuickTimeouts);
+        dialogs.errorBoxes.clear();
+        EXPECT_EQ(Click(command.control),
+                  (std::vector<std::string>{command.answering[0], MissingPortBox(missing), command.failure}));
+        // The port's own message and the system's text stay as the detail.
+        ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+        EXPECT_EQ(dialogs.errorBoxes[0].title, "Settingstool");
+        EXPECT_EQ(dialogs.errorBoxes[0].detail.rfind("Port " + missing + ": Unable to open com port (Error: 2)\n", 0), 0u)
+            << dialogs.errorBoxes[0].detail;
+        dialogs.errorBoxes.clear();
+        EXPECT_TRUE(dialogs.messages.empty());
     }
 }
 
-TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened)
+// What went wrong on the line, told apart: each device mode of the simulator and a port
+// another program holds give the read their own box, naming the port, in the window's language.
+TEST_F(MainWindowDeviceTest, AFailedReadSaysWhatHappenedOnWhichPortAndWhatToTry)
+{
+    enum TMode { Silent, ShortAnswer, HangsUp, HeldElsewhere };
+    struct TModeCase {
+        TMode mode;
+        TLanguage language;
+        std::string box; // %1: the port
+    };
+    const std::string cutGerman = "error box Die Übertragung mit dem Gerät an Port %1 brach ab (Antwort unvollständig "
+                                  "oder Verbindung getrennt). Kabel und Stecker prüfen und erneut versuchen.";
+    const std::vector<TModeCase> cases = {
+        {Silent, TLanguage::English,
+         "error box No answer from the device on port %1. Is the device switched on and connected, and are the port "
+         "and the baud rate right?"},
+        {ShortAnswer, TLanguage::German, cutGerman},
+        {HangsUp, TLanguage::German, cutGerman},
+        {HangsUp, TLanguage::English,
+         "error box The exchange with the device on port %1 was cut off (an incomplete answer or a lost connection). "
+         "Check the cable and plugs and try again."},
+        // A second copy of the program holds the port as this one would.
+        {HeldElsewhere, TLanguage::German,
+         ConnectionBox + "Port %1 ist belegt: ein anderes Programm (oder eine zweite Kopie dieses Programms) hält ihn. "
+                         "Das andere Programm schließen und erneut versuchen."},
+    };
+    for (const TModeCase& modeCase : cases) {
+        SCOPED_TRACE(modeCase.box);
+        devsim::TOptions options;
+        options.Behaviour.Silent = modeCase.mode == Silent;
+        options.Behaviour.AnswerBytes = modeCase.mode == ShortAnswer ? 20 : 32;
+        options.Behaviour.HangUpAfter = modeCase.mode == HangsUp ? 5 : -1;
+        devsim::TDeviceSimulator device(options);
+        const std::string port = device.SlavePath(); // a hang-up moves the device to a new one
+        OpenOn(port, QuickTimeouts);
+        TComPort otherCopy("theComPort");
+        if (modeCase.mode == HeldElsewhere) {
+            otherCopy.SetPort(port);
+            otherCopy.Open();
+        }
+        SetLanguage(modeCase.language);
+        const std::vector<std::string> seen = Click(TCommand::ReadHeader);
+        SetLanguage(TLanguage::German);
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[1], ReplacePort(modeCase.box, port));
+        EXPECT_EQ(seen[2], "status " + Text(TText::ReadFailed, modeCase.language));
+        EXPECT_FALSE(window->Device().Port().Connected());
+        EXPECT_EQ(window->Models().ValueListEditor.Row(0).Value, "0x0000 (0)"); // the window's words kept
+    }
+}
+
+TEST_F(MainWindowDeviceTest, SearchPassesOverPortsThatFailAndSaysWhichItTried)
 {
     devsim::TDeviceSimulator device;
     OpenOn("COM10", QuickTimeouts);
@@ -82,13 +152,29 @@ TEST_F(MainWindowDeviceTest, SearchFindsReportsAndStopsAtAPortThatCannotBeOpened
     SetComPortLister([] { return std::vector<std::string>{}; });
     EXPECT_EQ(Click(TCommand::ScanComPorts),
               (std::vector<std::string>{"status Gerät am ComPort suchen ...", "status Fehler: Gerät nicht gefunden!",
-                                        "box Fehler: Gerät nicht gefunden!"}));
+                                        "error box Kein Gerät gefunden: das System meldet keinen seriellen Port. Ist "
+                                        "der Adapter eingesteckt?"}));
 
-    // A port that cannot be opened ends the search with one error box; the busy text stays.
+    // A port that cannot be opened is not the device: the search goes on and finds it after.
     SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", device.SlavePath()}; });
     EXPECT_EQ(Click(TCommand::ScanComPorts), (std::vector<std::string>{"status Gerät am ComPort suchen ...",
-                                                                   "error box Unable to open com port (Error: 2)"}));
-    EXPECT_EQ(window->Device().Port().Port(), "/dev/aaa-no-such-port");
+                                                                   "status Gerät am ComPort gefunden: "
+                                                                       + device.SlavePath()}));
+
+    // No device anywhere: the box names every port tried, the detail why one could not be opened.
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator nobody(options);
+    SetComPortLister([&] { return std::vector<std::string>{"/dev/aaa-no-such-port", nobody.SlavePath()}; });
+    dialogs.errorBoxes.clear();
+    EXPECT_EQ(Click(TCommand::ScanComPorts),
+              (std::vector<std::string>{"status Gerät am ComPort suchen ...", "status Fehler: Gerät nicht gefunden!",
+                                        "error box Kein Gerät gefunden. Versuchte Ports: /dev/aaa-no-such-port, "
+                                            + nobody.SlavePath()
+                                            + ". Das Gerät einschalten und anschließen, dann erneut suchen."}));
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].detail.rfind("Port /dev/aaa-no-such-port: Unable to open com port (Error: 2)\n", 0),
+              0u);
 }
 
 TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
@@ -140,9 +226,10 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
     EXPECT_EQ(window->Models().seIMax.Text(), "2000");
 
     // No device: the connection box, the read's failure text, and no comparison.
-    OpenOn((folder.Path() / "no-such-port").string(), QuickTimeouts);
+    const std::string missing = (folder.Path() / "no-such-port").string();
+    OpenOn(missing, QuickTimeouts);
     dialogs.comparisons.clear();
-    EXPECT_EQ(Click(TCommand::CompareDevice), (std::vector<std::string>{"status Daten auslesen ...", ConnectionBox,
+    EXPECT_EQ(Click(TCommand::CompareDevice), (std::vector<std::string>{"status Daten auslesen ...", MissingPortBox(missing),
                                                                      "status Daten auslesen ... Fehlgeschlagen!"}));
     EXPECT_TRUE(dialogs.comparisons.empty());
 }

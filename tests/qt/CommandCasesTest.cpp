@@ -29,7 +29,7 @@ int ShownCount(const TScriptedDialogs& in_dialogs, TDialog in_kind)
     switch (in_kind) {
     case TDialog::None: break;
     case TDialog::PortSettings: return in_dialogs.setupDialogCount;
-    case TDialog::Message: return static_cast<int>(in_dialogs.messages.size());
+    case TDialog::Message: return static_cast<int>(in_dialogs.messages.size() + in_dialogs.errorBoxes.size());
     case TDialog::OpenPrompt: return prompts(TFilePromptKind::Open);
     case TDialog::SavePrompt: return prompts(TFilePromptKind::Save);
     case TDialog::EarlierStates: return in_dialogs.earlierStatesCount;

@@ -157,7 +157,8 @@ TEST_F(ExtrasTest, CompareWithASilentDeviceFailsAsAReadDoesAndLeavesTheWindowAlo
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.comparisons.empty());
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Keine Antwort vom Gerät an Port " + simulator.SlavePath(), 0), 0u);
     EXPECT_EQ(WindowWords(), before);
     EXPECT_EQ(Text(window->seIMax), "1234");
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
@@ -171,11 +172,12 @@ TEST_F(ExtrasTest, CompareWithAPortThatCannotBeOpenedShowsTheConnectionBoxThenTh
 
     window->Action(TCommand::CompareDevice)->trigger();
 
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{ConnectionFailed});
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind(std::string(ConnectionFailed) + '\n', 0), 0u);
     EXPECT_EQ(statusWhileBoxShown, std::vector<std::string>{"Daten auslesen ..."});
     EXPECT_EQ(Status(), "Daten auslesen ... Fehlgeschlagen!");
     EXPECT_TRUE(dialogs.comparisons.empty());
-    EXPECT_TRUE(dialogs.errorBoxes.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 TEST_F(ExtrasTest, CompareWithAFileUsesTheLoadPromptAndTakesTheFileOnlyWhenAsked)

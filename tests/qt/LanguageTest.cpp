@@ -110,7 +110,8 @@ TEST_F(LanguageTest, TheChoiceIsRememberedForTheNextStart)
     QTest::mouseClick(window->Button(TCommand::ScanComPorts), Qt::LeftButton);
     SetComPortLister(nullptr);
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Error: device not found!");
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Error: device not found!"});
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].text, "No device found: the system lists no serial port. Is the adapter plugged in?");
 }
 
 TEST_F(LanguageTest, AChoiceThatCannotBeRememberedIsReportedAndStillApplies)

@@ -150,7 +150,7 @@ inline constexpr const char* TabWalk[] = {
 enum class TDialog {
     None,
     PortSettings,  // the port settings dialog
-    Message,       // a message box
+    Message,       // a message box (plain or with the error icon)
     OpenPrompt,    // the file prompt for a file to read
     SavePrompt,    // the file prompt for a file to write
     EarlierStates, // the list of earlier states

@@ -54,11 +54,13 @@ TEST_F(MainWindowComTest, APortThatCannotBeOpenedShowsTheBoxThenTheFailureText)
     OpenOn("COM99"); // never mapped
     EXPECT_EQ(Click(TCommand::ReadHeader),
               (std::vector<std::string>{"status Daten auslesen ...",
-                                        "box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!",
+                                        "error box Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!\n"
+                                        "Port COM99 nicht gefunden. Ist der Adapter eingesteckt? Den Port unter "
+                                        "\"ComPort Settings...\" wählen oder mit \"Scan\" suchen.",
                                         "status Daten auslesen ... Fehlgeschlagen!"}));
-    ASSERT_EQ(dialogs.messageDetails.size(), 1u);
-    EXPECT_EQ(dialogs.messageDetails[0].rfind("Port COM99: Unable to open com port", 0), 0u)
-        << dialogs.messageDetails[0];
+    ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
+    EXPECT_EQ(dialogs.errorBoxes[0].detail.rfind("Port COM99: Unable to open com port", 0), 0u)
+        << dialogs.errorBoxes[0].detail;
 }
 
 } // namespace
