@@ -15,7 +15,8 @@ struct TEntry {
 constexpr TEntry Entries[] = {
     {TText::WindowCaption, "Mivan K-Serie - Settingstool | v%1", "Mivan K-Serie - Settingstool | v%1"},
     {TText::BtnComPortSettings, "Com&Port Settings...", "Com&Port Settings..."},
-    {TText::BtnScanComPorts, "Scan", "Search"},
+    // "Scan" in English too: "Search" does not fit the 34-pixel button.
+    {TText::BtnScanComPorts, "Scan", "Scan"},
     {TText::BtnReadHeader, "&Auslesen", "&Read"},
     {TText::BtnWriteHeader, "&Schreiben", "&Write"},
     {TText::BtnWriteToEEPROM, "im &EEPROM Speichern", "Store in &EEPROM"},

@@ -63,7 +63,7 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
         {window->Button(TCommand::ReadHeader)->text(), "&Read"},
         {window->Button(TCommand::WriteHeader)->text(), "&Write"},
         {window->Button(TCommand::WriteToEEPROM)->text(), "Store in &EEPROM"},
-        {window->Button(TCommand::ScanComPorts)->text(), "Search"},
+        {window->Button(TCommand::ScanComPorts)->text(), "Scan"},
         {window->rgInputMode->title(), "Input"},
         {window->lbP->text(), "P term"},
         {window->Menu("menuHeader")->title(), "&Data"},

@@ -16,7 +16,7 @@ struct TNameCase {
 
 inline constexpr TNameCase NameCases[] = {
     {"btnComPortSettings", -1, "ComPort Settings...", "ComPort Settings...", nullptr},
-    {"btnScanComPorts", -1, "Scan", "Search", nullptr},
+    {"btnScanComPorts", -1, "Scan", "Scan", nullptr},
     {"btnReadHeader", -1, "Auslesen", "Read", nullptr},
     {"btnWriteHeader", -1, "Schreiben", "Write", nullptr},
     {"btnWriteToEEPROM", -1, "im EEPROM Speichern", "Store in EEPROM", nullptr},

@@ -168,7 +168,7 @@ struct TCommandCase {
 
 inline constexpr TCommandCase CommandCases[] = {
     {"Com&Port Settings...", "Com&Port Settings...", TDialog::PortSettings, "Bereit.", "Ready."},
-    {"Scan", "Search", TDialog::Message, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
+    {"Scan", "Scan", TDialog::Message, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
     {"&Auslesen", "&Read", TDialog::Message, "Daten auslesen ... Fehlgeschlagen!", "Reading data ... failed!"},
     {"&Schreiben", "&Write", TDialog::Message, "Daten schreiben ... Fehlgeschlagen!", "Writing data ... failed!"},
     {"im &EEPROM Speichern", "Store in &EEPROM", TDialog::Message,
