@@ -60,6 +60,14 @@ void AppendMenuItem(HMENU in_menu, UINT in_id, HMENU in_submenu = nullptr)
 
 const char* LinkName() { return CommandDesign(TCommand::LinkHomepage).Name; }
 
+// The design's control of that name; none for another name.
+const TControlDesign* ControlNamedInDesign(const std::string& in_name)
+{
+    for (const TControlDesign& control : MainWindowDesign())
+        if (in_name == control.Name) return &control;
+    return nullptr;
+}
+
 RECT ToRect(const TDesignRect& in_rect)
 {
     return {in_rect.Left, in_rect.Top, in_rect.Left + in_rect.Width, in_rect.Top + in_rect.Height};
@@ -159,12 +167,18 @@ void TWin32MainWindow::CreateControls()
     // order first (Win32 walks them in creation order), then the rest in design order.
     std::vector<const TControlDesign*> order;
     for (const TControlDesign& control : MainWindowDesign()) order.push_back(&control);
-    std::stable_sort(order.begin(), order.end(), [](const TControlDesign* in_a, const TControlDesign* in_b) {
+    // A field's label goes right before the field: Active Accessibility names an edit by the
+    // label created before it.
+    const auto tabOrder = [](const TControlDesign* in_control) {
+        const std::string name = in_control->Name;
+        if (name.rfind("lb", 0) == 0)
+            if (const TControlDesign* field = ControlNamedInDesign("se" + name.substr(2))) return field->TabOrder;
+        return in_control->TabOrder < 0 ? INT_MAX : in_control->TabOrder;
+    };
+    std::stable_sort(order.begin(), order.end(), [&](const TControlDesign* in_a, const TControlDesign* in_b) {
         const bool aTop = in_a->Parent[0] == '\0', bTop = in_b->Parent[0] == '\0';
         if (aTop != bTop) return aTop;
-        const int aTab = in_a->TabOrder < 0 ? INT_MAX : in_a->TabOrder;
-        const int bTab = in_b->TabOrder < 0 ? INT_MAX : in_b->TabOrder;
-        return aTab < bTab;
+        return tabOrder(in_a) < tabOrder(in_b);
     });
     for (const TControlDesign* design : order) {
         const auto found = std::find_if(m_placed.begin(), m_placed.end(),
@@ -260,6 +274,21 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
     }
     if (TWin32Control* control = ControlNamed(in_control))
         ::SetWindowTextW(control->Handle(), Utf16FromUtf8(in_text).c_str());
+}
+
+void TWin32MainWindow::ShowAccessibleName(const std::string& in_control, int in_item, const std::string& in_name,
+                                          const std::string& /*in_describedBy*/)
+{
+    // The buttons are named by their texts, the fields by the labels created right before
+    // them. A field's arrows and the word table, which show no window text, carry their names
+    // as their window texts; the radio items and the check box, whose texts hold placing
+    // blanks, answer WM_GETOBJECT with their names.
+    const std::wstring name = Utf16FromUtf8(in_name);
+    if (in_control == "ValueListEditor" && in_item < 0) ::SetWindowTextW(ValueListEditor.Handle(), name.c_str());
+    if (in_control == "rgInputMode" && in_item >= 0) rgInputMode.SetAccessibleName(rgInputMode.Item(in_item), name);
+    if (in_control == "cbLVDT") cbLVDT.SetAccessibleName(cbLVDT.Handle(), name);
+    if (in_item != 0) return;
+    if (auto* field = dynamic_cast<TWin32SpinEdit*>(ControlNamed(in_control))) ::SetWindowTextW(field->UpDown(), name.c_str());
 }
 
 void TWin32MainWindow::ShowChecked(const std::string& in_control, bool in_checked)

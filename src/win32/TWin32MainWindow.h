@@ -66,6 +66,8 @@ public:
 
     void ShowCaption(const std::string& in_caption) override;
     void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override;
+    void ShowAccessibleName(const std::string& in_control, int in_item, const std::string& in_name,
+                            const std::string& in_describedBy) override;
     void ShowChecked(const std::string& in_control, bool in_checked) override;
     void ShowEnabled(const std::string& in_control, bool in_enabled) override;
     void ShowVisible(const std::string& in_control, bool in_visible) override;

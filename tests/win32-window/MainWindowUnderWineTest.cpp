@@ -6,6 +6,7 @@
 #include "TWin32MainWindow.h"
 #include "WineDriver.h"
 
+#include "AccessibleNameCases.h"
 #include "FrontEndCases.h"
 
 #include "presenter/DesignLayout.h"
@@ -13,6 +14,7 @@
 #include "presenter/Texts.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
@@ -600,6 +602,73 @@ TEST_F(MainWindow, StatusBarShowsItsModelsTextAndTheLogoIsPainted)
     ::DeleteDC(context);
     ::ReleaseDC(nullptr, screen);
     EXPECT_GT(inked, 100);
+}
+
+// The name a screen reader gets for in_window through Active Accessibility: the name of the
+// object the window answers WM_GETOBJECT with, where it answers; else what the system's
+// standard object reads: for an edit the label created right before it, for other controls
+// their text without the access key's "&". (In the tests' Wine prefix neither the standard
+// objects nor an answer can be had through oleacc, E_NOINTERFACE: the answer is checked to
+// come, its name read off its control.)
+std::string AccessibleName(HWND in_window)
+{
+    const auto* control = reinterpret_cast<const TWin32Control*>(::GetWindowLongPtrW(in_window, GWLP_USERDATA));
+    if (const std::wstring* name = control ? control->AccessibleNameOf(in_window) : nullptr) {
+        if (::SendMessageW(in_window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)) == 0) return "(no answer)";
+        return Utf8FromUtf16(*name);
+    }
+    wchar_t className[32] = {};
+    ::GetClassNameW(in_window, className, 32);
+    const HWND named = ::lstrcmpiW(className, L"Edit") == 0 ? ::GetWindow(in_window, GW_HWNDPREV) : in_window;
+    std::string text = Utf8Text(named);
+    if (const std::size_t mark = text.find('&'); mark != std::string::npos) text.erase(mark, 1);
+    return text;
+}
+
+std::vector<DWORD> g_nameChanges; // the windows' name change events, by the window's handle's low bits
+HWND g_watched = nullptr;
+
+void CALLBACK NameChanged(HWINEVENTHOOK, DWORD in_event, HWND in_window, LONG in_object, LONG, DWORD, DWORD)
+{
+    if (in_event == EVENT_OBJECT_NAMECHANGE && in_window == g_watched && in_object == OBJID_CLIENT)
+        g_nameChanges.push_back(in_event);
+}
+
+TEST_F(MainWindow, EveryFocusableControlIsNamedForAScreenReaderInBothLanguages)
+{
+    using namespace front_end_cases;
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        SetLanguage(language);
+        ShowMainWindowTexts(*window);
+        models.sbStatusBar.SetText(Text(TText::StatusReady));
+        for (const TNameCase& nameCase : NameCases) {
+            HWND shown = window->ControlNamed(nameCase.control) ? window->ControlNamed(nameCase.control)->Handle() : nullptr;
+            if (nameCase.control == std::string("sbStatusBar")) shown = window->sbStatusBar.Handle();
+            if (nameCase.item >= 0) {
+                if (nameCase.control == std::string("rgInputMode"))
+                    shown = window->rgInputMode.Item(nameCase.item);
+                else if (auto* field = dynamic_cast<TWin32SpinEdit*>(window->ControlNamed(nameCase.control)))
+                    shown = field->UpDown();
+            }
+            ASSERT_NE(shown, nullptr) << nameCase.control;
+            EXPECT_EQ(AccessibleName(shown), language == TLanguage::German ? nameCase.german : nameCase.english)
+                << nameCase.control << " " << nameCase.item;
+        }
+    }
+    SetLanguage(TLanguage::German);
+}
+
+TEST_F(MainWindow, ANewStatusTextIsAnnouncedAsTheStatusLinesNameChange)
+{
+    g_watched = window->sbStatusBar.Handle();
+    g_nameChanges.clear();
+    const HWINEVENTHOOK hook = ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, NameChanged,
+                                                 ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    models.sbStatusBar.SetText("Daten ausgelesen.");
+    Pump(Window());
+    ::UnhookWinEvent(hook);
+    EXPECT_EQ(g_nameChanges.size(), 1u);
 }
 
 } // namespace

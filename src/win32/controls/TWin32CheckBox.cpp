@@ -7,6 +7,7 @@ TWin32CheckBox::~TWin32CheckBox() { m_model.SetView(nullptr); }
 void TWin32CheckBox::Create(HWND in_parent)
 {
     CreateChild(in_parent, L"BUTTON", L"", BS_CHECKBOX | WS_GROUP | WS_TABSTOP);
+    Subclass(m_handle); // for its accessible name
     ShowChecked(m_model.Checked());
 }
 

@@ -1,5 +1,6 @@
 #include "TWin32Control.h"
 
+#include "NamedAccessible.h"
 #include "Utf16.h"
 
 #include "presenter/ControlEvents.h"
@@ -104,6 +105,11 @@ LRESULT TWin32Control::ClassMessage(HWND in_window, UINT in_message, WPARAM in_w
 LRESULT CALLBACK TWin32Control::SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
     TWin32Control* control = ControlOf(in_window);
+    if (control && in_message == WM_GETOBJECT) {
+        const auto named = control->m_accessibleNames.find(in_window);
+        if (named != control->m_accessibleNames.end())
+            if (const LRESULT answer = AnswerNamedAccessible(in_window, in_w, in_l, named->second)) return answer;
+    }
     return control ? control->WindowMessage(in_window, in_message, in_w, in_l)
                    : ::DefWindowProcW(in_window, in_message, in_w, in_l);
 }

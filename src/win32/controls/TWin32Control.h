@@ -5,6 +5,7 @@
 
 #include "Win32.h"
 
+#include <map>
 #include <string>
 
 class TWin32Control {
@@ -24,6 +25,16 @@ public:
     bool Enabled() const;
     virtual void SetVisible(bool in_visible);
     virtual bool Visible() const;
+
+    // What a screen reader says for in_window (this control's window or one of its parts)
+    // where that is not its text; answered for the windows this control subclasses.
+    void SetAccessibleName(HWND in_window, const std::wstring& in_name) { m_accessibleNames[in_window] = in_name; }
+    // The name set for in_window; nullptr for none.
+    const std::wstring* AccessibleNameOf(HWND in_window) const
+    {
+        const auto named = m_accessibleNames.find(in_window);
+        return named == m_accessibleNames.end() ? nullptr : &named->second;
+    }
 
     // For a parent window's procedure: passes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and the
     // WM_CTLCOLOR* messages on to the object of the control they come from. Colours of
@@ -58,6 +69,7 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
 
     WNDPROC m_classProcedure = nullptr;
+    std::map<HWND, std::wstring> m_accessibleNames;
 };
 
 // The text of a window, as UTF-8.

@@ -26,5 +26,10 @@ int TWin32StatusBar::Height() const
 
 void TWin32StatusBar::ShowText(const std::string& in_text)
 {
-    ::SendMessageW(m_handle, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(Utf16FromUtf8(in_text).c_str()));
+    const std::wstring text = Utf16FromUtf8(in_text);
+    ::SendMessageW(m_handle, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(text.c_str()));
+    // The status line's name is its window text (the simple text is not): a screen reader
+    // hears each new one.
+    ::SetWindowTextW(m_handle, text.c_str());
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_handle, OBJID_CLIENT, CHILDID_SELF);
 }
