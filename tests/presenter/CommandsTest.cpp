@@ -79,6 +79,7 @@ TEST(Commands, EachAccessKeyChoosesOneCommandWhereItIsPressedInBothLanguages)
         const auto add = [&](const std::string& in_where, TText in_text) {
             const std::string text = Text(in_text);
             const std::string key = AccessKey(text);
+            EXPECT_FALSE(key.empty()) << "\"" << text << "\" has no access key";
             if (key.empty()) return;
             const auto [other, added] = keys[in_where].emplace(key, text);
             EXPECT_TRUE(added) << "\"" << text << "\" and \"" << other->second << "\" share " << key;

@@ -110,15 +110,15 @@ TEST_F(EarlierStatesDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
 TEST_F(WindowFixture, EarlierStatesIsInTheExtrasMenuInBothLanguagesAndOpensTheLayersList)
 {
     Open();
-    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Frühere Stände ..."));
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("&Frühere Stände ..."));
     const QList<QAction*> extras = window->Menu("menuExtras")->actions();
     ASSERT_GE(extras.size(), 3);
     EXPECT_EQ(extras[2], window->Action(TCommand::EarlierStates)) << "after the two comparisons";
 
     window->Action(TCommand::LanguageEnglish)->trigger();
-    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Earlier states ..."));
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("&Earlier states ..."));
     window->Action(TCommand::LanguageGerman)->trigger();
-    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("Frühere Stände ..."));
+    EXPECT_EQ(window->Action(TCommand::EarlierStates)->text(), QStringLiteral("&Frühere Stände ..."));
 
     std::size_t listed = 99;
     dialogs.earlierStatesAction = [&](TEarlierStates& ref_states) { listed = ref_states.Rows().size(); };

@@ -63,14 +63,14 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
         {window->Button(TCommand::ReadHeader)->text(), "&Read"},
         {window->Button(TCommand::WriteHeader)->text(), "&Write"},
         {window->Button(TCommand::WriteToEEPROM)->text(), "Store in &EEPROM"},
-        {window->Button(TCommand::ScanComPorts)->text(), "Scan"},
+        {window->Button(TCommand::ScanComPorts)->text(), "S&can"},
         {window->rgInputMode->title(), "Input"},
         {window->lbP->text(), "P term"},
         {window->Menu("menuHeader")->title(), "&Data"},
         {window->Action(TCommand::Load)->text(), "&Load ..."},
         {window->Action(TCommand::CompareDevice)->text(), "Compare with &device"},
         {window->ValueListEditor->horizontalHeaderItem(1)->text(), "Value: hex (dec)"},
-        {window->Menu("menuLanguage")->title(), "Sprache / Language"},
+        {window->Menu("menuLanguage")->title(), "&Sprache / Language"},
     };
     for (const auto& [shown, expected] : english) EXPECT_EQ(shown.toStdString(), expected);
     EXPECT_TRUE(window->Action(TCommand::LanguageEnglish)->isChecked());

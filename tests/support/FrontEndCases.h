@@ -17,7 +17,7 @@ struct TShownText {
 // The window's own texts on its buttons, labels and boxes (in German, the default).
 inline constexpr TShownText WindowTexts[] = {
     {"btnComPortSettings", "Com&Port Settings..."},
-    {"btnScanComPorts", "Scan"},
+    {"btnScanComPorts", "S&can"},
     {"btnReadHeader", "&Auslesen"},
     {"btnWriteHeader", "&Schreiben"},
     {"btnWriteToEEPROM", "im &EEPROM Speichern"},
@@ -168,7 +168,7 @@ struct TCommandCase {
 
 inline constexpr TCommandCase CommandCases[] = {
     {"Com&Port Settings...", "Com&Port Settings...", TDialog::PortSettings, "Bereit.", "Ready."},
-    {"Scan", "Scan", TDialog::Message, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
+    {"S&can", "S&can", TDialog::Message, "Fehler: Gerät nicht gefunden!", "Error: device not found!"},
     {"&Auslesen", "&Read", TDialog::Message, "Daten auslesen ... Fehlgeschlagen!", "Reading data ... failed!"},
     {"&Schreiben", "&Write", TDialog::Message, "Daten schreiben ... Fehlgeschlagen!", "Writing data ... failed!"},
     {"im &EEPROM Speichern", "Store in &EEPROM", TDialog::Message,
@@ -179,11 +179,11 @@ inline constexpr TCommandCase CommandCases[] = {
     {"Mit &Gerät vergleichen", "Compare with &device", TDialog::Message, "Daten auslesen ... Fehlgeschlagen!",
      "Reading data ... failed!"},
     {"Mit Da&tei vergleichen ...", "Compare with &file ...", TDialog::OpenPrompt, "Bereit.", "Ready."},
-    {"Frühere Stände ...", "Earlier states ...", TDialog::EarlierStates, "Bereit.", "Ready."},
+    {"&Frühere Stände ...", "&Earlier states ...", TDialog::EarlierStates, "Bereit.", "Ready."},
     {"Datenblatt als &PDF ...", "Commissioning sheet as &PDF ...", TDialog::SheetNotes, "Bereit.", "Ready."},
     // The status line follows the language chosen.
-    {"Deutsch", "Deutsch", TDialog::None, "Bereit.", "Bereit."},
-    {"English", "English", TDialog::None, "Ready.", "Ready."},
+    {"&Deutsch", "&Deutsch", TDialog::None, "Bereit.", "Bereit."},
+    {"&English", "&English", TDialog::None, "Ready.", "Ready."},
 };
 
 } // namespace front_end_cases

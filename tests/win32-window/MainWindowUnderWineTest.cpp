@@ -469,8 +469,8 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
         return texts;
     };
     const Lines german = {"&Daten", "  &Laden ...", "  &Speichern als ...", "E&xtras", "  Mit &Gerät vergleichen",
-                          "  Mit Da&tei vergleichen ...", "  Frühere Stände ...", "  Datenblatt als &PDF ...",
-                          "  Sprache / Language"};
+                          "  Mit Da&tei vergleichen ...", "  &Frühere Stände ...", "  Datenblatt als &PDF ...",
+                          "  &Sprache / Language"};
     EXPECT_EQ(menuTexts(), german);
     const std::pair<HWND, std::string> controls[] = {
         {window->Button(TCommand::ComPortSettings).Handle(), "Com&Port Settings..."},
