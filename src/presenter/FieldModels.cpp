@@ -59,6 +59,7 @@ void TSpinEditModel::Enter(bool in_byKeyboard)
 
 bool TSpinEditModel::KeyDown(uint16_t in_key)
 {
+    if (in_key == VirtualKeyEnter) m_enterDown = true;
     if (in_key != VirtualKeyUp && in_key != VirtualKeyDown) return false;
     StepBy(in_key == VirtualKeyUp ? 1 : -1);
     return true;
@@ -81,6 +82,10 @@ void TSpinEditModel::Click() { Fire(OnClick); }
 
 void TSpinEditModel::KeyUp(uint16_t in_key, TShiftState in_shift)
 {
+    if (in_key == VirtualKeyEnter) {
+        if (!m_enterDown) return;
+        m_enterDown = false;
+    }
     if (!OnKeyUp) return;
     RunHandler([&] { OnKeyUp(this, in_key, in_shift); });
 }

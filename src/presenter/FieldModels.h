@@ -90,6 +90,9 @@ public:
     // The exit event, then the limit to the field's own bounds.
     void Exit();
     void Click();
+    // A key was released in the field. An Enter whose press the field did not see (the Enter
+    // that chose a menu item, the menu gone by its release) is dropped: it closed the menu,
+    // and nothing more.
     void KeyUp(uint16_t in_key, TShiftState in_shift);
     // A key went down in the field: Up and Down step the value by the increment and are
     // taken (true); the field's own editing handles every other key.
@@ -117,6 +120,7 @@ private:
     std::string m_text = "0";
     int32_t m_increment = 1;
     TSpinEditView* m_view = nullptr;
+    bool m_enterDown = false; // Enter went down in this field and is not yet released
 };
 
 class TRadioGroupView {

@@ -199,10 +199,18 @@ TEST(SpinEditModel, KeyUpPassesTheKeyAndShiftToItsHandler)
         seenShift = Shift;
         Key = 0;
     };
+    // The Enter that chose a menu item went down in the menu: its release is not the field's.
+    spin.field.KeyUp(VirtualKeyEnter, 0);
+    EXPECT_EQ(seenKey, 0);
+    spin.field.KeyDown(VirtualKeyEnter);
     spin.field.KeyUp(VirtualKeyEnter, ssShift);
     EXPECT_EQ(seenKey, VirtualKeyEnter);
     EXPECT_EQ(seenShift, ssShift);
+    seenKey = 0;
+    spin.field.KeyUp(VirtualKeyEnter, ssShift); // one press, one release
+    EXPECT_EQ(seenKey, 0);
     spin.field.ClearEvents();
+    spin.field.KeyDown(VirtualKeyEnter);
     spin.field.KeyUp(VirtualKeyEnter, 0); // no handler: nothing
     spin.field.SetValue(9);
     EXPECT_EQ(spin.journal, (TJournal{"show 9"}));

@@ -84,6 +84,9 @@ TEST(ValueEditControl, EnterMovesOnAndClampsOtherKeysDoNothing)
     TControlFixture fixture("4000", 0, 3000);
     fixture.field.KeyUp(40, 0); // Down released: the key itself stepped already
     EXPECT_TRUE(fixture.journal.empty());
+    fixture.field.KeyUp(VirtualKeyEnter, 0); // pressed elsewhere (a menu): nothing
+    EXPECT_EQ(fixture.field.Text(), "4000");
+    fixture.field.KeyDown(VirtualKeyEnter);
     fixture.field.KeyUp(VirtualKeyEnter, 0);
     EXPECT_EQ(fixture.field.Text(), "3000");
 }
