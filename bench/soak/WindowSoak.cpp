@@ -3,7 +3,7 @@
 // when either grew.
 
 #include "DeviceSimulator.h"
-#include "presenter/TScriptedDialogs.h"
+#include "TScriptedDialogs.h"
 #include "controls/TStatusBar.h"
 #include "QtMainWindow.h"
 

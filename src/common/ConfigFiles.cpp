@@ -96,7 +96,7 @@ TConfigPlaces ConfigPlacesFor(const fs::path& in_programFolder)
 
 TConfigPlaces ThisProgramConfigPlaces() { return ConfigPlacesFor(ThisProgramFolder()); }
 
-fs::path ThisProgramFolder()
+fs::path ThisProgramFile()
 {
 #ifdef _WIN32
     std::wstring name(MAX_PATH, L'\0');
@@ -105,16 +105,18 @@ fs::path ThisProgramFolder()
         if (length == 0) return {};
         if (length < name.size()) {
             name.resize(length);
-            return fs::path(name).parent_path();
+            return fs::path(name);
         }
         name.resize(name.size() * 2);
     }
 #else
     std::error_code error;
     const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::path() : program.parent_path();
+    return error ? fs::path() : program;
 #endif
 }
+
+fs::path ThisProgramFolder() { return ThisProgramFile().parent_path(); }
 
 fs::path UserConfigFolder()
 {

@@ -32,7 +32,8 @@ TConfigPlaces ConfigPlacesFor(const std::filesystem::path& in_programFolder);
 // The same for the running program, whose folder the operating system tells.
 TConfigPlaces ThisProgramConfigPlaces();
 
-// The folder of the running program file; empty when the system cannot tell.
+// The running program file, and its folder; empty when the system cannot tell.
+std::filesystem::path ThisProgramFile();
 std::filesystem::path ThisProgramFolder();
 
 // The user's configuration folder for the program: on Windows %APPDATA%\SettingsTool; else

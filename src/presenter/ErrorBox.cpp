@@ -1,5 +1,8 @@
 #include "ErrorBox.h"
 
+#include "ConfigFiles.h"
+#include "FileAccess.h"
+
 #include <cctype>
 
 std::string ErrorBoxText(const std::string& in_message)
@@ -17,3 +20,5 @@ std::string ApplicationTitle(const std::string& in_programFileName)
         name[index] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[index])));
     return name;
 }
+
+std::string ApplicationTitle() { return ApplicationTitle(PathToUtf8(ThisProgramFile().filename())); }

@@ -11,3 +11,5 @@ std::string ErrorBoxText(const std::string& in_message);
 // the name up to its first full stop, its first letter unchanged and the rest in lower case
 // ("SettingsTool.exe" -> "Settingstool").
 std::string ApplicationTitle(const std::string& in_programFileName);
+// The same for the running program, which every front end's boxes carry.
+std::string ApplicationTitle();

@@ -1,10 +1,10 @@
 #include "QtDialogs.h"
 
-#include "ApplicationTitle.h"
 #include "TQtComSetupDialog.h"
 #include "extras/TQtComparisonDialog.h"
 #include "extras/TQtEarlierStatesDialog.h"
 #include "extras/TQtSheetDialog.h"
+#include "presenter/ErrorBox.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -20,7 +20,7 @@ QString Q(const std::string& in_text) { return QString::fromStdString(in_text); 
 
 void TQtDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
-    QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), Q(in_text), QMessageBox::Ok, m_owner);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(ApplicationTitle()), Q(in_text), QMessageBox::Ok, m_owner);
     if (!in_detail.empty()) box.setDetailedText(Q(in_detail));
     box.exec();
 }

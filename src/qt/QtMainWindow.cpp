@@ -1,6 +1,5 @@
 #include "QtMainWindow.h"
 
-#include "ApplicationTitle.h"
 #include "DesignPixels.h"
 #include "FileAccess.h"
 #include "QtExchangeRunner.h"
@@ -12,6 +11,7 @@
 #include "controls/TStatusBar.h"
 #include "controls/TValueListEditor.h"
 #include "extras/CommissioningSheet.h"
+#include "presenter/ErrorBox.h"
 #include "presenter/DesignLayout.h"
 #include "resources/Artwork.h"
 
@@ -78,7 +78,7 @@ TQtMainWindow::TQtMainWindow(TSettingsHeader& ref_header, TDialogs* in_dialogs, 
 {
     setObjectName(QStringLiteral("frmMain"));
     m_frmMain = std::make_unique<TfrmMain>(ref_header, m_dialogs, in_configPlaces,
-                                           ApplicationTitle().toStdString());
+                                           ApplicationTitle());
     m_exchangeRunner = std::make_unique<TQtExchangeRunner>(
         this, [this] { m_frmMain->Device().CancelTransfers(); }, [this] { m_frmMain->Device().ResetCancel(); });
     m_frmMain->Device().UseExchangeRunner(m_exchangeRunner.get());

@@ -1,6 +1,7 @@
 #include "TWin32Program.h"
 
 #include "dialogs/Win32Boxes.h"
+#include "presenter/ErrorBox.h"
 
 #include <commctrl.h>
 

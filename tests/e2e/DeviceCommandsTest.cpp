@@ -280,7 +280,7 @@ TEST_F(DeviceCommandsTest, ScanWithoutPortsOrPastAPortThatCannotBeOpened)
     Click(window->Button(TCommand::ScanComPorts));
     EXPECT_EQ(Status(), "Fehler: Gerät nicht gefunden!");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle());
     EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Kein Gerät gefunden: das System meldet keinen seriellen Port.", 0), 0u);
     EXPECT_EQ(window->Layer().Device().Port().Port(), "COM10");
 

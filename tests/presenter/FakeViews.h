@@ -5,7 +5,7 @@
 #include "presenter/FieldModels.h"
 #include "presenter/MainView.h"
 #include "presenter/SheetContent.h"
-#include "presenter/TScriptedDialogs.h"
+#include "TScriptedDialogs.h"
 
 #include <map>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "WindowFixture.h"
 
-#include "ApplicationTitle.h"
+#include "presenter/ErrorBox.h"
 
 #include <stdexcept>
 #include <vector>
@@ -25,7 +25,7 @@ TEST_F(GuardTest, HandlerErrorShowsOneBoxAndTheProgramGoesOn)
     ASSERT_EQ(dialogs.errorBoxes.size(), 2u);
     EXPECT_EQ(ranAfter, 0);
     EXPECT_EQ(dialogs.errorBoxes[0].text, "Failed to store settings.");
-    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle().toStdString());
+    EXPECT_EQ(dialogs.errorBoxes[0].title, ApplicationTitle());
     EXPECT_FALSE(dialogs.errorBoxes[1].text.empty());
 }
 

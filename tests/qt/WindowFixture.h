@@ -3,8 +3,8 @@
 // with scripted dialogs, and offers the user's input on it.
 
 #include "TemporaryFolder.h"
-#include "presenter/TScriptedDialogs.h"
-#include "ApplicationTitle.h"
+#include "TScriptedDialogs.h"
+#include "presenter/ErrorBox.h"
 #include "presenter/TValueEditControl.h"
 #include "controls/TCheckBox.h"
 #include "controls/TClickLabel.h"

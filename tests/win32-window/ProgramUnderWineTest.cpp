@@ -8,6 +8,7 @@
 #include "FrontEndCases.h"
 #include "TemporaryFolder.h"
 #include "dialogs/Win32Boxes.h"
+#include "presenter/ErrorBox.h"
 
 #include "presenter/Texts.h"
 

@@ -4,15 +4,6 @@
 
 #include "presenter/ErrorBox.h"
 
-std::string ApplicationTitle()
-{
-    wchar_t path[MAX_PATH] = {};
-    ::GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring name = path;
-    name = name.substr(name.find_last_of(L"\\/") + 1);
-    return ApplicationTitle(Utf8FromUtf16(name));
-}
-
 void ShowMessageBox(HWND in_owner, const std::string& in_text, const std::string& in_detail)
 {
     const std::string text = in_detail.empty() ? in_text : in_text + "\n\n" + in_detail;

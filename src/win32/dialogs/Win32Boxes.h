@@ -5,10 +5,6 @@
 
 #include <string>
 
-// The running program's application title, which its boxes carry (the layer's rule,
-// presenter/ErrorBox.h).
-std::string ApplicationTitle();
-
 // The plain box of the device commands: the text, OK, no icon, the application title; a
 // detail (the system's reason) stands below the text, after an empty line.
 void ShowMessageBox(HWND in_owner, const std::string& in_text, const std::string& in_detail = {});

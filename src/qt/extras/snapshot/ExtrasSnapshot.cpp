@@ -7,7 +7,7 @@
 // display.
 
 #include "TComPort.h"
-#include "presenter/TScriptedDialogs.h"
+#include "TScriptedDialogs.h"
 #include "controls/TCheckBox.h"
 #include "controls/TSpinEdit.h"
 #include "extras/CommissioningSheet.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Dialogs for tests: answers come from a script, and everything shown is recorded.
 
-#include "Dialogs.h"
-#include "SheetContent.h"
+#include "presenter/Dialogs.h"
+#include "presenter/SheetContent.h"
 #include "uSettingsHeader.h"
 
 #include <deque>

@@ -1,4 +1,4 @@
-#include "presenter/TScriptedDialogs.h"
+#include "TScriptedDialogs.h"
 
 void TScriptedDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
