@@ -4,6 +4,7 @@
 
 #include "ComPortBackend.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "Win32.h"
@@ -189,8 +190,13 @@ private:
     int32_t WaitForOutputToDrain(const TWriteDeadline& in_deadline);
     // One overlapped ReadFile or WriteFile, waited for until the driver ends it (its total
     // time-out) or a cancel comes; returns the count transferred. Raises in_failureText.
+    // A driver that lets a transfer outlive in_limitMs (Wine's serial port, now and then,
+    // a read's total time-out) has it cancelled then: the transfer reports what it moved.
     template <typename Transfer>
-    int32_t Overlapped(Transfer in_start, const char* in_failureText);
+    int32_t Overlapped(Transfer in_start, const char* in_failureText, DWORD in_limitMs = INFINITE);
+    // How long a read of in_count bytes may take by the total time-outs, with a margin for
+    // the driver; INFINITE when they set no limit.
+    DWORD ReadLimitMs(int32_t in_count) const;
 
     TEvent m_cancel;
     TEvent m_transferDone;
@@ -263,7 +269,7 @@ void TWin32ComPortBackend::SetLineSettings(const TComPortLineSettings& in_settin
 }
 
 template <typename Transfer>
-int32_t TWin32ComPortBackend::Overlapped(Transfer in_start, const char* in_failureText)
+int32_t TWin32ComPortBackend::Overlapped(Transfer in_start, const char* in_failureText, DWORD in_limitMs)
 {
     // A cancelled port transfers nothing more.
     if (m_cancel.IsSet()) return 0;
@@ -272,7 +278,7 @@ int32_t TWin32ComPortBackend::Overlapped(Transfer in_start, const char* in_failu
     ::ResetEvent(overlapped.hEvent);
     if (!in_start(&overlapped) && ::GetLastError() != ERROR_IO_PENDING) throw EComPort(in_failureText, LastError());
     const HANDLE events[2] = {overlapped.hEvent, m_cancel.Get()};
-    if (::WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0)
+    if (::WaitForMultipleObjects(2, events, FALSE, in_limitMs) != WAIT_OBJECT_0)
         ::CancelIoEx(m_handle.Get(), &overlapped);
     // Waits for the end of the transfer, cancelled or not. A cancelled one reports what it
     // moved before the cancel; one whose total time-out passed reports what it moved, on
@@ -330,13 +336,23 @@ int32_t TWin32ComPortBackend::WaitForOutputToDrain(const TWriteDeadline& in_dead
     }
 }
 
+DWORD TWin32ComPortBackend::ReadLimitMs(int32_t in_count) const
+{
+    const int64_t multiplier = m_timeouts.ReadTotalMultiplier;
+    const int64_t constant = m_timeouts.ReadTotalConstant;
+    // A multiplier of -1 ends the read with the first bytes or after the constant.
+    const int64_t total = multiplier < 0 ? constant : multiplier * in_count + constant;
+    if (total <= 0) return m_timeouts.ReadInterval == MAXDWORD ? 1000 : INFINITE;
+    return static_cast<DWORD>(std::min<int64_t>(total + 500 + total / 10, MAXDWORD - 1));
+}
+
 int32_t TWin32ComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
 {
     const int32_t received = Overlapped(
         [&](OVERLAPPED* in_overlapped) {
             return ::ReadFile(m_handle.Get(), out_bytes, static_cast<DWORD>(in_count), nullptr, in_overlapped);
         },
-        ComPortText::ReadFileFailed);
+        ComPortText::ReadFileFailed, ReadLimitMs(in_count));
     // Clears any line error so that the next transfer is not refused.
     DWORD errors = 0;
     COMSTAT status{};
