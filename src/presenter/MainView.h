@@ -30,10 +30,8 @@ public:
     // What a screen reader says for a control or a part of it (in_item as for
     // ShowControlText; a field's arrows are its item 0), and the control whose text describes
     // it ("" none). Sent with the texts.
-    virtual void ShowAccessibleName(const std::string& /*in_control*/, int /*in_item*/, const std::string& /*in_name*/,
-                                    const std::string& /*in_describedBy*/)
-    {
-    }
+    virtual void ShowAccessibleName(const std::string& in_control, int in_item, const std::string& in_name,
+                                    const std::string& in_describedBy) = 0;
     // Whether a menu item is checked (the languages).
     virtual void ShowChecked(const std::string& in_control, bool in_checked) = 0;
     // Whether a control takes input ("cbLVDT").

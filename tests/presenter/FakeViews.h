@@ -65,6 +65,8 @@ public:
     {
         texts[{in_control, in_item}] = in_text;
     }
+    // The names are checked where a screen reader reads them, in the front ends' tests.
+    void ShowAccessibleName(const std::string&, int, const std::string&, const std::string&) override {}
     void ShowChecked(const std::string& in_control, bool in_checked) override { checked[in_control] = in_checked; }
     void ShowEnabled(const std::string& in_control, bool in_enabled) override { enabled[in_control] = in_enabled; }
     void ShowVisible(const std::string& in_control, bool in_visible) override { visible[in_control] = in_visible; }
