@@ -39,6 +39,9 @@ TEarlierStates::TEarlierStates(const TDeviceHistory& in_history, const TSettings
     for (THistoryEntry& entry : in_history.List()) {
         TState state{std::move(entry), std::nullopt};
         TEarlierStateRow row{HistoryTimeText(state.Entry.time), state.Entry.port, HistoryKindText(state.Entry.kind), {}};
+        // Compared in the form entry names carry, as settingsctl's restore compares them.
+        row.OtherPort = !m_window.Port.empty() && state.Entry.port != HistoryPortName(m_window.Port);
+        if (row.OtherPort) row.Port = FormatText(TText::EarlierStateOtherPort, {state.Entry.port});
         // An entry that cannot be read is listed with its reason, so a damaged history is
         // seen, not hidden.
         try {
@@ -126,6 +129,11 @@ void TEarlierStates::TakeClick()
 
 void TEarlierStates::Take(const TState& in_state)
 {
+    // Without a view to ask, an entry of another port is not taken.
+    if (m_rows[static_cast<std::size_t>(m_chosen)].OtherPort &&
+        !(m_view &&
+          m_view->Confirm(FormatText(TText::EarlierStateOtherPortQuestion, {in_state.Entry.port, m_window.Port}))))
+        return;
     if (m_window.TakeHeader) m_window.TakeHeader(*in_state.Header, in_state.Entry);
     if (m_view) m_view->Close();
 }

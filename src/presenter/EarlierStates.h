@@ -19,9 +19,10 @@
 // One entry as the list shows it.
 struct TEarlierStateRow {
     std::string Time;        // local time, "2026-12-13 11:42:07"
-    std::string Port;        // as the entry's name carries it
+    std::string Port;        // as the entry's name carries it; marked when not the window's port
     std::string Kind;        // "gelesen", "geschrieben", "im EEPROM gespeichert"
     std::string Differences; // "IMax [mA] 1200 mA, Gain 30", "Alle Werte gleich.", or why it cannot be read
+    bool OtherPort = false;  // kept from another port than the window's: maybe another unit's
 };
 
 // What the list shows. The view reports the user's choice and the buttons to the model; it
@@ -35,6 +36,8 @@ public:
     // -1: no row chosen.
     virtual void ShowChosen(int in_row) = 0;
     virtual void EnableCommands(bool in_compare, bool in_take) = 0;
+    // Asks a yes/no question (the default: no); true for yes.
+    virtual bool Confirm(const std::string& in_question) = 0;
     // The window took an entry: the list has done its work.
     virtual void Close() = 0;
 };
@@ -47,6 +50,9 @@ struct TEarlierStatesWindow {
                        const TSettingsHeader& in_other, const std::string& in_otherSource)>
         ShowComparison;
     std::function<void(const TSettingsHeader& in_header, const THistoryEntry& in_entry)> TakeHeader;
+    // The port the window works with; an entry of another one is marked, and taking it is
+    // asked first. Empty: none, nothing is marked.
+    std::string Port;
 };
 
 class TEarlierStates {
@@ -84,7 +90,8 @@ private:
     };
     const TState* ChosenState() const;
     void ShowCommands();
-    // Takes the chosen entry into the window and closes the list.
+    // Takes the chosen entry into the window and closes the list; an entry of another port
+    // only when the user says so.
     void Take(const TState& in_state);
 
     const TSettingsHeader& m_windowHeader;

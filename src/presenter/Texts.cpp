@@ -191,6 +191,11 @@ constexpr TEntry Entries[] = {
     {TText::ComSetupFlowControl, "Flow control", "Flow control"},
     {TText::ComSetupOK, "OK", "OK"},
     {TText::ComSetupCancel, "Cancel", "Cancel"},
+    {TText::EarlierStateOtherPort, "%1 (anderer Port)", "%1 (other port)"},
+    {TText::EarlierStateOtherPortQuestion,
+     "Dieser Stand stammt von %1, das Fenster arbeitet mit %2: er kann die Werte eines anderen Geräts halten. "
+     "Trotzdem übernehmen?",
+     "This state comes from %1, the window works with %2: it may hold another unit's settings. Take it all the same?"},
 };
 
 constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);

@@ -175,6 +175,9 @@ enum class TText {
     ComSetupFlowControl,
     ComSetupOK,
     ComSetupCancel,
+    // Earlier states of another port than the window's
+    EarlierStateOtherPort, // %1: the entry's port
+    EarlierStateOtherPortQuestion, // %1: the entry's port, %2: the window's
 
     Count // not a text: how many there are
 };

@@ -60,6 +60,7 @@ void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
         m_guard.RunApart(
             [&] { TakeHeader(in_header, TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file))); });
     };
+    window.Port = m_device.Port().Port();
     TEarlierStates states(m_device.History(), m_header, window);
     m_dialogs.ShowEarlierStates(states);
 }

@@ -41,6 +41,11 @@ public:
         takeEnabled = in_take;
     }
     void Close() override { ++closed; }
+    bool Confirm(const std::string& in_question) override
+    {
+        questions.push_back(in_question);
+        return confirm;
+    }
 
     std::string summary;
     std::vector<TEarlierStateRow> rows;
@@ -48,6 +53,8 @@ public:
     bool compareEnabled = false;
     bool takeEnabled = false;
     int closed = 0;
+    std::vector<std::string> questions;
+    bool confirm = false; // the answer to every question
 };
 
 // The window's side: the comparisons it was asked to show (answered with takeInComparison)
@@ -250,6 +257,75 @@ TEST_F(EarlierStatesTest, SpeaksEnglishWhenChosen)
     ASSERT_EQ(fakeWindow.comparisons.size(), 1u);
     EXPECT_EQ(fakeWindow.comparisons[0].title, "Comparison with an earlier state");
     EXPECT_EQ(fakeWindow.comparisons[0].source, "State of " + view.rows[1].Time + " (COM5, stored in the EEPROM)");
+}
+
+TEST_F(EarlierStatesTest, AnEntryOfAnotherPortIsMarkedAndTakenOnlyWhenTheUserSaysSo)
+{
+    AddEntry(1, THistoryKind::Written, "COM3", [](TSettingsHeader& h) { h.setGain(33); });
+    AddEntry(2, THistoryKind::Read, "/dev/ttyUSB0", [](TSettingsHeader& h) { h.setGain(44); });
+    TSettingsHeader fromCom3 = window, fromUsb0 = window;
+    fromCom3.setGain(33);
+    fromUsb0.setGain(44);
+    const std::string question =
+        "Dieser Stand stammt von COM3, das Fenster arbeitet mit /dev/ttyUSB0: er kann die Werte eines anderen "
+        "Geräts halten. Trotzdem übernehmen?";
+    struct TCase {
+        const char* what;
+        std::string windowPort;
+        std::vector<std::string> ports; // as the rows show them, newest first
+        int row;                        // the row taken
+        bool throughComparison;         // "Übernehmen" in the comparison instead of the list's
+        bool answer;
+        std::vector<std::string> questions;
+        std::vector<std::string> taken;
+    };
+    const TCase cases[] = {
+        {"the window's port, in the form the entry carries it: no question", "/dev/ttyUSB0",
+         {"dev-ttyUSB0", "COM3 (anderer Port)"}, 0, false, false, {}, {fromUsb0.ToBytes()}},
+        {"another port, the user says no: nothing taken, the list stays", "/dev/ttyUSB0",
+         {"dev-ttyUSB0", "COM3 (anderer Port)"}, 1, false, false, {question}, {}},
+        {"another port, the user says yes", "/dev/ttyUSB0", {"dev-ttyUSB0", "COM3 (anderer Port)"}, 1, false, true,
+         {question}, {fromCom3.ToBytes()}},
+        {"taken in the comparison: asked too", "/dev/ttyUSB0", {"dev-ttyUSB0", "COM3 (anderer Port)"}, 1, true, false,
+         {question}, {}},
+        {"a window without a port marks nothing and asks nothing", "", {"dev-ttyUSB0", "COM3"}, 1, false, false, {},
+         {fromCom3.ToBytes()}},
+    };
+    for (const TCase& testCase : cases) {
+        SCOPED_TRACE(testCase.what);
+        TFakeEarlierStatesView caseView;
+        caseView.confirm = testCase.answer;
+        TFakeWindow caseWindow;
+        caseWindow.takeInComparison = true;
+        TEarlierStatesWindow hooks = caseWindow.Hooks();
+        hooks.Port = testCase.windowPort;
+        TEarlierStates states(history, window, hooks);
+        states.SetView(&caseView);
+        std::vector<std::string> ports;
+        for (const TEarlierStateRow& row : caseView.rows) ports.push_back(row.Port);
+        EXPECT_EQ(ports, testCase.ports);
+        states.Choose(testCase.row);
+        if (testCase.throughComparison)
+            states.CompareClick();
+        else
+            states.TakeClick();
+        EXPECT_EQ(caseView.questions, testCase.questions);
+        std::vector<std::string> taken;
+        for (const auto& [bytes, entry] : caseWindow.taken) taken.push_back(bytes);
+        EXPECT_EQ(taken, testCase.taken);
+        EXPECT_EQ(caseView.closed, testCase.taken.empty() ? 0 : 1);
+    }
+
+    SetLanguage(TLanguage::English);
+    TEarlierStatesWindow hooks = fakeWindow.Hooks();
+    hooks.Port = "COM5";
+    TEarlierStates states(history, window, hooks);
+    states.SetView(&view);
+    EXPECT_EQ(view.rows[1].Port, "COM3 (other port)");
+    states.Choose(1);
+    states.TakeClick();
+    EXPECT_EQ(view.questions, std::vector<std::string>{"This state comes from COM3, the window works with COM5: it may "
+                                                       "hold another unit's settings. Take it all the same?"});
 }
 
 TEST(WindowHistory, ReadWriteAndStoreAddEntriesAndAStoreHoldsTheWordsTheDeviceWasLastGiven)

@@ -6,6 +6,7 @@
 #include "DeviceHistory.h"
 #include "DeviceSimulator.h"
 #include "presenter/EarlierStates.h"
+#include "presenter/Texts.h"
 
 #include <string>
 #include <vector>
@@ -131,6 +132,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     EXPECT_EQ(dialogs.earlierStatesCount, 1);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].Kind, "geschrieben");
+    EXPECT_FALSE(rows[0].OtherPort) << "the window's own port";
     EXPECT_EQ(rows[0].Differences, "Alle Werte gleich.");
     EXPECT_EQ(rows[1].Kind, "gelesen");
     EXPECT_EQ(rows[1].Differences, "IMax [mA] 1500 mA, LVDT on");
@@ -152,6 +154,21 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     EXPECT_EQ(Statuses(), before);
     EXPECT_FALSE(device.WaitForReceived(1, std::chrono::milliseconds(50)));
     EXPECT_EQ(Entries().size(), 2u) << "taking an entry is no device command";
+
+    // With another port in the window, its entries are marked as another port's, and one is
+    // not taken without the user's word (the scripted list has no view to ask).
+    window->Device().Port().SetPort("COM99");
+    window->Models().seIMax.TextEdited("1700");
+    dialogs.earlierStatesAction = [&](TEarlierStates& ref_states) {
+        rows = ref_states.Rows();
+        ref_states.Choose(1);
+        ref_states.TakeClick();
+    };
+    window->Click(TCommand::EarlierStates);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].OtherPort);
+    EXPECT_EQ(rows[0].Port, FormatText(TText::EarlierStateOtherPort, {HistoryPortName(device.SlavePath())}));
+    EXPECT_EQ(window->Models().seIMax.Text(), "1700");
 }
 
 } // namespace

@@ -6,11 +6,14 @@
 #include "WindowFixture.h"
 #include "extras/TQtEarlierStatesDialog.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,37 @@ TEST_F(EarlierStatesDialogTest, TheUsersChoiceAndButtonsGoToTheLayer)
     EXPECT_EQ(taken, std::vector<std::string>{older.ToBytes()});
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(EarlierStatesDialogTest, AnEntryOfAnotherPortIsMarkedAndTakingItAsksFirst)
+{
+    TEarlierStatesWindow hooks = Hooks();
+    hooks.Port = "/dev/ttyUSB0";
+    TEarlierStates states(history, window, hooks);
+    TQtEarlierStatesDialog dialog(states);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.tblEntries->item(0, TEarlierStates::ColumnPort)->text(), QStringLiteral("dev-ttyUSB0"));
+    EXPECT_EQ(dialog.tblEntries->item(1, TEarlierStates::ColumnPort)->text(), QStringLiteral("COM5 (anderer Port)"));
+
+    QTest::mouseClick(dialog.tblEntries->viewport(), Qt::LeftButton, {}, CellCentre(dialog.tblEntries, 1, 0));
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QString question;
+        bool noIsDefault = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            question = box->text();
+            noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+            box->button(answer)->click();
+        });
+        dialog.btnTake->click();
+        EXPECT_TRUE(question.contains(QStringLiteral("COM5")) && question.contains(QStringLiteral("/dev/ttyUSB0")))
+            << question.toStdString();
+        EXPECT_TRUE(noIsDefault);
+        EXPECT_EQ(taken.size(), answer == QMessageBox::Yes ? 1u : 0u);
+        EXPECT_EQ(dialog.isVisible(), answer == QMessageBox::No);
+    }
 }
 
 TEST_F(WindowFixture, EarlierStatesIsInTheExtrasMenuInBothLanguagesAndOpensTheLayersList)

@@ -434,6 +434,59 @@ TEST(SheetDialog, OffersTheLastNotesAndTakesWhatWasEnteredOnlyOnOK)
 
 namespace {
 
+TEST(EarlierStatesDialog, AnEntryOfAnotherPortIsMarkedAndTakingItAsksFirst)
+{
+    TTemporaryFolder folder;
+    TDeviceHistory history{folder.Path()};
+    TSettingsHeader window, older;
+    older.setIMax(1200);
+    const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
+    ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", older, monday), "");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM3", window, monday + std::chrono::minutes(5)), "");
+    std::vector<uint16_t> taken;
+    TEarlierStatesWindow hooks{{}, [&](const TSettingsHeader& in_header, const THistoryEntry&) {
+                                   taken.push_back(in_header.getHeaderWord(2));
+                               }};
+    hooks.Port = "COM3";
+    TEarlierStates states(history, window, hooks);
+    TWin32Dialogs dialogs;
+    std::string ownPort, otherPort, question;
+    std::vector<uint16_t> takenAfterNo;
+    bool questionIcon = false;
+    auto takeOlder = [](HWND dialog) {
+        LVITEMW state{};
+        state.stateMask = LVIS_SELECTED;
+        state.state = LVIS_SELECTED;
+        ::SendDlgItemMessageW(dialog, TWin32EarlierStatesDialog::IdEntries, LVM_SETITEMSTATE, 1,
+                              reinterpret_cast<LPARAM>(&state));
+        Press(dialog, IDOK);
+    };
+    WithAnswers({[&](HWND dialog) {
+                     HWND entries = ::GetDlgItem(dialog, TWin32EarlierStatesDialog::IdEntries);
+                     ownPort = Cell(entries, 0, 1);
+                     otherPort = Cell(entries, 1, 1);
+                     takeOlder(dialog);
+                 },
+                 [&](HWND box) {
+                     const TBox shown = ReadBox(box);
+                     question = shown.text;
+                     questionIcon = shown.icon;
+                     Press(box, IDNO);
+                 },
+                 [&](HWND dialog) {
+                     takenAfterNo = taken;
+                     takeOlder(dialog);
+                 },
+                 [&](HWND box) { Press(box, IDYES); }},
+                [&] { dialogs.ShowEarlierStates(states); });
+    EXPECT_EQ(ownPort, "COM3");
+    EXPECT_EQ(otherPort, "COM5 (anderer Port)");
+    EXPECT_EQ(question, FormatText(TText::EarlierStateOtherPortQuestion, {"COM5", "COM3"}));
+    EXPECT_TRUE(questionIcon);
+    EXPECT_TRUE(takenAfterNo.empty()) << "No takes nothing and the list stays";
+    EXPECT_EQ(taken, std::vector<uint16_t>{1200});
+}
+
 TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceDoubleClicksAndButtons)
 {
     TTemporaryFolder folder;

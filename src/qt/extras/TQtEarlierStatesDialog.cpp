@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -108,6 +109,13 @@ void TQtEarlierStatesDialog::EnableCommands(bool in_compare, bool in_take)
 {
     btnCompare->setEnabled(in_compare);
     btnTake->setEnabled(in_take);
+}
+
+bool TQtEarlierStatesDialog::Confirm(const std::string& in_question)
+{
+    QMessageBox box(QMessageBox::Question, windowTitle(), Q(in_question), QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void TQtEarlierStatesDialog::Close() { accept(); }

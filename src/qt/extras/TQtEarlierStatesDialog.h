@@ -20,6 +20,7 @@ public:
     void ShowRows(const std::vector<TEarlierStateRow>& in_rows) override;
     void ShowChosen(int in_row) override;
     void EnableCommands(bool in_compare, bool in_take) override;
+    bool Confirm(const std::string& in_question) override;
     void Close() override;
 
     QLabel* lbSummary;

@@ -97,4 +97,10 @@ void TWin32EarlierStatesDialog::EnableCommands(bool in_compare, bool in_take)
     ::EnableWindow(::GetDlgItem(Handle(), IDOK), in_take);
 }
 
+bool TWin32EarlierStatesDialog::Confirm(const std::string& in_question)
+{
+    return ::MessageBoxW(Handle(), Utf16FromUtf8(in_question).c_str(), Title().c_str(),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 void TWin32EarlierStatesDialog::Close() { ::EndDialog(Handle(), IDOK); }
