@@ -142,6 +142,11 @@ LRESULT TWin32SpinEdit::WindowMessage(HWND, UINT in_message, WPARAM in_w, LPARAM
     case WM_KEYDOWN:
         if (m_model.KeyDown(static_cast<uint16_t>(in_w))) return 0;
         break;
+    case WM_SYSKEYDOWN:
+        // Alt+Enter's press comes as a system key; the field acts on its release only when
+        // it saw the press.
+        if (in_w == VK_RETURN) m_model.KeyDown(VK_RETURN);
+        break;
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         const LRESULT result = ClassMessage(m_handle, in_message, in_w, in_l);
