@@ -194,8 +194,8 @@ private:
     // a read's total time-out) has it cancelled then: the transfer reports what it moved.
     template <typename Transfer>
     int32_t Overlapped(Transfer in_start, const char* in_failureText, DWORD in_limitMs = INFINITE);
-    // How long a read of in_count bytes may take by the total time-outs, with a margin for
-    // the driver; INFINITE when they set no limit.
+    // How long a read of in_count bytes may take by the total time-outs, with a little slack
+    // for the driver; INFINITE when they set no limit.
     DWORD ReadLimitMs(int32_t in_count) const;
 
     TEvent m_cancel;
@@ -336,6 +336,10 @@ int32_t TWin32ComPortBackend::WaitForOutputToDrain(const TWriteDeadline& in_dead
     }
 }
 
+// Small beside a protocol time-out, so a read ends about when its total time-out says even
+// where the driver does not end it (Wine now and then lets it run on).
+constexpr int64_t ReadLimitSlackMs = 50;
+
 DWORD TWin32ComPortBackend::ReadLimitMs(int32_t in_count) const
 {
     const int64_t multiplier = m_timeouts.ReadTotalMultiplier;
@@ -343,7 +347,7 @@ DWORD TWin32ComPortBackend::ReadLimitMs(int32_t in_count) const
     // A multiplier of -1 ends the read with the first bytes or after the constant.
     const int64_t total = multiplier < 0 ? constant : multiplier * in_count + constant;
     if (total <= 0) return m_timeouts.ReadInterval == MAXDWORD ? 1000 : INFINITE;
-    return static_cast<DWORD>(std::min<int64_t>(total + 500 + total / 10, MAXDWORD - 1));
+    return static_cast<DWORD>(std::min<int64_t>(total + ReadLimitSlackMs, MAXDWORD - 1));
 }
 
 int32_t TWin32ComPortBackend::Read(uint8_t* out_bytes, int32_t in_count)
