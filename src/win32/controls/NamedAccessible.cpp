@@ -1,8 +1,17 @@
 #include "NamedAccessible.h"
 
+#include "SystemFunction.h"
+
 #include <oleacc.h>
 
+#include <optional>
+#include <stdexcept>
+
 namespace {
+
+// IAccessible's id, here rather than oleacc's import library's copy, which would load oleacc at
+// every start.
+constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 
 class TNamedAccessible final : public IAccessible {
 public:
@@ -13,7 +22,7 @@ public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID in_id, void** out_object) override
     {
         if (!out_object) return E_POINTER;
-        if (in_id == IID_IUnknown || in_id == IID_IDispatch || in_id == IID_IAccessible) {
+        if (in_id == IID_IUnknown || in_id == IID_IDispatch || in_id == AccessibleInterface) {
             *out_object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -99,17 +108,41 @@ private:
     std::wstring m_name;
 };
 
+using TCreateStdAccessibleObject = decltype(&::CreateStdAccessibleObject);
+using TLresultFromObject = decltype(&::LresultFromObject);
+
+struct TOleacc {
+    TCreateStdAccessibleObject CreateStdAccessibleObject;
+    TLresultFromObject LresultFromObject;
+};
+
+// oleacc is loaded when a screen reader first asks, not by every start; none where the system
+// lacks it.
+const TOleacc* Oleacc()
+{
+    static const std::optional<TOleacc> functions = []() -> std::optional<TOleacc> {
+        try {
+            return TOleacc{SystemFunction<TCreateStdAccessibleObject>(L"oleacc.dll", "CreateStdAccessibleObject"),
+                           SystemFunction<TLresultFromObject>(L"oleacc.dll", "LresultFromObject")};
+        } catch (const std::runtime_error&) {
+            return std::nullopt;
+        }
+    }();
+    return functions ? &*functions : nullptr;
+}
+
 } // namespace
 
 LRESULT AnswerNamedAccessible(HWND in_window, WPARAM in_w, LPARAM in_l, const std::wstring& in_name)
 {
-    if (static_cast<LONG>(in_l) != static_cast<LONG>(OBJID_CLIENT)) return 0;
+    const TOleacc* oleacc = Oleacc();
+    if (!oleacc || static_cast<LONG>(in_l) != static_cast<LONG>(OBJID_CLIENT)) return 0;
     // Without the standard object (Wine has none for these controls) only the name is told.
     IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(in_window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
+    if (FAILED(oleacc->CreateStdAccessibleObject(in_window, OBJID_CLIENT, AccessibleInterface, reinterpret_cast<void**>(&standard))))
         standard = nullptr;
     auto* named = new TNamedAccessible(standard, in_name);
-    const LRESULT answer = ::LresultFromObject(IID_IAccessible, in_w, named);
+    const LRESULT answer = oleacc->LresultFromObject(AccessibleInterface, in_w, named);
     named->Release();
     return answer;
 }
