@@ -3,9 +3,8 @@
 // the header stays as it was. The request is the one byte "I", and the port gets its own
 // time-outs back after the exchange.
 //
-// The answer is in the terminal's input before the request goes out (the read does not clear
-// the input first), so a short time-out tells a short answer quickly without racing the
-// device.
+// The device answers once the request came: the read first discards what waits on the line,
+// so an answer queued before it would never be seen.
 
 #include "FuzzSupport.h"
 #include "uDisplayComPort.h"
@@ -15,6 +14,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <thread>
 
 namespace {
 
@@ -42,7 +42,7 @@ struct TDeviceSide {
         ::tcsetattr(HeldSlave, TCSANOW, &tio);
     }
 
-    // Sends the bytes and waits until the program's side has every one of them queued.
+    // Sends the bytes.
     void Answer(const uint8_t* in_data, size_t in_size) const
     {
         size_t sent = 0;
@@ -52,12 +52,17 @@ struct TDeviceSide {
             if (n > 0) sent += static_cast<size_t>(n);
             else FUZZ_CHECK(n < 0 && (errno == EAGAIN || errno == EINTR) && Clock::now() < until, "answer not sent");
         }
-        for (int queued = -1;;) {
+    }
+
+    // Waits until the program's side has in_count bytes queued, no more than a second.
+    int Queued(size_t in_count) const
+    {
+        const Clock::time_point until = Clock::now() + std::chrono::seconds(1);
+        int queued = -1;
+        do {
             FUZZ_CHECK(::ioctl(HeldSlave, FIONREAD, &queued) == 0, "FIONREAD");
-            if (static_cast<size_t>(queued) >= in_size) break;
-            FUZZ_CHECK(Clock::now() < until, "the answer did not arrive");
-            ::usleep(20);
-        }
+        } while (static_cast<size_t>(queued) < in_count && Clock::now() < until && ::usleep(20) == 0);
+        return queued;
     }
 
     // Everything the program sent, waiting up to a second for the first byte.
@@ -88,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     // The port stays open across inputs: opening a port looks through every process's open
     // files for another user of it, which would cost more than the exchange itself.
     static TComPort port("theComPort");
-    // A short answer costs one millisecond.
-    static TDisplayComPort display(&port, TProtocolTimeouts{0, 1});
+    // A short answer costs the time-out: long enough for the device's thread to answer.
+    static TDisplayComPort display(&port, TProtocolTimeouts{0, 50});
     if (!display.isConnected()) {
         port.SetPort(device.SlavePath);
         display.doConnect();
@@ -97,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     const TComPortTimeoutValues portTimeouts{port.Timeouts.ReadInterval(), port.Timeouts.ReadTotalMultiplier(),
                                              port.Timeouts.ReadTotalConstant(), port.Timeouts.WriteTotalMultiplier(),
                                              port.Timeouts.WriteTotalConstant()};
-    device.Answer(in_data, in_size);
+    std::string request;
+    std::thread answering([&] {
+        request = device.Request();
+        if (request == "I") device.Answer(in_data, in_size);
+    });
 
     TSettingsHeader header;
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
@@ -107,9 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     try {
         result = display.ReadDisplayHeader(header);
     } catch (const EComPort& error) {
+        answering.join();
         FUZZ_CHECK(false, std::string("the read raised: ") + error.what());
     }
-    const std::string request = device.Request();
+    answering.join();
 
     FUZZ_CHECK(request == "I", "the request was " + std::to_string(request.size()) + " bytes, not \"I\"");
     FUZZ_CHECK((result == 0) == (in_size >= TSettingsHeader::FileSize),
@@ -125,9 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
                    && port.Timeouts.WriteTotalMultiplier() == portTimeouts.WriteTotalMultiplier,
                "the port kept the protocol's time-outs");
     // The read took all of a short answer and exactly the first 32 bytes of a longer one.
-    int queued = -1;
-    FUZZ_CHECK(::ioctl(device.HeldSlave, FIONREAD, &queued) == 0, "FIONREAD");
     const size_t left = in_size >= TSettingsHeader::FileSize ? in_size - TSettingsHeader::FileSize : 0;
+    const int queued = device.Queued(left);
     FUZZ_CHECK(static_cast<size_t>(queued) == left,
                std::to_string(queued) + " bytes left, not " + std::to_string(left));
     // What a closing port would discard, for the next input.
