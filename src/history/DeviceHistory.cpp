@@ -235,8 +235,13 @@ void WriteSummary(const fs::path& in_folder, const TSummary& in_summary)
     const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (file >= 0) {
         struct stat status {};
-        bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(file, 0) == 0 &&
-                       ::write(file, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        // Written over in place, cut only when it shrank: truncating to nothing first makes the
+        // file system push the new text to the disk at close, which on a busy disk costs a read
+        // more than the rest of its history entry.
+        bool written = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+                       ::pwrite(file, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                       (status.st_size <= static_cast<off_t>(text.size()) ||
+                        ::ftruncate(file, static_cast<off_t>(text.size())) == 0);
         written = ::close(file) == 0 && written;
         if (written) return;
     }

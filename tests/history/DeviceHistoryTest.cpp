@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 
@@ -231,6 +232,20 @@ TEST(DeviceHistory, ASummaryThatIsWrongNeverPutsANewEntryBeforeAnOlderOne)
         EXPECT_EQ(TDeviceHistory::Read(entries.front()).getHeaderWord(1), 3) << summary;
         EXPECT_EQ(entries[1].file.filename().u8string(), newest) << summary;
     }
+}
+
+TEST(DeviceHistory, ASummaryIsRewrittenWholeWhenItsTextShrinks)
+{
+    // The summary is written over in place: a longer text before it must not leave its tail.
+    TTemporaryFolder folder;
+    const TDeviceHistory history(folder.Path());
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(1), Utc(2026, 1, 1, 0, 0, 0, 0)), "");
+    const std::string newest = "2026-01-01T00-00-00.000Z_COM5_read.hdr";
+    WriteTextFile(folder.Path() / ".summary", "0001\n" + newest + "\n");
+    ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(2), Utc(2026, 1, 1, 0, 0, 1, 0)), "");
+    std::ifstream file(folder.Path() / ".summary", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "2\n2026-01-01T00-00-01.000Z_COM5_read.hdr\n");
 }
 
 TEST(DeviceHistory, OtherFilesInTheFolderAreNoEntriesAndStayUntouched)
