@@ -14,6 +14,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -219,7 +220,14 @@ int main(int argc, char** argv)
     CLI::App* help = app.add_subcommand("help", "this help, or a command's (help COMMAND)");
     help->add_option("command", helpTopic, "the command to explain");
 
-    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff, history, station}) addGlobalOptions(command);
+    // Only a command named on the line can be run or explained, so only those get the global
+    // options: setting up the options of every command was half of a read's own work.
+    const auto named = [&arguments](const CLI::App* in_command) {
+        return std::find(arguments.begin() + (arguments.empty() ? 0 : 1), arguments.end(), in_command->get_name()) !=
+               arguments.end();
+    };
+    for (CLI::App* command : {ports, read, writeCommand, store, find, show, diff, history, station})
+        if (named(command)) addGlobalOptions(command);
     // Set after the commands, which would copy it: the table shows once, in this help.
     app.footer(ExitCodesText);
 
