@@ -1,7 +1,10 @@
 #include "Console.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 
+#include <io.h>
 #include <iostream>
 #include <streambuf>
 
@@ -87,10 +90,16 @@ void PrepareConsoleOutput()
     UseConsoleFor(std::cerr, STD_ERROR_HANDLE);
 }
 
+bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
+
 #else
+
+#include <unistd.h>
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return std::vector<std::string>(argv, argv + argc); }
 
 void PrepareConsoleOutput() {}
+
+bool StandardErrorIsTerminal() { return isatty(fileno(stderr)) != 0; }
 
 #endif

@@ -13,3 +13,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // On Windows, standard output and error that are a console get the text as UTF-16, so any
 // character shows; pipes and files keep getting the UTF-8 bytes. Elsewhere nothing changes.
 void PrepareConsoleOutput();
+
+// Whether standard error is a terminal a person watches (progress lines go there only then).
+bool StandardErrorIsTerminal();

@@ -1,5 +1,6 @@
 #include "CtlCommands.h"
 
+#include "Console.h"
 #include "CtlFailure.h"
 #include "CtlFiles.h"
 #include "FieldChanges.h"
@@ -19,13 +20,6 @@
 #include <optional>
 #include <set>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -328,7 +322,7 @@ int RunFind(const TGlobalOptions& in_options, TTrace& ref_trace, const std::vect
     TComPort settingsCheck;
     PreparePort(settingsCheck, in_options.Port);
 
-    const TFindResult result = FindDevice(ports, in_options.Port, ref_trace, isatty(fileno(stderr)) != 0);
+    const TFindResult result = FindDevice(ports, in_options.Port, ref_trace, StandardErrorIsTerminal());
     const bool found = !result.Answered.empty();
     if (in_json) {
         nlohmann::ordered_json failed = nlohmann::ordered_json::array();

@@ -1,5 +1,6 @@
 #include "StationCommand.h"
 
+#include "Console.h"
 #include "CtlCommands.h"
 #include "CtlFailure.h"
 #include "CtlFiles.h"
@@ -19,11 +20,7 @@
 #include <mutex>
 #include <set>
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
+#ifndef _WIN32
 #include <pwd.h>
 #include <unistd.h>
 #endif
@@ -264,7 +261,7 @@ int RunStationCommand(const TPortChoice& in_port, const std::string& in_limitsFi
         throw ECtlFailure(ExitFile, std::string(error.what()) + "; nothing was sent");
     }
 
-    const bool progress = isatty(fileno(stderr)) != 0;
+    const bool progress = StandardErrorIsTerminal();
     std::mutex outputMutex;
     std::string reportFailure;
     TStationObserver observer;
