@@ -14,16 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <mutex>
 #include <set>
-
-#ifndef _WIN32
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -31,16 +25,6 @@ namespace {
 const CLI::Validator NotEmpty(
     [](std::string& in_value) { return in_value.empty() ? std::string("an empty name names nothing") : std::string(); }, "",
     "not empty");
-
-std::string LoginName()
-{
-    for (const char* variable : {"LOGNAME", "USER", "USERNAME"})
-        if (const char* value = std::getenv(variable); value && *value) return value;
-#ifndef _WIN32
-    if (const passwd* user = ::getpwuid(::geteuid())) return user->pw_name;
-#endif
-    return "unknown";
-}
 
 // A unit's port through settingsctl's link: the history kept as a write keeps it, and a
 // second link with a short time-out that asks whether the unit answers while it is switched

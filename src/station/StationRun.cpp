@@ -2,8 +2,14 @@
 
 #include "HeaderDifferences.h"
 
+#include <cstdlib>
 #include <exception>
 #include <thread>
+
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -13,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 struct EStepFailed {
     TStationStep Step;
     std::string Message;
+    bool Cancelled = false;
 };
 
 // "offset 5 -> 7, word 14 0 -> 1": each word that differs, by its field's name where it has one.
@@ -59,6 +66,16 @@ const char* StationStepName(TStationStep in_step)
     return "?";
 }
 
+std::string LoginName()
+{
+    for (const char* variable : {"LOGNAME", "USER", "USERNAME"})
+        if (const char* value = std::getenv(variable); value && *value) return value;
+#ifndef _WIN32
+    if (const passwd* user = ::getpwuid(::geteuid())) return user->pw_name;
+#endif
+    return "unknown";
+}
+
 TSettingsHeader UnitTarget(const TStationOptions& in_options, const TSettingsHeader& in_before)
 {
     return WithFieldsOf(in_options.Recipe, in_before, in_options.Keep);
@@ -78,6 +95,8 @@ TUnitRecord RunStationUnit(const TStationUnit& in_unit, TStationUnitPort& ref_po
     TStationStep step = TStationStep::Read;
     auto begin = [&](TStationStep in_step) {
         step = in_step;
+        if (in_observer.CancelRequested && in_observer.CancelRequested())
+            throw EStepFailed{step, std::string("cancelled before the step ") + StationStepName(step), true};
         if (in_observer.StepStarted) in_observer.StepStarted(in_unit, in_step);
     };
     try {
@@ -109,6 +128,7 @@ TUnitRecord RunStationUnit(const TStationUnit& in_unit, TStationUnitPort& ref_po
     } catch (const EStepFailed& failure) {
         record.FailedStep = failure.Step;
         record.Message = failure.Message;
+        record.Cancelled = failure.Cancelled;
     } catch (const std::exception& error) {
         record.FailedStep = step;
         record.Message = error.what();

@@ -69,7 +69,13 @@ struct TUnitRecord {
     bool Passed = false;
     std::optional<TStationStep> FailedStep;
     std::string Message; // why it failed; empty when it passed
+    // The run was cancelled before FailedStep began: the unit holds what the steps before it
+    // left (nothing sent when that step is the read). It counts as failed, so a retry takes it.
+    bool Cancelled = false;
 };
+
+// The operator when none is named: the login name ("unknown" when the system gives none).
+std::string LoginName();
 
 // What the unit is to get: the recipe, with the kept fields' words from the unit's own read.
 TSettingsHeader UnitTarget(const TStationOptions& in_options, const TSettingsHeader& in_before);
@@ -78,6 +84,9 @@ TSettingsHeader UnitTarget(const TStationOptions& in_options, const TSettingsHea
 struct TStationObserver {
     std::function<void(const TStationUnit&, TStationStep)> StepStarted;
     std::function<void(const TUnitRecord&)> UnitFinished;
+    // Asked before each step, from the unit's thread: true ends the unit there, cancelled.
+    // A step once begun runs to its end, so no unit is left between a write and its check.
+    std::function<bool()> CancelRequested;
 };
 
 // Runs one unit through the sequence on in_port; a failure ends up in the record, never

@@ -113,6 +113,28 @@ TEST(StationRun, EachUnitFailsAloneAtItsStepAndKeepsItsOwnFieldsWords)
     for (const TUnitRecord& record : records) EXPECT_EQ(record.Operator, "anna");
 }
 
+// A cancel ends a unit between two steps, never inside one: the step it asked during runs to
+// its end, the next is not begun, and the record says which one that was.
+TEST(StationRun, ACancelEndsAUnitAtTheNextStepBoundary)
+{
+    TStationOptions options;
+    options.Recipe = HeaderWith({{3, 5}});
+    for (const TStationStep cancelAt : {TStationStep::Read, TStationStep::ReadBack, TStationStep::Store}) {
+        std::vector<TStationStep> begun;
+        TStationObserver observer;
+        observer.StepStarted = [&](const TStationUnit&, TStationStep in_step) { begun.push_back(in_step); };
+        observer.CancelRequested = [&] { return begun.size() == static_cast<std::size_t>(cancelAt); };
+        TScriptedUnit unit(HeaderWith({{3, 1}}));
+        const TUnitRecord record = RunStationUnit({"P1", "S-1"}, unit, options, observer);
+        EXPECT_FALSE(record.Passed);
+        EXPECT_TRUE(record.Cancelled);
+        EXPECT_EQ(record.FailedStep, cancelAt);
+        EXPECT_EQ(record.Message, std::string("cancelled before the step ") + StationStepName(cancelAt));
+        EXPECT_TRUE(unit.Closed);
+        EXPECT_EQ(begun.size(), static_cast<std::size_t>(cancelAt)) << StationStepName(cancelAt);
+    }
+}
+
 TUnitRecord Record(const std::string& in_serial, bool in_passed)
 {
     TUnitRecord record;
