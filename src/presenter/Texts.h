@@ -179,6 +179,62 @@ enum class TText {
     EarlierStateOtherPort, // %1: the entry's port
     EarlierStateOtherPortQuestion, // %1: the entry's port, %2: the window's
 
+    // Batch commissioning (the station)
+    MenuStation,
+    StationTitle,
+    StationRecipe,
+    StationRecipeWindow,
+    StationRecipeFile,
+    StationRecipeChoose,
+    StationPorts,
+    StationKeep,
+    StationSerials,
+    StationSerialsByPort,
+    StationSerialsScanned,
+    StationSerialsCounted,
+    StationSerialNone,
+    StationSerialScan,
+    StationSerialFirst,
+    StationOperator,
+    StationReportFolder,
+    StationStart,
+    StationRetry,
+    StationClose,
+    StationWaiting,
+    StationRunning,
+    StationPassed,
+    StationFailed,
+    StationStepRead,
+    StationStepWrite,
+    StationStepReadBack,
+    StationStepStore,
+    StationStepReadAfterStore,
+    StationStepPowerCycle,
+    StationNextSerial, // %1: the serial number scanned for the port's next unit
+    StationFailedAt, // %1: the step, %2: why
+    StationUnitHoldsOther, // %1: the fields with the unit's values
+    StationCancelledBefore, // %1: the step
+    StationHistoryNotKept, // %1: the reason
+    StationNoPorts,
+    StationNoRecipeFile,
+    StationRecipeUnreadable, // %1: the file, %2: the system's reason
+    StationRecipeNotAHeader, // %1: the file
+    StationNoOperator,
+    StationSerialMissing, // %1: the port
+    StationSerialTwice, // %1: the serial number
+    StationEveryPortHasSerial, // %1: the serial number
+    StationSerialNoDigit, // %1: the text
+    StationNoReportFolder,
+    StationPortNotReady, // %1: the port's message
+    StationReportNotStarted, // %1: the folder, %2: the reason
+    StationRunningSummary, // %1: how many
+    StationRunSummary, // %1: passed, %2: all, %3: the report's file
+    StationReportIncomplete, // %1: the reason
+    StationChoicesNotKept, // %1: the reason
+    StationCancelling,
+    StationCancelledUnits, // %1, %2: the units' serial numbers
+    StationNoUnits,
+
     Count // not a text: how many there are
 };
 
