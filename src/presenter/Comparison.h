@@ -23,6 +23,7 @@ inline constexpr TRgb ComparisonMarkedBackground{255, 221, 160};
 struct TComparisonRow {
     std::array<std::string, 4> Texts;
     bool Differs;
+    bool Ticked; // only a differing row has a tick box
 };
 
 // How the dialog closes.
@@ -49,7 +50,13 @@ public:
     const std::vector<TComparisonRow>& Rows() const { return m_rows; }
     const std::string& TakeText() const;
     const std::string& CloseText() const;
-    bool TakeEnabled() const { return m_takeEnabled; }
+    bool TakeEnabled() const;
+
+    // The user ticked or unticked in_row (0 for word 1); a row that does not differ, or one
+    // outside the table, has no tick box and stays as it is.
+    void Tick(int in_row, bool in_ticked);
+    // What "Übernehmen" gives the window: its own words, with the other side's in the ticked rows.
+    TSettingsHeader Taken() const;
 
     // The buttons, reported by the front end; the dialog closes through in_view.
     void TakeClick(TComparisonView& in_view) const;
@@ -60,5 +67,6 @@ private:
     std::string m_summary;
     std::vector<TDialogColumn> m_columns;
     std::vector<TComparisonRow> m_rows;
-    bool m_takeEnabled = false;
+    TSettingsHeader m_window;
+    TSettingsHeader m_other;
 };

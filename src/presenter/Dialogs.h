@@ -6,12 +6,13 @@
 // boxes and prompts, and tests script the user's answers and see what was shown. No call has a
 // default: a front end that misses one does not build.
 
+#include "uSettingsHeader.h"
+
 #include <optional>
 #include <string>
 
 class TComPort;
 class TEarlierStates;
-class TSettingsHeader;
 struct TSheetNotes;
 
 enum class TFilePromptKind { Open, Save };
@@ -43,9 +44,10 @@ public:
     virtual bool OpenUrl(const std::string& in_url) = 0;
     // The comparison of the window's header with another one, as TComparison describes it
     // from these arguments; in_otherName titles the other side's column, in_otherSource (when
-    // not empty) says where it came from, such as the file's path. True when the user takes
-    // the other header ("Übernehmen").
-    virtual bool ShowComparison(const std::string& in_title, const std::string& in_otherName,
+    // not empty) says where it came from, such as the file's path. What the user takes
+    // ("Übernehmen": the window's header with the ticked rows' words of the other), or nothing
+    // when the user closes it.
+    virtual std::optional<TSettingsHeader> ShowComparison(const std::string& in_title, const std::string& in_otherName,
                                 const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                 const std::string& in_otherSource = {}) = 0;
     // The free text of a commissioning sheet, offered with ref_notes; on OK ref_notes takes

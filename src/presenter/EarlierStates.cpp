@@ -117,23 +117,23 @@ void TEarlierStates::CompareClick()
     if (!state || !m_window.ShowComparison) return;
     const TEarlierStateRow& row = m_rows[static_cast<std::size_t>(m_chosen)];
     const std::string source = FormatText(TText::CompareEarlierSource, {row.Time, row.Port, row.Kind});
-    if (m_window.ShowComparison(Text(TText::CompareEarlierTitle), Text(TText::CompareEarlierSide), m_windowHeader,
-                                *state->Header, source))
-        Take(*state);
+    if (const std::optional<TSettingsHeader> taken = m_window.ShowComparison(
+            Text(TText::CompareEarlierTitle), Text(TText::CompareEarlierSide), m_windowHeader, *state->Header, source))
+        Take(*state, *taken);
 }
 
 void TEarlierStates::TakeClick()
 {
-    if (const TState* state = ChosenState()) Take(*state);
+    if (const TState* state = ChosenState()) Take(*state, *state->Header);
 }
 
-void TEarlierStates::Take(const TState& in_state)
+void TEarlierStates::Take(const TState& in_state, const TSettingsHeader& in_taken)
 {
     // Without a view to ask, an entry of another port is not taken.
     if (m_rows[static_cast<std::size_t>(m_chosen)].OtherPort &&
         !(m_view &&
           m_view->Confirm(FormatText(TText::EarlierStateOtherPortQuestion, {in_state.Entry.port, m_window.Port}))))
         return;
-    if (m_window.TakeHeader) m_window.TakeHeader(*in_state.Header, in_state.Entry);
+    if (m_window.TakeHeader) m_window.TakeHeader(in_taken, *in_state.Header, in_state.Entry);
     if (m_view) m_view->Close();
 }

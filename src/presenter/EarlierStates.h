@@ -42,14 +42,18 @@ public:
     virtual void Close() = 0;
 };
 
-// The window's side of the list: the comparison dialog (through the dialogs seam; true when
-// the user takes the other side there) and taking a header into the window. The window runs
-// both behind its handler guard, so the list's own handlers need none.
+// The window's side of the list: the comparison dialog (through the dialogs seam; what the
+// user takes there, when anything) and taking a header into the window: in_taken, the entry's
+// header in_entryHeader whole or in the rows the comparison had ticked. The window runs both
+// behind its handler guard, so the list's own handlers need none.
 struct TEarlierStatesWindow {
-    std::function<bool(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
-                       const TSettingsHeader& in_other, const std::string& in_otherSource)>
+    std::function<std::optional<TSettingsHeader>(const std::string& in_title, const std::string& in_otherName,
+                                                 const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                                 const std::string& in_otherSource)>
         ShowComparison;
-    std::function<void(const TSettingsHeader& in_header, const THistoryEntry& in_entry)> TakeHeader;
+    std::function<void(const TSettingsHeader& in_taken, const TSettingsHeader& in_entryHeader,
+                       const THistoryEntry& in_entry)>
+        TakeHeader;
     // The port the window works with; an entry of another one is marked, and taking it is
     // asked first. Empty: none, nothing is marked.
     std::string Port;
@@ -90,9 +94,9 @@ private:
     };
     const TState* ChosenState() const;
     void ShowCommands();
-    // Takes the chosen entry into the window and closes the list; an entry of another port
-    // only when the user says so.
-    void Take(const TState& in_state);
+    // Takes in_taken (the chosen entry, whole or in part) into the window and closes the
+    // list; of an entry of another port only when the user says so.
+    void Take(const TState& in_state, const TSettingsHeader& in_taken);
 
     const TSettingsHeader& m_windowHeader;
     TEarlierStatesWindow m_window;

@@ -122,9 +122,11 @@ private:
     void SetReference(const TValuesOrigin& in_origin);
     // The commissioning sheet of the window's values and the last sheet's notes.
     TSheetContent SheetContent(const TLocalTime& in_created) const;
-    // Takes in_other into the window's header as loading a file does, then rebuilds the view.
-    void TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
-    // Shows the comparison; taking the other side makes in_otherOrigin the values' origin.
+    // Takes in_taken into the window's header, then rebuilds the view. When it is in_other
+    // whole, it becomes the reference as loading a file does (in_origin: in_other's); a part of
+    // in_other is an edit of the window's words, measured against the reference as before.
+    void TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
+    // Shows the comparison; taking the other side whole makes in_otherOrigin the values' origin.
     void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,
                         const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
 

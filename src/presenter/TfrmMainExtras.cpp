@@ -15,11 +15,12 @@ void TfrmMain::SetReference(const TValuesOrigin& in_origin)
     m_reference.MarkChangedWords(ValueListEditor, m_header);
 }
 
-void TfrmMain::TakeHeader(const TSettingsHeader& in_other, const TValuesOrigin& in_origin)
+void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader& in_other,
+                          const TValuesOrigin& in_origin)
 {
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
-        m_header.setHeaderWord(index, in_other.getHeaderWordAsSettingsValue(index));
-    SetReference(in_origin);
+        m_header.setHeaderWord(index, in_taken.getHeaderWordAsSettingsValue(index));
+    if (in_taken.ToBytes() == in_other.ToBytes()) SetReference(in_origin);
     RefreshView();
 }
 
@@ -27,8 +28,9 @@ void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in
                               const TSettingsHeader& in_other, const TValuesOrigin& in_otherOrigin,
                               const std::string& in_otherSource)
 {
-    if (m_dialogs.ShowComparison(in_title, in_otherName, m_header, in_other, in_otherSource))
-        TakeHeader(in_other, in_otherOrigin);
+    if (const std::optional<TSettingsHeader> taken =
+            m_dialogs.ShowComparison(in_title, in_otherName, m_header, in_other, in_otherSource))
+        TakeHeader(*taken, in_other, in_otherOrigin);
 }
 
 void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
@@ -50,15 +52,18 @@ void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
     window.ShowComparison = [this](const std::string& in_title, const std::string& in_otherName,
                                    const TSettingsHeader& in_window, const TSettingsHeader& in_other,
                                    const std::string& in_otherSource) {
-        bool taken = false;
+        std::optional<TSettingsHeader> taken;
         m_guard.RunApart(
             [&] { taken = m_dialogs.ShowComparison(in_title, in_otherName, in_window, in_other, in_otherSource); });
         return taken;
     };
-    // Taken as loading the entry's file would take it; the device gets it only with a write.
-    window.TakeHeader = [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
-        m_guard.RunApart(
-            [&] { TakeHeader(in_header, TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file))); });
+    // Taken whole as loading the entry's file would take it; the device gets it only with a write.
+    window.TakeHeader = [this](const TSettingsHeader& in_taken, const TSettingsHeader& in_entryHeader,
+                               const THistoryEntry& in_entry) {
+        m_guard.RunApart([&] {
+            TakeHeader(in_taken, in_entryHeader,
+                       TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, PathToUtf8(in_entry.file)));
+        });
     };
     window.Port = m_device.Port().Port();
     TEarlierStates states(m_device.History(), m_header, window);

@@ -74,13 +74,15 @@ void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_o
 
 bool TQtDialogs::OpenUrl(const std::string& in_url) { return QDesktopServices::openUrl(QUrl(Q(in_url))); }
 
-bool TQtDialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
-                                const TSettingsHeader& in_window, const TSettingsHeader& in_other,
-                                const std::string& in_otherSource)
+std::optional<TSettingsHeader> TQtDialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                                                          const TSettingsHeader& in_window,
+                                                          const TSettingsHeader& in_other,
+                                                          const std::string& in_otherSource)
 {
-    const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
     TQtComparisonDialog dialog(comparison, m_owner);
-    return dialog.exec() == QDialog::Accepted;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return comparison.Taken();
 }
 
 bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)

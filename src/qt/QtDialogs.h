@@ -19,8 +19,9 @@ public:
                                               const std::string& in_suggestedName = {}) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const std::string& in_url) override;
-    bool ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
-                        const TSettingsHeader& in_other, const std::string& in_otherSource = {}) override;
+    std::optional<TSettingsHeader> ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                                                  const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                                  const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
     void ShowEarlierStates(TEarlierStates& ref_states) override;
 

@@ -1,6 +1,7 @@
 // The dialogs as the layer describes them for both front ends: the comparison, the port
 // settings and the sheet's notes (the earlier states: EarlierStatesTest.cpp).
 
+#include "FrontEndCases.h"
 #include "TComPort.h"
 #include "presenter/ComSetupChoices.h"
 #include "presenter/Comparison.h"
@@ -119,6 +120,41 @@ TEST_F(DialogModelsTest, TheComparisonTakesOnlyWhenSomethingDiffers)
         comparison.CloseClick(view);
         EXPECT_EQ(view.closes, testCase.afterTakeThenClose);
     }
+}
+
+TEST_F(DialogModelsTest, TheComparisonTakesTheTickedRowsOnly)
+{
+    TSettingsHeader window, other;
+    for (int32_t index = 1; index <= 16; ++index) {
+        window.setHeaderWord(index, front_end_cases::TickWindowWords[index - 1]);
+        other.setHeaderWord(index, front_end_cases::TickOtherWords[index - 1]);
+    }
+    for (const front_end_cases::TTickCase& tickCase : front_end_cases::TickCases) {
+        SCOPED_TRACE(tickCase.what);
+        TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+        for (const int word : tickCase.clicked) {
+            if (word == 0) break;
+            comparison.Tick(word - 1, !comparison.Rows()[static_cast<std::size_t>(word - 1)].Ticked);
+        }
+        EXPECT_EQ(comparison.TakeEnabled(), tickCase.takeEnabled);
+        TSettingsHeader expected = window;
+        for (const int word : tickCase.taken) {
+            if (word == 0) break;
+            expected.setHeaderWord(word, other.getHeaderWord(word));
+        }
+        EXPECT_EQ(comparison.Taken().ToBytes(), expected.ToBytes());
+        TClosing view;
+        comparison.TakeClick(view);
+        EXPECT_EQ(view.closes, tickCase.takeEnabled ? std::vector<bool>{true} : std::vector<bool>{})
+            << "with nothing ticked, also a click let through takes nothing";
+    }
+
+    // Only a differing row has a tick box: ticking another, or a row outside the table, changes nothing.
+    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    for (const int row : {0, 2}) comparison.Tick(row, true);
+    for (const int row : {-1, 16}) comparison.Tick(row, false);
+    for (const TComparisonRow& row : comparison.Rows()) EXPECT_EQ(row.Ticked, row.Differs) << row.Texts[0];
+    EXPECT_EQ(comparison.Taken().ToBytes(), other.ToBytes());
 }
 
 TEST_F(DialogModelsTest, ThePortSettingsListTheSystemsPortsAndTheCurrentSettingsAndOKAppliesThem)

@@ -73,10 +73,10 @@ struct TFakeWindow {
         return {[this](const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
                        const TSettingsHeader& in_other, const std::string& in_source) {
                     comparisons.push_back({in_title, in_otherName, in_source, in_window.ToBytes(), in_other.ToBytes()});
-                    return takeInComparison;
+                    return takeInComparison ? std::optional<TSettingsHeader>(in_other) : std::nullopt;
                 },
-                [this](const TSettingsHeader& in_header, const THistoryEntry& in_entry) {
-                    taken.emplace_back(in_header.ToBytes(), in_entry);
+                [this](const TSettingsHeader& in_taken, const TSettingsHeader&, const THistoryEntry& in_entry) {
+                    taken.emplace_back(in_taken.ToBytes(), in_entry);
                 }};
     }
 };

@@ -3,6 +3,7 @@
 // the comparison with a file.
 
 #include "MainWindowFixture.h"
+#include "presenter/Comparison.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -297,6 +298,41 @@ TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
     }
     // Taken: the file is the reference now, so nothing is marked.
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
+}
+
+TEST_F(MainWindowTest, ComparingTakesOnlyTheTickedRowsAsAnEditOfTheWindowsWords)
+{
+    Open();
+    const std::string saved = (folder.Path() / "unit.hdr").string();
+    dialogs.fileNameAnswers = {saved};
+    window->Click(TCommand::SaveAs);
+    TSettingsHeader other = header;
+    other.setHeaderWord(2, uint16_t{1500});
+    other.setHeaderWord(9, uint16_t{120});
+    other.setHeaderWord(14, uint16_t{0xBEEF});
+    const std::string file = (folder.Path() / "other.hdr").string();
+    other.SaveToFile(file);
+
+    // Word 14 unticked: the window keeps its own.
+    dialogs.fileNameAnswers = {file};
+    dialogs.comparisonAnswers = {true};
+    dialogs.whileComparisonShown = [](TComparison& ref_comparison) { ref_comparison.Tick(13, false); };
+    window->Click(TCommand::CompareFile);
+    EXPECT_EQ(Word(2), 1500);
+    EXPECT_EQ(Word(9), 120);
+    EXPECT_EQ(Word(14), 0);
+    // Not the file's values: the saved file stays the reference, and the taken words are marked
+    // against it as edits are; the sheet does not say the values come from the other file.
+    std::vector<int> marked;
+    for (int row = 0; row < 16; ++row)
+        if (window->Models().ValueListEditor.Row(row).Marked) marked.push_back(row + 1);
+    EXPECT_EQ(marked, (std::vector<int>{2, 9}));
+    dialogs.sheetAnswers = {TSheetNotes{}};
+    dialogs.fileNameAnswers = {(folder.Path() / "sheet.pdf").string()};
+    window->Click(TCommand::SheetPdf);
+    ASSERT_EQ(view.sheets.size(), 1u);
+    EXPECT_EQ(view.sheets[0].second.Origin.find("other.hdr"), std::string::npos) << view.sheets[0].second.Origin;
+    EXPECT_EQ(view.sheets[0].second.Origin.find("unit.hdr"), std::string::npos) << view.sheets[0].second.Origin;
 }
 
 TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)

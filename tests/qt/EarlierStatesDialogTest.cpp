@@ -35,9 +35,11 @@ protected:
         return {[this](const std::string& in_title, const std::string&, const TSettingsHeader&, const TSettingsHeader&,
                        const std::string&) {
                     comparisons.push_back(in_title);
-                    return false;
+                    return std::optional<TSettingsHeader>();
                 },
-                [this](const TSettingsHeader& in_header, const THistoryEntry&) { taken.push_back(in_header.ToBytes()); }};
+                [this](const TSettingsHeader& in_taken, const TSettingsHeader&, const THistoryEntry&) {
+                    taken.push_back(in_taken.ToBytes());
+                }};
     }
 
     // The centre of a table cell, where the user clicks.

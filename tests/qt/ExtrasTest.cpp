@@ -7,6 +7,7 @@
 #include "CommandOutput.h"
 
 #include "DeviceSimulator.h"
+#include "FrontEndCases.h"
 #include "extras/CommissioningSheet.h"
 #include "extras/TQtComparisonDialog.h"
 #include "presenter/HeaderComparison.h"
@@ -307,7 +308,7 @@ TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     otherWords[13] = 7;
     const TSettingsHeader other = devsim::HeaderOf(otherWords);
 
-    const TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
     TQtComparisonDialog dialog(comparison);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
     EXPECT_EQ(dialog.lbSummary->text(), QStringLiteral("3 Wörter unterscheiden sich."));
@@ -343,6 +344,41 @@ TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     EXPECT_EQ(dialog.btnClose->text(), QStringLiteral("Schließen"));
 }
 
+// The case table both front ends run (FrontEndCases.h): the boxes the user clicks, what
+// "Übernehmen" then offers and what it takes.
+TEST(ComparisonDialog, OnlyDifferingRowsHaveATickBoxAndTakeTakesTheTickedOnes)
+{
+    TSettingsHeader window, other;
+    for (int32_t index = 1; index <= 16; ++index) {
+        window.setHeaderWord(index, front_end_cases::TickWindowWords[index - 1]);
+        other.setHeaderWord(index, front_end_cases::TickOtherWords[index - 1]);
+    }
+    for (const front_end_cases::TTickCase& tickCase : front_end_cases::TickCases) {
+        SCOPED_TRACE(tickCase.what);
+        TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+        TQtComparisonDialog dialog(comparison);
+        for (int row = 0; row < 16; ++row) {
+            const bool differs = window.getHeaderWord(row + 1) != other.getHeaderWord(row + 1);
+            EXPECT_EQ(dialog.RowTicked(row), differs ? std::optional<bool>(true) : std::nullopt) << row;
+        }
+        for (const int word : tickCase.clicked) {
+            if (word == 0) break;
+            QTableWidgetItem* box = dialog.tblWords->item(word - 1, TComparison::ColumnWord);
+            box->setCheckState(box->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        }
+        EXPECT_EQ(dialog.btnTake->isEnabled(), tickCase.takeEnabled);
+        dialog.setResult(-1);
+        dialog.btnTake->click();
+        EXPECT_EQ(dialog.result(), tickCase.takeEnabled ? QDialog::Accepted : -1);
+        TSettingsHeader expected = window;
+        for (const int word : tickCase.taken) {
+            if (word == 0) break;
+            expected.setHeaderWord(word, other.getHeaderWord(word));
+        }
+        EXPECT_EQ(comparison.Taken().ToBytes(), expected.ToBytes());
+    }
+}
+
 TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
 {
     EXPECT_EQ(ComparisonSummary(0), "Alle Werte gleich.");
@@ -351,7 +387,7 @@ TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
 
     const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
     {
-        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, header);
+        TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, header);
         TQtComparisonDialog equal(comparison);
         EXPECT_EQ(equal.lbSummary->text(), QStringLiteral("Alle Werte gleich."));
         EXPECT_FALSE(equal.btnTake->isEnabled());
@@ -379,7 +415,7 @@ TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
     };
     for (const TKeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.what);
-        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, other);
+        TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, other);
         TQtComparisonDialog dialog(comparison);
         dialog.setResult(-1);
         dialog.show();

@@ -130,7 +130,7 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
 
     const TScriptedDialogs::TComparison& shown = dialogs.comparisons[0];
     const TComparison withoutSource(shown.title, shown.otherName, shown.window, shown.other);
-    const TComparison comparison(shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
+    TComparison comparison(shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
     TQtComparisonDialog dialog(comparison);
     const QString count = QString::fromStdString(withoutSource.Summary());
     EXPECT_EQ(dialog.lbSummary->text(), otherSource + QStringLiteral(": ") + count);
@@ -233,6 +233,10 @@ TEST_F(FeedbackTest, TheSheetSaysWhereItsValuesComeFromAsTheChangeMarksReference
          WithoutBlanks("geladen aus der Datei " + file.string())},
         {"the device's values taken from a comparison",
          [&] {
+             // Something to take: with all values equal "Übernehmen" offers nothing.
+             devsim::TWords other = DeviceWords;
+             other[2] = 30;
+             simulator.SetWords(other);
              dialogs.comparisonAnswers = {true};
              window->Action(TCommand::CompareDevice)->trigger();
          },

@@ -186,4 +186,25 @@ inline constexpr TCommandCase CommandCases[] = {
     {"&English", "&English", TDialog::None, "Ready.", "Ready."},
 };
 
+// The comparison dialog's tick boxes: the window's words beside the other side's (words 2, 6
+// and 14 differ), the rows whose box the user clicks in turn (word numbers, 0 ends), whether
+// "Übernehmen" is then enabled, and the words it takes from the other side (0 ends; the rest
+// stay the window's).
+inline constexpr uint16_t TickWindowWords[16] = {2, 1500, 100, 200, 300, 9999, 1, 0, 100, 0, 0, 0, 0, 0xFF, 0, 0};
+inline constexpr uint16_t TickOtherWords[16] = {2, 1600, 100, 200, 300, 3999, 1, 0, 100, 0, 0, 0, 0, 7, 0, 0};
+
+struct TTickCase {
+    const char* what;
+    int clicked[4];
+    bool takeEnabled;
+    int taken[4];
+};
+
+inline constexpr TTickCase TickCases[] = {
+    {"every differing row starts ticked", {0}, true, {2, 6, 14, 0}},
+    {"word 6 unticked: the window keeps it", {6, 0}, true, {2, 14, 0}},
+    {"unticked and ticked again", {6, 6, 0}, true, {2, 6, 14, 0}},
+    {"nothing ticked: nothing to take", {2, 6, 14, 0}, false, {0}},
+};
+
 } // namespace front_end_cases

@@ -1,5 +1,7 @@
 #include "TScriptedDialogs.h"
 
+#include "presenter/Comparison.h"
+
 void TScriptedDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
     messages.push_back(in_text);
@@ -38,15 +40,26 @@ bool TScriptedDialogs::OpenUrl(const std::string& in_url)
     return openUrlResult;
 }
 
-bool TScriptedDialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
-                                      const TSettingsHeader& in_window, const TSettingsHeader& in_other,
-                                      const std::string& in_otherSource)
+std::optional<TSettingsHeader> TScriptedDialogs::ShowComparison(const std::string& in_title,
+                                                                const std::string& in_otherName,
+                                                                const TSettingsHeader& in_window,
+                                                                const TSettingsHeader& in_other,
+                                                                const std::string& in_otherSource)
 {
     comparisons.push_back({in_title, in_otherName, in_otherSource, in_window, in_other});
-    if (comparisonAnswers.empty()) return false;
-    const bool take = comparisonAnswers.front();
-    comparisonAnswers.pop_front();
-    return take;
+    ::TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    if (whileComparisonShown) whileComparisonShown(comparison);
+    const bool take = !comparisonAnswers.empty() && comparisonAnswers.front();
+    if (!comparisonAnswers.empty()) comparisonAnswers.pop_front();
+    // Closed through the model's buttons, as a front end closes it.
+    struct TAnswer : TComparisonView {
+        std::optional<bool> taken;
+        void Close(bool in_taken) override { taken = in_taken; }
+    } answer;
+    if (take) comparison.TakeClick(answer);
+    else comparison.CloseClick(answer);
+    if (!answer.taken.value_or(false)) return std::nullopt;
+    return comparison.Taken();
 }
 
 bool TScriptedDialogs::ShowSheetDialog(TSheetNotes& ref_notes)

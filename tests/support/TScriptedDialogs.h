@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class TComparison;
+
 class TScriptedDialogs : public TDialogs {
 public:
     struct TErrorBox {
@@ -34,8 +36,9 @@ public:
                                               const std::string& in_suggestedName = {}) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const std::string& in_url) override;
-    bool ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
-                        const TSettingsHeader& in_other, const std::string& in_otherSource = {}) override;
+    std::optional<TSettingsHeader> ShowComparison(const std::string& in_title, const std::string& in_otherName,
+                                                  const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                                                  const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
     void ShowEarlierStates(TEarlierStates& ref_states) override;
 
@@ -65,8 +68,10 @@ public:
     std::function<void(TComPort&)> setupDialogAction;
     bool openUrlResult = true;
     std::function<void(const std::string&)> whileMessageShown; // a message or an error box
-    // Whether each comparison is taken ("Übernehmen"); an empty script closes it.
+    // Whether each comparison is taken ("Übernehmen"); an empty script closes it. Before the
+    // answer, whileComparisonShown may tick and untick its rows.
     std::deque<bool> comparisonAnswers;
+    std::function<void(::TComparison&)> whileComparisonShown;
     // What each sheet dialog is confirmed with (nothing = cancelled; an empty script cancels).
     std::deque<std::optional<TSheetNotes>> sheetAnswers;
     // What the user does in the list of earlier states (choose, compare, take); nothing:

@@ -11,6 +11,7 @@
 #include "dialogs/Win32FilePrompt.h"
 
 #include "ComPortSettingsTexts.h"
+#include "FrontEndCases.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
 #include "presenter/EarlierStates.h"
@@ -321,7 +322,7 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
             out_seen.closeFocused = ::GetFocus() == ::GetDlgItem(dialog, IDCANCEL);
         };
     };
-    bool taken = false, closed = true, equalTaken = true;
+    std::optional<TSettingsHeader> taken, closed, equalTaken;
     WithAnswers(
         {
             [&](HWND dialog) {
@@ -340,7 +341,8 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
             closed = dialogs.ShowComparison("Vergleich mit Datei", "Datei", window, other);
             equalTaken = dialogs.ShowComparison("Vergleich mit dem Gerät", "Gerät", window, window);
         });
-    EXPECT_TRUE(taken);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->ToBytes(), other.ToBytes()) << "every differing row starts ticked";
     EXPECT_FALSE(closed);
     EXPECT_FALSE(equalTaken);
     EXPECT_EQ(seen.title, "Vergleich mit Datei");
@@ -353,6 +355,64 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
     EXPECT_TRUE(seen.closeFocused);
     EXPECT_EQ(equal.summary, "Alle Werte gleich.");
     EXPECT_FALSE(equal.takeEnabled) << "nothing to take";
+}
+
+// The list's tick box of in_row: 0 none, 1 unticked, 2 ticked.
+int TickBox(HWND in_list, int in_row)
+{
+    const auto state = static_cast<UINT>(
+        ::SendMessageW(in_list, LVM_GETITEMSTATE, static_cast<WPARAM>(in_row), LVIS_STATEIMAGEMASK));
+    return static_cast<int>(state >> 12);
+}
+
+// The case table both front ends run (FrontEndCases.h): the boxes the user clicks, what
+// "Übernehmen" then offers and what it takes.
+TEST(ComparisonDialog, OnlyDifferingRowsHaveATickBoxAndTakeTakesTheTickedOnes)
+{
+    TWin32Dialogs dialogs;
+    TSettingsHeader window, other;
+    for (int32_t index = 1; index <= 16; ++index) {
+        window.setHeaderWord(index, front_end_cases::TickWindowWords[index - 1]);
+        other.setHeaderWord(index, front_end_cases::TickOtherWords[index - 1]);
+    }
+    for (const front_end_cases::TTickCase& tickCase : front_end_cases::TickCases) {
+        SCOPED_TRACE(tickCase.what);
+        std::vector<int> boxes;
+        bool takeEnabled = !tickCase.takeEnabled;
+        std::optional<TSettingsHeader> taken;
+        WithAnswers({[&](HWND dialog) {
+                        HWND words = ::GetDlgItem(dialog, TWin32ComparisonDialog::IdWords);
+                        for (int row = 0; row < 16; ++row) boxes.push_back(TickBox(words, row));
+                        for (const int word : tickCase.clicked) {
+                            if (word == 0) break;
+                            // As the list view toggles a box the user clicks or presses Space on.
+                            LVITEMW state{};
+                            state.stateMask = LVIS_STATEIMAGEMASK;
+                            state.state = INDEXTOSTATEIMAGEMASK(TickBox(words, word - 1) == 2 ? 1 : 2);
+                            ::SendMessageW(words, LVM_SETITEMSTATE, static_cast<WPARAM>(word - 1),
+                                           reinterpret_cast<LPARAM>(&state));
+                        }
+                        takeEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK));
+                        if (takeEnabled) {
+                            ::SendMessageW(::GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+                            return;
+                        }
+                        // Nothing ticked: also a click let through takes nothing; "Schließen" closes.
+                        ::SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+                        Press(dialog, IDCANCEL);
+                    }},
+                    [&] { taken = dialogs.ShowComparison("Vergleich mit Datei", "Datei", window, other); });
+        EXPECT_EQ(boxes, (std::vector<int>{0, 2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0}));
+        EXPECT_EQ(takeEnabled, tickCase.takeEnabled);
+        ASSERT_EQ(taken.has_value(), tickCase.takeEnabled);
+        if (!taken) continue;
+        TSettingsHeader expected = window;
+        for (const int word : tickCase.taken) {
+            if (word == 0) break;
+            expected.setHeaderWord(word, other.getHeaderWord(word));
+        }
+        EXPECT_EQ(taken->ToBytes(), expected.ToBytes());
+    }
 }
 
 // The texts of a dialog's labels that do not fit on their one line (a static wraps at a blank,
@@ -444,8 +504,8 @@ TEST(EarlierStatesDialog, AnEntryOfAnotherPortIsMarkedAndTakingItAsksFirst)
     ASSERT_EQ(history.Add(THistoryKind::Written, "COM5", older, monday), "");
     ASSERT_EQ(history.Add(THistoryKind::Read, "COM3", window, monday + std::chrono::minutes(5)), "");
     std::vector<uint16_t> taken;
-    TEarlierStatesWindow hooks{{}, [&](const TSettingsHeader& in_header, const THistoryEntry&) {
-                                   taken.push_back(in_header.getHeaderWord(2));
+    TEarlierStatesWindow hooks{{}, [&](const TSettingsHeader& in_taken, const TSettingsHeader&, const THistoryEntry&) {
+                                   taken.push_back(in_taken.getHeaderWord(2));
                                }};
     hooks.Port = "COM3";
     TEarlierStates states(history, window, hooks);
@@ -502,10 +562,10 @@ TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceDoubleClicksAndBu
                           {[&](const std::string& in_title, const std::string&, const TSettingsHeader&,
                                const TSettingsHeader&, const std::string&) {
                                compared.push_back(in_title);
-                               return false;
+                               return std::optional<TSettingsHeader>();
                            },
-                           [&](const TSettingsHeader& in_header, const THistoryEntry&) {
-                               taken.push_back(std::to_string(in_header.getHeaderWord(2)));
+                           [&](const TSettingsHeader& in_taken, const TSettingsHeader&, const THistoryEntry&) {
+                               taken.push_back(std::to_string(in_taken.getHeaderWord(2)));
                            }});
     TWin32Dialogs dialogs;
     std::string title, firstPort, chosenAtStart;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -19,7 +20,7 @@ QString Q(const std::string& in_text) { return QString::fromStdString(in_text); 
 
 } // namespace
 
-TQtComparisonDialog::TQtComparisonDialog(const TComparison& ref_model, QWidget* in_parent)
+TQtComparisonDialog::TQtComparisonDialog(TComparison& ref_model, QWidget* in_parent)
     : QDialog(in_parent), m_model(ref_model), m_scale(DesignScale())
 {
     if (in_parent) setFont(in_parent->font());
@@ -52,7 +53,12 @@ TQtComparisonDialog::TQtComparisonDialog(const TComparison& ref_model, QWidget* 
     for (QPushButton* button : {btnTake, btnClose}) button->setMinimumSize(Scaled(90), Scaled(25));
     btnClose->setDefault(true);
     btnTake->setAutoDefault(false);
-    btnTake->setEnabled(m_model.TakeEnabled());
+    ShowTicks();
+    connect(tblWords, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* in_cell) {
+        if (in_cell->column() != TComparison::ColumnWord) return;
+        m_model.Tick(in_cell->row(), in_cell->checkState() == Qt::Checked);
+        ShowTicks();
+    });
     connect(btnTake, &QPushButton::clicked, this, [this] { m_model.TakeClick(*this); });
     connect(btnClose, &QPushButton::clicked, this, [this] { m_model.CloseClick(*this); });
 
@@ -83,7 +89,9 @@ void TQtComparisonDialog::FillRows()
     for (const TComparisonRow& words : m_model.Rows()) {
         for (int column = 0; column < TComparison::ColumnCount; ++column) {
             auto* cell = new QTableWidgetItem(Q(words.Texts[static_cast<std::size_t>(column)]));
-            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
+                           (words.Differs && column == TComparison::ColumnWord ? Qt::ItemIsUserCheckable
+                                                                               : Qt::NoItemFlags));
             if (words.Differs) {
                 cell->setFont(bold);
                 cell->setForeground(markedText);
@@ -94,6 +102,26 @@ void TQtComparisonDialog::FillRows()
         if (words.Differs) tblWords->item(row, TComparison::ColumnWord)->setIcon(mark);
         ++row;
     }
+}
+
+void TQtComparisonDialog::ShowTicks()
+{
+    // Setting a box reports itemChanged again; the model then hears what it already holds.
+    const QSignalBlocker quiet(tblWords);
+    int row = 0;
+    for (const TComparisonRow& words : m_model.Rows()) {
+        if (words.Differs)
+            tblWords->item(row, TComparison::ColumnWord)->setCheckState(words.Ticked ? Qt::Checked : Qt::Unchecked);
+        ++row;
+    }
+    btnTake->setEnabled(m_model.TakeEnabled());
+}
+
+std::optional<bool> TQtComparisonDialog::RowTicked(int in_row) const
+{
+    const QTableWidgetItem* cell = tblWords->item(in_row, TComparison::ColumnWord);
+    if (!cell || !(cell->flags() & Qt::ItemIsUserCheckable)) return std::nullopt;
+    return cell->checkState() == Qt::Checked;
 }
 
 void TQtComparisonDialog::Close(bool in_taken) { done(in_taken ? QDialog::Accepted : QDialog::Rejected); }

@@ -1,11 +1,14 @@
 #pragma once
 // The comparison of the window's header with another one, as the layer describes it
-// (presenter/Comparison.h): the summary line, one row per word, the differing rows marked,
-// "Übernehmen" closes it accepted (the caller takes the other header), "Schließen" rejected.
+// (presenter/Comparison.h): the summary line, one row per word, the differing rows marked and
+// with a tick box before their word, "Übernehmen" closes it accepted (the caller takes what the
+// model gives), "Schließen" rejected.
 
 #include "presenter/Comparison.h"
 
 #include <QDialog>
+
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -15,9 +18,11 @@ class TQtComparisonDialog : public QDialog, private TComparisonView {
     Q_OBJECT
 public:
     // ref_model must outlive the dialog.
-    explicit TQtComparisonDialog(const TComparison& ref_model, QWidget* in_parent = nullptr);
+    explicit TQtComparisonDialog(TComparison& ref_model, QWidget* in_parent = nullptr);
 
     bool RowMarked(int in_row) const;
+    // The row's tick box as shown: checked, unchecked, or none (nothing).
+    std::optional<bool> RowTicked(int in_row) const;
 
     QLabel* lbSummary;
     QTableWidget* tblWords;
@@ -27,8 +32,9 @@ public:
 private:
     int Scaled(int in_pixels) const;
     void FillRows();
+    void ShowTicks();
     void Close(bool in_taken) override;
 
-    const TComparison& m_model;
+    TComparison& m_model;
     double m_scale;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The comparison of the window's header with another one, as the layer describes it
 // (presenter/Comparison.h): the summary line, the sixteen words side by side with their
-// fields, the differing rows marked, "Übernehmen" beside "Schließen", the default.
+// fields, the differing rows marked and with a tick box, "Übernehmen" beside "Schließen", the
+// default.
 
 #include "TWin32ModalDialog.h"
 
@@ -14,7 +15,7 @@ public:
     enum TControlId : int { IdSummary = 101, IdWords };
 
     // ref_model must outlive the dialog.
-    explicit TWin32ComparisonDialog(const TComparison& ref_model) : m_model(ref_model) {}
+    explicit TWin32ComparisonDialog(TComparison& ref_model) : m_model(ref_model) {}
     ~TWin32ComparisonDialog() override;
 
 private:
@@ -24,8 +25,12 @@ private:
     bool Confirm() override;
     bool Notify(const NMHDR& in_header, LRESULT& out_result) override;
     void Close(bool in_taken) override;
+    // The model's ticks into the list's boxes (none on a row that does not differ) and
+    // "Übernehmen" enabled as the model says.
+    void ShowTicks();
 
-    const TComparison& m_model;
+    TComparison& m_model;
+    bool m_showing = false; // the list changes because we fill it, not because the user ticks
     HFONT m_boldFont = nullptr;
     HIMAGELIST m_marks = nullptr;
 };

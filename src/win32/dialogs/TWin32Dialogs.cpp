@@ -41,13 +41,16 @@ bool TWin32Dialogs::OpenUrl(const std::string& in_url)
     return result > 32;
 }
 
-bool TWin32Dialogs::ShowComparison(const std::string& in_title, const std::string& in_otherName,
-                                   const TSettingsHeader& in_window, const TSettingsHeader& in_other,
-                                   const std::string& in_otherSource)
+std::optional<TSettingsHeader> TWin32Dialogs::ShowComparison(const std::string& in_title,
+                                                             const std::string& in_otherName,
+                                                             const TSettingsHeader& in_window,
+                                                             const TSettingsHeader& in_other,
+                                                             const std::string& in_otherSource)
 {
-    const TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
     TWin32ComparisonDialog dialog(comparison);
-    return dialog.ShowModal(m_owner) == IDOK;
+    if (dialog.ShowModal(m_owner) != IDOK) return std::nullopt;
+    return comparison.Taken();
 }
 
 bool TWin32Dialogs::ShowSheetDialog(TSheetNotes& ref_notes)
