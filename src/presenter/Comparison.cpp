@@ -31,6 +31,13 @@ const std::string& TComparison::TakeText() const { return Text(TText::CompareTak
 
 const std::string& TComparison::CloseText() const { return Text(TText::CompareClose); }
 
+TComparisonRowLook TComparison::RowLook(const TComparisonRow& in_row, bool in_highContrast)
+{
+    if (!in_row.Differs) return {false, false, std::nullopt, std::nullopt};
+    if (in_highContrast) return {true, true, std::nullopt, std::nullopt};
+    return {true, true, ComparisonMarkedText, ComparisonMarkedBackground};
+}
+
 bool TComparison::TakeEnabled() const
 {
     return std::any_of(m_rows.begin(), m_rows.end(), [](const TComparisonRow& in_row) { return in_row.Ticked; });

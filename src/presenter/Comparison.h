@@ -1,16 +1,19 @@
 #pragma once
 // The comparison dialog described once, for every front end: the window's header beside
 // another one (the device's, a file's, an earlier state's). A front end shows the title, the
-// summary line above the table, the columns and rows as given, paints a differing row's cells
-// bold in the marked colours with a change mark before its word, and reports the buttons.
-// "Schließen" is the default button (Enter closes: taking the other values needs a deliberate
-// choice), "Übernehmen" is enabled only when something differs, and a double-click on a row
-// does nothing, for the same reason.
+// summary line above the table, the columns and rows as given, paints each row as RowLook
+// says, gives each differing row a tick box, and reports the ticks and the buttons. Every
+// differing row starts ticked (one compares in order to take the other side, and unticks what
+// the window keeps); "Übernehmen" takes only the ticked rows' words into the window, and
+// nothing goes to the device before the user writes. "Schließen" is the default button (Enter
+// closes: taking the other values needs a deliberate choice), "Übernehmen" is enabled only
+// while a row is ticked, and a double-click on a row does nothing, for the same reason.
 
 #include "DialogParts.h"
 #include "uSettingsHeader.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,18 @@
 // on a visibly tinted row, and the bold face and the mark carry it alone.
 inline constexpr TRgb ComparisonMarkedText{150, 0, 0};
 inline constexpr TRgb ComparisonMarkedBackground{255, 221, 160};
+
+// How a row is painted. A differing row is bold with the change mark before its word, so the
+// difference never rests on colour alone; its colours are the marked ones. In a high-contrast
+// scheme no row has colours of its own (none: the system's text and window colours, which the
+// user chose in order to read at all, the mark in the system's text colour): the bold face and
+// the mark carry the difference.
+struct TComparisonRowLook {
+    bool Bold;
+    bool Mark;
+    std::optional<TRgb> Text;
+    std::optional<TRgb> Background;
+};
 
 // One word: its key ("Word 2"), its field's label, the window's and the other side's value.
 struct TComparisonRow {
@@ -48,6 +63,8 @@ public:
     const std::string& Summary() const { return m_summary; }
     const std::vector<TDialogColumn>& Columns() const { return m_columns; }
     const std::vector<TComparisonRow>& Rows() const { return m_rows; }
+    // in_highContrast: the system runs a high-contrast scheme.
+    static TComparisonRowLook RowLook(const TComparisonRow& in_row, bool in_highContrast);
     const std::string& TakeText() const;
     const std::string& CloseText() const;
     bool TakeEnabled() const;

@@ -157,6 +157,28 @@ TEST_F(DialogModelsTest, TheComparisonTakesTheTickedRowsOnly)
     EXPECT_EQ(comparison.Taken().ToBytes(), other.ToBytes());
 }
 
+TEST_F(DialogModelsTest, ADifferingRowIsBoldAndMarkedAndInHighContrastHasNoColoursOfItsOwn)
+{
+    struct TCase {
+        bool differs, highContrast;
+        bool bold, mark, coloured;
+    };
+    const TCase cases[] = {
+        {true, false, true, true, true},
+        {true, true, true, true, false},
+        {false, false, false, false, false},
+        {false, true, false, false, false},
+    };
+    for (const TCase& testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.differs ? "differs" : "equal") + (testCase.highContrast ? ", high contrast" : ""));
+        const TComparisonRowLook look = TComparison::RowLook({{}, testCase.differs, testCase.differs}, testCase.highContrast);
+        EXPECT_EQ(look.Bold, testCase.bold);
+        EXPECT_EQ(look.Mark, testCase.mark);
+        EXPECT_EQ(look.Text.has_value(), testCase.coloured);
+        EXPECT_EQ(look.Background.has_value(), testCase.coloured);
+    }
+}
+
 TEST_F(DialogModelsTest, ThePortSettingsListTheSystemsPortsAndTheCurrentSettingsAndOKAppliesThem)
 {
     SetComPortInfoLister([] {

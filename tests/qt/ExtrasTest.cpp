@@ -379,6 +379,46 @@ TEST(ComparisonDialog, OnlyDifferingRowsHaveATickBoxAndTakeTakesTheTickedOnes)
     }
 }
 
+TEST(ComparisonDialog, DifferencesAreBoldAndMarkedAndInAHighContrastSchemeTakeTheSystemsColours)
+{
+    const TSettingsHeader window = devsim::HeaderOf(DeviceWords);
+    TSettingsHeader other = window;
+    other.setHeaderWord(2, uint16_t{1600});
+    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    const QPalette before = QApplication::palette();
+    TQtComparisonDialog dialog(comparison);
+    const QTableWidgetItem* differing = dialog.tblWords->item(1, TComparison::ColumnField);
+    const QTableWidgetItem* equal = dialog.tblWords->item(2, TComparison::ColumnField);
+    auto markColour = [&] {
+        const QIcon mark = dialog.tblWords->item(1, TComparison::ColumnWord)->icon();
+        const QImage image = mark.pixmap(mark.availableSizes().value(0)).toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2);
+    };
+
+    EXPECT_TRUE(dialog.RowMarked(1));
+    EXPECT_FALSE(dialog.RowMarked(2));
+    EXPECT_EQ(differing->foreground().color(), QColor(150, 0, 0));
+    EXPECT_EQ(differing->background().color(), QColor(255, 221, 160));
+    EXPECT_EQ(markColour(), QColor(150, 0, 0));
+    EXPECT_EQ(equal->foreground().style(), Qt::NoBrush);
+
+    // The desktop switches to a high-contrast scheme while the dialog is open: the rows keep
+    // the system's colours, bold and the mark (in the scheme's text colour) tell the difference.
+    QPalette highContrast(QColor(Qt::white), QColor(Qt::black));
+    highContrast.setColor(QPalette::Base, Qt::black);
+    highContrast.setColor(QPalette::Text, Qt::yellow);
+    QApplication::setPalette(highContrast);
+    QCoreApplication::processEvents(); // the palette reaches the dialog as a posted change
+    EXPECT_TRUE(dialog.RowMarked(1));
+    EXPECT_EQ(differing->foreground().style(), Qt::NoBrush);
+    EXPECT_EQ(differing->background().style(), Qt::NoBrush);
+    EXPECT_EQ(markColour(), QColor(Qt::yellow));
+
+    QApplication::setPalette(before);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(differing->foreground().color(), QColor(150, 0, 0)) << "back to the style's own scheme";
+}
+
 TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
 {
     EXPECT_EQ(ComparisonSummary(0), "Alle Werte gleich.");

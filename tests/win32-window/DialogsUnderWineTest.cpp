@@ -287,6 +287,16 @@ std::string Cell(HWND in_list, int in_row, int in_column)
     return Utf8FromUtf16(text);
 }
 
+// The image before a row's word: 0 the change mark, else none.
+int MarkImage(HWND in_list, int in_row)
+{
+    LVITEMW item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = in_row;
+    ::SendMessageW(in_list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
 TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice)
 {
     TWin32Dialogs dialogs;
@@ -311,13 +321,8 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
             out_seen.otherColumn = Utf8FromUtf16(title);
             out_seen.word2Other = Cell(words, 1, 3);
             out_seen.word3Key = Cell(words, 2, 0);
-            for (int row = 0; row < 16; ++row) {
-                LVITEMW item{};
-                item.mask = LVIF_PARAM;
-                item.iItem = row;
-                ::SendMessageW(words, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-                if (item.lParam) out_seen.marked.push_back(row + 1);
-            }
+            for (int row = 0; row < 16; ++row)
+                if (MarkImage(words, row) == 0) out_seen.marked.push_back(row + 1);
             out_seen.takeEnabled = ::IsWindowEnabled(::GetDlgItem(dialog, IDOK));
             out_seen.closeFocused = ::GetFocus() == ::GetDlgItem(dialog, IDCANCEL);
         };
@@ -355,6 +360,73 @@ TEST(ComparisonDialog, ListsBothSidesMarksTheDifferingWordsAndTakesOnlyOnAChoice
     EXPECT_TRUE(seen.closeFocused);
     EXPECT_EQ(equal.summary, "Alle Werte gleich.");
     EXPECT_FALSE(equal.takeEnabled) << "nothing to take";
+}
+
+// What the comparison's list paints for in_row: the colours and the font's weight that its
+// custom draw gives, asked as the list view asks.
+struct TRowPaint {
+    COLORREF text, background;
+    LONG weight;
+};
+
+TRowPaint PaintOf(HWND in_dialog, int in_row)
+{
+    HWND words = ::GetDlgItem(in_dialog, TWin32ComparisonDialog::IdWords);
+    const HDC context = ::GetDC(words);
+    const HGDIOBJ oldFont = ::SelectObject(context, reinterpret_cast<HFONT>(::SendMessageW(words, WM_GETFONT, 0, 0)));
+    NMLVCUSTOMDRAW draw{};
+    draw.nmcd.hdr = {words, static_cast<UINT_PTR>(TWin32ComparisonDialog::IdWords), static_cast<UINT>(NM_CUSTOMDRAW)};
+    draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+    draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(in_row);
+    draw.nmcd.hdc = context;
+    draw.clrText = draw.clrTextBk = CLR_DEFAULT;
+    ::SendMessageW(in_dialog, WM_NOTIFY, TWin32ComparisonDialog::IdWords, reinterpret_cast<LPARAM>(&draw));
+    LOGFONTW font{};
+    ::GetObjectW(::GetCurrentObject(context, OBJ_FONT), sizeof font, &font);
+    ::SelectObject(context, oldFont);
+    ::ReleaseDC(words, context);
+    return {draw.clrText, draw.clrTextBk, font.lfWeight};
+}
+
+bool g_highContrast = false; // the scheme the dialog below is told of
+
+TEST(ComparisonDialog, DifferencesAreBoldAndMarkedAndInAHighContrastSchemeTakeTheSystemsColours)
+{
+    TSettingsHeader window, other;
+    other.setHeaderWord(2, uint16_t{1600});
+    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TRowPaint differing{}, equal{}, contrasted{}, back{};
+    int mark = -1, markContrasted = -1;
+    g_highContrast = false;
+    WithAnswers({[&](HWND dialog) {
+                    differing = PaintOf(dialog, 1);
+                    equal = PaintOf(dialog, 2);
+                    mark = MarkImage(::GetDlgItem(dialog, TWin32ComparisonDialog::IdWords), 1);
+                    // The user switches to a high-contrast scheme while the dialog is open.
+                    g_highContrast = true;
+                    ::SendMessageW(dialog, WM_SYSCOLORCHANGE, 0, 0);
+                    contrasted = PaintOf(dialog, 1);
+                    markContrasted = MarkImage(::GetDlgItem(dialog, TWin32ComparisonDialog::IdWords), 1);
+                    g_highContrast = false;
+                    ::SendMessageW(dialog, WM_SYSCOLORCHANGE, 0, 0);
+                    back = PaintOf(dialog, 1);
+                    Press(dialog, IDCANCEL);
+                }},
+                [&] {
+                    TWin32ComparisonDialog dialog(comparison, [] { return g_highContrast; });
+                    dialog.ShowModal(nullptr);
+                });
+    EXPECT_EQ(differing.text, RGB(150, 0, 0));
+    EXPECT_EQ(differing.background, RGB(255, 221, 160));
+    EXPECT_EQ(differing.weight, FW_BOLD);
+    EXPECT_EQ(mark, 0);
+    EXPECT_EQ(equal.text, CLR_DEFAULT) << "a row that does not differ is the list's own";
+    EXPECT_NE(equal.weight, FW_BOLD);
+    EXPECT_EQ(contrasted.text, ::GetSysColor(COLOR_WINDOWTEXT));
+    EXPECT_EQ(contrasted.background, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(contrasted.weight, FW_BOLD) << "bold and the mark carry the difference";
+    EXPECT_EQ(markContrasted, 0);
+    EXPECT_EQ(back.text, RGB(150, 0, 0));
 }
 
 // The list's tick box of in_row: 0 none, 1 unticked, 2 ticked.

@@ -4,11 +4,14 @@
 #include "DialogTable.h"
 #include "controls/TValueListEditor.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -81,10 +84,6 @@ int TQtComparisonDialog::Scaled(int in_pixels) const { return ScaledPixels(in_pi
 
 void TQtComparisonDialog::FillRows()
 {
-    const QColor markedText = ColourOf(ComparisonMarkedText);
-    const QIcon mark = TValueListEditor::ChangeMarkIcon(markedText, fontMetrics().height() - Scaled(4));
-    QFont bold = tblWords->font();
-    bold.setBold(true);
     int row = 0;
     for (const TComparisonRow& words : m_model.Rows()) {
         for (int column = 0; column < TComparison::ColumnCount; ++column) {
@@ -92,16 +91,49 @@ void TQtComparisonDialog::FillRows()
             cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable |
                            (words.Differs && column == TComparison::ColumnWord ? Qt::ItemIsUserCheckable
                                                                                : Qt::NoItemFlags));
-            if (words.Differs) {
-                cell->setFont(bold);
-                cell->setForeground(markedText);
-                cell->setBackground(ColourOf(ComparisonMarkedBackground));
-            }
             tblWords->setItem(row, column, cell);
         }
-        if (words.Differs) tblWords->item(row, TComparison::ColumnWord)->setIcon(mark);
         ++row;
     }
+    ShowLooks();
+}
+
+bool TQtComparisonDialog::HighContrast()
+{
+    // Qt names no high-contrast scheme; where the desktop gives one (a high-contrast theme), the
+    // application's palette holds it instead of the style's own colours.
+    return QApplication::palette() != QApplication::style()->standardPalette();
+}
+
+void TQtComparisonDialog::ShowLooks()
+{
+    if (!tblWords || !tblWords->item(0, 0)) return; // a palette change before the rows exist
+    const bool highContrast = HighContrast();
+    QFont bold = tblWords->font();
+    bold.setBold(true);
+    const QSignalBlocker quiet(tblWords);
+    int row = 0;
+    for (const TComparisonRow& words : m_model.Rows()) {
+        const TComparisonRowLook look = TComparison::RowLook(words, highContrast);
+        for (int column = 0; column < TComparison::ColumnCount; ++column) {
+            QTableWidgetItem* cell = tblWords->item(row, column);
+            cell->setFont(look.Bold ? bold : tblWords->font());
+            cell->setForeground(look.Text ? QBrush(ColourOf(*look.Text)) : QBrush());
+            cell->setBackground(look.Background ? QBrush(ColourOf(*look.Background)) : QBrush());
+        }
+        const QColor markColour = look.Text ? ColourOf(*look.Text) : palette().color(QPalette::Text);
+        tblWords->item(row, TComparison::ColumnWord)
+            ->setIcon(look.Mark ? TValueListEditor::ChangeMarkIcon(markColour, fontMetrics().height() - Scaled(4))
+                                : QIcon());
+        ++row;
+    }
+}
+
+void TQtComparisonDialog::changeEvent(QEvent* in_event)
+{
+    QDialog::changeEvent(in_event);
+    // The desktop changed its scheme while the dialog is open.
+    if (in_event->type() == QEvent::PaletteChange) ShowLooks();
 }
 
 void TQtComparisonDialog::ShowTicks()
@@ -129,5 +161,5 @@ void TQtComparisonDialog::Close(bool in_taken) { done(in_taken ? QDialog::Accept
 bool TQtComparisonDialog::RowMarked(int in_row) const
 {
     const QTableWidgetItem* cell = tblWords->item(in_row, TComparison::ColumnWord);
-    return cell && cell->font().bold();
+    return cell && cell->font().bold() && !cell->icon().isNull();
 }

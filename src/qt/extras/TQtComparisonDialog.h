@@ -20,18 +20,25 @@ public:
     // ref_model must outlive the dialog.
     explicit TQtComparisonDialog(TComparison& ref_model, QWidget* in_parent = nullptr);
 
+    // Bold with the change mark (the difference not by colour alone).
     bool RowMarked(int in_row) const;
     // The row's tick box as shown: checked, unchecked, or none (nothing).
     std::optional<bool> RowTicked(int in_row) const;
 
-    QLabel* lbSummary;
-    QTableWidget* tblWords;
-    QPushButton* btnTake;
-    QPushButton* btnClose;
+    QLabel* lbSummary = nullptr;
+    QTableWidget* tblWords = nullptr;
+    QPushButton* btnTake = nullptr;
+    QPushButton* btnClose = nullptr;
+
+protected:
+    void changeEvent(QEvent* in_event) override;
 
 private:
+    static bool HighContrast();
     int Scaled(int in_pixels) const;
     void FillRows();
+    // Each row painted as the model says, in the system's scheme now.
+    void ShowLooks();
     void ShowTicks();
     void Close(bool in_taken) override;
 

@@ -11,10 +11,18 @@ COLORREF ColourOf(const TRgb& in_colour) { return RGB(in_colour.Red, in_colour.G
 
 } // namespace
 
+bool TWin32ComparisonDialog::SystemHighContrast()
+{
+    HIGHCONTRASTW scheme{};
+    scheme.cbSize = sizeof scheme;
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof scheme, &scheme, 0) &&
+           (scheme.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
 TWin32ComparisonDialog::~TWin32ComparisonDialog()
 {
+    // The marks' images went with the list, which destroys the image lists it holds.
     if (m_boldFont) ::DeleteObject(m_boldFont);
-    if (m_marks) ::ImageList_Destroy(m_marks);
 }
 
 std::wstring TWin32ComparisonDialog::Title() const { return Utf16FromUtf8(m_model.Title()); }
@@ -35,13 +43,14 @@ void TWin32ComparisonDialog::CreateControls()
                        {8, 42, 614, 316}, IdWords, WS_EX_CLIENTEDGE);
     ::SendMessageW(words, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
                    LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES);
-    m_marks = MakeChangeMarkImages(std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2),
-                                   ColourOf(ComparisonMarkedText));
-    ::SendMessageW(words, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_marks));
+    m_markSize = std::max(6, static_cast<int>(std::abs(description.lfHeight)) - 2);
+    m_highContrast = m_highContrastQuery();
+    MakeMarks();
     AddListColumns(words, m_model.Columns());
     m_showing = true;
     for (const TComparisonRow& row : m_model.Rows())
-        AddListRow(words, row.Texts.data(), TComparison::ColumnCount, row.Differs ? 0 : I_IMAGENONE, row.Differs);
+        AddListRow(words, row.Texts.data(), TComparison::ColumnCount,
+                   TComparison::RowLook(row, m_highContrast).Mark ? 0 : I_IMAGENONE);
     m_showing = false;
     // "Übernehmen" is OK; "Schließen", the default, Cancel.
     Child(L"BUTTON", Utf16FromUtf8(m_model.TakeText()), BS_PUSHBUTTON | WS_TABSTOP, {432, 366, 90, 25}, IDOK);
@@ -50,6 +59,26 @@ void TWin32ComparisonDialog::CreateControls()
                        {532, 366, 90, 25}, IDCANCEL);
     ::SendMessageW(Handle(), DM_SETDEFID, IDCANCEL, 0);
     ::SetFocus(close);
+}
+
+void TWin32ComparisonDialog::MakeMarks()
+{
+    const TComparisonRowLook differing = TComparison::RowLook({{}, true, true}, m_highContrast);
+    const HIMAGELIST marks =
+        MakeChangeMarkImages(m_markSize, differing.Text ? ColourOf(*differing.Text) : ::GetSysColor(COLOR_WINDOWTEXT));
+    // The list destroys the images it holds when it goes, but not those it was given before.
+    if (const auto old = reinterpret_cast<HIMAGELIST>(
+            ::SendDlgItemMessageW(Handle(), IdWords, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(marks))))
+        ::ImageList_Destroy(old);
+}
+
+void TWin32ComparisonDialog::SystemColoursChanged()
+{
+    m_highContrast = m_highContrastQuery();
+    MakeMarks();
+    // Common controls hear of the change only from their parent.
+    ::SendDlgItemMessageW(Handle(), IdWords, WM_SYSCOLORCHANGE, 0, 0);
+    ::InvalidateRect(::GetDlgItem(Handle(), IdWords), nullptr, TRUE);
 }
 
 void TWin32ComparisonDialog::ShowTicks()
@@ -86,12 +115,14 @@ bool TWin32ComparisonDialog::Notify(const NMHDR& in_header, LRESULT& out_result)
     auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&in_header));
     out_result = CDRF_DODEFAULT;
     if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) out_result = CDRF_NOTIFYITEMDRAW;
-    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && draw.nmcd.lItemlParam) {
-        ::SelectObject(draw.nmcd.hdc, m_boldFont);
-        draw.clrText = ColourOf(ComparisonMarkedText);
-        draw.clrTextBk = ColourOf(ComparisonMarkedBackground);
-        out_result = CDRF_NEWFONT;
-    }
+    const std::size_t row = draw.nmcd.dwItemSpec;
+    if (draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || row >= m_model.Rows().size()) return true;
+    const TComparisonRowLook look = TComparison::RowLook(m_model.Rows()[row], m_highContrast);
+    if (!look.Bold && !look.Text && !look.Background) return true;
+    if (look.Bold) ::SelectObject(draw.nmcd.hdc, m_boldFont);
+    draw.clrText = look.Text ? ColourOf(*look.Text) : ::GetSysColor(COLOR_WINDOWTEXT);
+    draw.clrTextBk = look.Background ? ColourOf(*look.Background) : ::GetSysColor(COLOR_WINDOW);
+    out_result = CDRF_NEWFONT;
     return true;
 }
 

@@ -106,6 +106,10 @@ INT_PTR CALLBACK TWin32ModalDialog::DialogProc(HWND in_dialog, UINT in_message, 
         ::SetWindowLongPtrW(in_dialog, DWLP_MSGRESULT, result);
         return TRUE;
     }
+    if (self && in_message == WM_SYSCOLORCHANGE) {
+        self->SystemColoursChanged();
+        return FALSE;
+    }
     if (!self || in_message != WM_COMMAND) return FALSE;
     const WORD id = LOWORD(in_w);
     if (id == IDOK && self->Confirm()) ::EndDialog(in_dialog, IDOK);

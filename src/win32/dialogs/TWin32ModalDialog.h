@@ -35,6 +35,8 @@ protected:
     virtual bool Command(WORD /*in_id*/, WORD /*in_code*/, HWND /*in_control*/) { return false; }
     // A control's WM_NOTIFY; true when handled, with its result in out_result.
     virtual bool Notify(const NMHDR& /*in_header*/, LRESULT& /*out_result*/) { return false; }
+    // The system's colours changed (WM_SYSCOLORCHANGE: a high-contrast scheme switched on or off).
+    virtual void SystemColoursChanged() {}
 
     // A child control at a design rectangle (in the dialog's client area).
     HWND Child(const wchar_t* in_class, const std::wstring& in_text, DWORD in_style, const TDesignRect& in_place,
