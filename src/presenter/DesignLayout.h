@@ -32,6 +32,9 @@ inline constexpr int DesignClientWidth = 754;
 inline constexpr int DesignClientHeight = 385;
 inline constexpr int DesignStatusBarHeight = 19;
 inline constexpr int DesignFontPoints = 8;
+// The control that has the focus when the window opens: the first field, where a technician
+// starts typing.
+inline constexpr const char* DesignStartFocus = "seIMax";
 // The word table's two columns.
 inline constexpr int DesignKeyColumnWidth = 82;
 inline constexpr int DesignValueColumnWidth = 163;

@@ -141,6 +141,8 @@ void TQtMainWindow::CreateControls()
     CreateMenu();
     SetTabOrder();
     ApplyFonts();
+    // Qt gives it the focus as the window first becomes active.
+    findChild<QWidget*>(QString::fromLatin1(DesignStartFocus))->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TQtMainWindow::CreateCommandControls(QWidget* in_client)

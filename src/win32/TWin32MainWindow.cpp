@@ -189,6 +189,8 @@ void TWin32MainWindow::CreateControls()
     }
     sbStatusBar.Create(m_window);
     ApplyFonts();
+    // The window's first activation gives it the focus.
+    m_lastFocus = ControlNamed(DesignStartFocus)->Handle();
     for (const TCommandDesign& command : MainWindowCommands()) {
         const auto clicked = [this, id = command.Id] { Clicked(id); };
         if (command.Place == TCommandPlace::Button)

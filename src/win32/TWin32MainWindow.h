@@ -146,7 +146,9 @@ private:
     std::vector<TPlacedControl> m_placed;
     std::map<TCommand, TWin32Button> m_buttons;
     HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
-    HWND m_lastFocus = nullptr; // the control that had the focus when the window was deactivated
+    // The control that gets the focus when the window becomes active: at first the design's
+    // start focus, then the one that had it when the window was deactivated.
+    HWND m_lastFocus = nullptr;
     bool m_busy = false;
     std::array<std::string, 2> m_columnTitles;
 };

@@ -4,12 +4,15 @@
 #include "FrontEndCases.h"
 #include "TComPort.h"
 #include "presenter/ComSetupChoices.h"
+#include "presenter/Commands.h"
 #include "presenter/Comparison.h"
+#include "presenter/EarlierStates.h"
 #include "presenter/SheetContent.h"
 #include "presenter/Texts.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,7 +61,7 @@ TEST_F(DialogModelsTest, TheComparisonDescribesRowsColumnsSummaryAndButtonsInThe
         std::vector<TRowCase> rows;
     };
     const TLanguageCase cases[] = {
-        {TLanguage::German, "Datei C:\\ref.hdr: 4 Wörter unterscheiden sich.", "Feld", "Übernehmen",
+        {TLanguage::German, "Datei C:\\ref.hdr: 4 Wörter unterscheiden sich.", "Feld", "Ü&bernehmen",
          {{1, "Eingang", "0x0002 (2)  + - 10 mA", "0x0003 (3)  4.. 20 mA", true},
           {2, "IMax [mA]", "0x05DC (1500)  1500 mA", "0x05DC (1500)  1500 mA", false},
           {6, "Dither Frequency [Hz]", "0x270F (9999)  400 Hz", "0x0F9F (3999)  1000 Hz", true},
@@ -66,7 +69,7 @@ TEST_F(DialogModelsTest, TheComparisonDescribesRowsColumnsSummaryAndButtonsInThe
           {9, "P-Anteil", "0x0064 (100)  100", "0x0078 (120)  120", true},
           {14, "", "0x00FF (255)", "0x0007 (7)", true},
           {16, "", "0x0000 (0)", "0x0000 (0)", false}}},
-        {TLanguage::English, "Datei C:\\ref.hdr: 4 words differ.", "Field", "Apply",
+        {TLanguage::English, "Datei C:\\ref.hdr: 4 words differ.", "Field", "&Apply",
          {{1, "Input", "0x0002 (2)  + - 10 mA", "0x0003 (3)  4.. 20 mA", true},
           {9, "P term", "0x0064 (100)  100", "0x0078 (120)  120", true},
           {11, "D term", "0x0000 (0)  0", "0x0000 (0)  0", false}}},
@@ -236,8 +239,8 @@ TEST_F(DialogModelsTest, ThePortSettingsTextsComeFromTheTableAndKeepTheirWordsIn
         const TComSetupChoices choices = ComSetupChoicesOf(TComPort("theComPort"));
         std::vector<std::string> labels;
         for (const TComSetupChoices::TList& list : choices.Lists) labels.push_back(list.Label);
-        EXPECT_EQ(labels, (std::vector<std::string>{"Port", "Baud rate", "Data bits", "Stop bits", "Parity",
-                                                    "Flow control"}));
+        EXPECT_EQ(labels, (std::vector<std::string>{"&Port", "&Baud rate", "&Data bits", "&Stop bits", "P&arity",
+                                                    "&Flow control"}));
     }
     // Six rows 24 pixels apart inside the group box, which ends above the buttons.
     EXPECT_EQ(ComSetupListPlace(0), (TDesignRect{80, 20, 129, 21}));
@@ -261,4 +264,36 @@ TEST_F(DialogModelsTest, TheSheetNotesFieldsEditEachNoteOnceWithTheirLengths)
     EXPECT_EQ(notes.Device + notes.Place + notes.Name + notes.Remark, "xxxx") << "each note once";
     EXPECT_EQ(labels, (std::vector<std::string>{"&Device / serial number:", "&Place:", "&Name:", "&Remark:"}));
     EXPECT_EQ(lengths, (std::vector<int>{80, 80, 80, 300}));
+}
+
+// In each dialog Alt+key (or the key alone on a button) chooses one control, in both
+// languages. OK and Cancel carry none: Enter and Escape are theirs, as in every dialog of the
+// system.
+TEST_F(DialogModelsTest, EachDialogsAccessKeysChooseOneControlInBothLanguages)
+{
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        SetLanguage(language);
+        const TSettingsHeader header;
+        const TComparison comparison("", "", header, header);
+        std::map<std::string, std::vector<std::string>> dialogs; // dialog -> its labels' and buttons' texts
+        for (const TComSetupChoices::TList& list : ComSetupChoicesOf(TComPort("theComPort")).Lists)
+            dialogs["port settings"].push_back(list.Label);
+        dialogs["comparison"] = {comparison.TakeText(), comparison.CloseText()};
+        dialogs["earlier states"] = {TEarlierStates::CompareText(), TEarlierStates::TakeText(),
+                                     TEarlierStates::CloseText()};
+        for (const TSheetNoteField& field : SheetNoteFields()) dialogs["sheet"].push_back(Text(field.Label));
+        for (const auto& [dialog, texts] : dialogs) {
+            std::map<std::string, std::string> keys;
+            for (const std::string& text : texts) {
+                const std::string key = AccessKey(text);
+                EXPECT_FALSE(key.empty()) << dialog << ": \"" << text << "\" has no access key";
+                if (key.empty()) continue;
+                const auto [other, added] = keys.emplace(key, text);
+                EXPECT_TRUE(added) << dialog << ": \"" << text << "\" and \"" << other->second << "\" share " << key;
+            }
+        }
+        for (const std::string& plain : {ComSetupTexts().OK, ComSetupTexts().Cancel, Text(TText::DialogOK),
+                                         Text(TText::DialogCancel)})
+            EXPECT_EQ(AccessKey(plain), "") << plain;
+    }
 }

@@ -340,8 +340,8 @@ TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
         EXPECT_EQ(dialog.RowMarked(index), row.marked);
     }
     EXPECT_TRUE(dialog.btnTake->isEnabled());
-    EXPECT_EQ(dialog.btnTake->text(), QStringLiteral("Übernehmen"));
-    EXPECT_EQ(dialog.btnClose->text(), QStringLiteral("Schließen"));
+    EXPECT_EQ(dialog.btnTake->text(), QStringLiteral("Ü&bernehmen"));
+    EXPECT_EQ(dialog.btnClose->text(), QStringLiteral("&Schließen"));
 }
 
 // The case table both front ends run (FrontEndCases.h): the boxes the user clicks, what

@@ -154,6 +154,21 @@ TEST_F(StartUpTest, TabVisitsTheControlsInTheirOrderAndShiftTabBack)
     EXPECT_EQ(focused(), TabWalk[stops - 1]) << "Shift+Tab round to the start";
 }
 
+// A technician starts typing at once: the first field has the focus, entered as from the
+// keyboard, and the field rules take what is typed there.
+TEST_F(StartUpTest, TheFirstFieldHasTheFocusAtStartWithItsTextHighlighted)
+{
+    Open();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), window->seIMax);
+    EXPECT_EQ(window->seIMax->selectedText().toStdString(), "0");
+    QTest::keyClicks(window->seIMax, QStringLiteral("3500"));
+    QTest::keyClick(window->seIMax, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window->seOffset);
+    EXPECT_EQ(Text(window->seIMax), "3000") << "clamped to the limit as the field was left";
+    EXPECT_EQ(Word(2), 3000);
+}
+
 TEST_F(StartUpTest, PortStartsWithTheDesignSettings)
 {
     Open();

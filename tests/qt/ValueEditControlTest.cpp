@@ -16,6 +16,8 @@ TEST_F(ValueEditControlTest, ValueAboveTheLimitStaysUntilTheFieldIsEntered)
     for (const bool byMouse : {false, true}) {
         SCOPED_TRACE(byMouse ? "mouse" : "keyboard");
         Open();
+        // The window starts in IMax: the case enters it from the next field.
+        EnterByKeyboard(window->seOffset);
         ShowHeaderWord(2, 5000);
         EXPECT_EQ(Text(window->seIMax), "5000");
         if (byMouse)

@@ -1,5 +1,6 @@
 // The window's dialogs under Wine's null graphics driver: message and error boxes, the file
-// prompts, the port settings dialog, the comparison and the sheet's notes. A timer of the thread answers each modal dialog from
+// prompts, the port settings dialog, the comparison, the sheet's notes, the earlier states and
+// every dialog's keys. A timer of the thread answers each modal dialog from
 // inside its loop, after reading what it shows.
 #include "WineDriver.h"
 #include "dialogs/TWin32ComSetupDialog.h"
@@ -14,6 +15,7 @@
 #include "FrontEndCases.h"
 #include "TComPort.h"
 #include "TemporaryFolder.h"
+#include "presenter/Commands.h"
 #include "presenter/EarlierStates.h"
 #include "presenter/HeaderWordTexts.h"
 #include "presenter/SheetContent.h"
@@ -21,12 +23,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <cwchar>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -676,6 +681,159 @@ TEST(EarlierStatesDialog, ShowsTheLayersRowsAndReportsTheChoiceDoubleClicksAndBu
     EXPECT_EQ(comparedByDoubleClick, std::vector<std::string>{"Vergleich mit früherem Stand"});
     EXPECT_EQ(compared.size(), 2u) << "the double-click's and the button's";
     EXPECT_EQ(taken, (std::vector<std::string>{"1200"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog by the keyboard alone, each key as the dialog manager takes it from the control
+// with the focus: Escape closes the dialog, Enter takes its default button, a label's access
+// key moves to the control made after it and a button's clicks it; the earlier states move
+// with the arrows, Home and End. The keys' texts: DialogModelsTest.cpp.
+class DialogKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetComPortInfoLister([] {
+            return std::vector<TComPortInfo>{{"COM3", "", {}, {}, {}, {}, {}, {}}, {"COM5", "", {}, {}, {}, {}, {}, {}}};
+        });
+        other.setIMax(1200);
+        const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
+        for (int entry = 0; entry < 3; ++entry)
+            ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", entry == 1 ? other : window,
+                                  monday + std::chrono::minutes(entry)),
+                      "");
+        comparison.emplace("Vergleich mit Datei", "Datei", window, other);
+        earlierStates.emplace(history, window,
+                              TEarlierStatesWindow{[this](auto&&...) {
+                                                       ++compared;
+                                                       return std::optional<TSettingsHeader>();
+                                                   },
+                                                   [](auto&&...) {}, {}});
+    }
+    void TearDown() override { SetComPortInfoLister(nullptr); }
+
+    // A dialog that the keys left open ends with this.
+    static constexpr INT_PTR StillOpen = 777;
+
+    // Shows a new dialog of in_dialog's kind, in_keys pressed in it; its result.
+    INT_PTR Show(const std::string& in_dialog, const std::function<void(HWND)>& in_keys)
+    {
+        std::unique_ptr<TWin32ModalDialog> dialog;
+        if (in_dialog == "port settings") dialog = std::make_unique<TWin32ComSetupDialog>(port);
+        if (in_dialog == "comparison") dialog = std::make_unique<TWin32ComparisonDialog>(*comparison);
+        if (in_dialog == "earlier states") {
+            earlierStates->Choose(1); // an entry that differs from the window
+            dialog = std::make_unique<TWin32EarlierStatesDialog>(*earlierStates);
+        }
+        if (in_dialog == "sheet") dialog = std::make_unique<TWin32SheetDialog>(TSheetNotes{});
+        INT_PTR result = 0;
+        WithAnswers({[&](HWND in_shown) {
+                        in_keys(in_shown);
+                        // Ended a moment later unless the keys ended it, so a case fails
+                        // instead of waiting for good.
+                        static HWND shown;
+                        shown = in_shown;
+                        ::SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR in_timer, DWORD) {
+                            ::KillTimer(nullptr, in_timer);
+                            if (::IsWindow(shown)) ::EndDialog(shown, StillOpen);
+                        });
+                    }},
+                    [&] { result = dialog->ShowModal(nullptr); });
+        return result;
+    }
+
+    // A key as the dialog's message loop hands it to the dialog manager.
+    static void Key(HWND in_dialog, UINT in_message, WPARAM in_key)
+    {
+        MSG message{::GetFocus(), in_message, in_key, in_message == WM_SYSCHAR ? LPARAM{1} << 29 : 1, 0, {}};
+        ::IsDialogMessageW(in_dialog, &message);
+    }
+
+    // The access key of a control's text, as Alt+key types it; 0 for none.
+    static wchar_t AccessKeyOf(HWND in_control)
+    {
+        const std::string key = AccessKey(Utf8Text(in_control));
+        return key.size() == 1 ? static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(key[0]))) : 0;
+    }
+
+    const std::vector<std::string> dialogs = {"port settings", "comparison", "earlier states", "sheet"};
+    TComPort port{"theComPort"};
+    TSettingsHeader window, other;
+    TTemporaryFolder folder;
+    TDeviceHistory history{folder.Path()};
+    std::optional<TComparison> comparison;
+    std::optional<TEarlierStates> earlierStates;
+    int compared = 0;
+};
+
+TEST_F(DialogKeys, EscapeClosesEveryDialogAndEnterTakesItsDefaultButton)
+{
+    for (const std::string& name : dialogs) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(Show(name, [](HWND dialog) { Key(dialog, WM_KEYDOWN, VK_ESCAPE); }), IDCANCEL);
+        INT_PTR defaultButton = 0;
+        const INT_PTR result = Show(name, [&](HWND dialog) {
+            defaultButton = LOWORD(::SendMessageW(dialog, DM_GETDEFID, 0, 0));
+            Key(dialog, WM_KEYDOWN, VK_RETURN);
+        });
+        EXPECT_TRUE(defaultButton == IDOK || defaultButton == IDCANCEL) << defaultButton;
+        EXPECT_EQ(result, defaultButton);
+    }
+}
+
+TEST_F(DialogKeys, EachAccessKeyReachesItsControl)
+{
+    for (const std::string& name : dialogs) {
+        SCOPED_TRACE(name);
+        std::vector<HWND> buttons;
+        std::vector<wchar_t> buttonKeys;
+        std::vector<int> buttonIds;
+        Show(name, [&](HWND dialog) {
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                const wchar_t key = AccessKeyOf(child);
+                if (!key) continue;
+                wchar_t className[16] = {};
+                ::GetClassNameW(child, className, 16);
+                if (std::wstring(className) == L"Button") {
+                    buttonKeys.push_back(key);
+                    buttonIds.push_back(::GetDlgCtrlID(child));
+                    continue;
+                }
+                Key(dialog, WM_SYSCHAR, key);
+                EXPECT_EQ(::GetFocus(), ::GetWindow(child, GW_HWNDNEXT)) << Utf8Text(child);
+            }
+            ::EndDialog(dialog, IDCANCEL);
+        });
+        // A button's key clicks it; "OK" and "Cancel" end the dialog with their ids.
+        for (std::size_t index = 0; index < buttonKeys.size(); ++index) {
+            const int before = compared;
+            const INT_PTR result = Show(name, [&](HWND dialog) { Key(dialog, WM_SYSCHAR, buttonKeys[index]); });
+            if (buttonIds[index] == IDOK || buttonIds[index] == IDCANCEL)
+                EXPECT_EQ(result, buttonIds[index]) << static_cast<char>(buttonKeys[index]);
+            else
+                EXPECT_EQ(compared, before + 1) << "\"Vergleichen\" compares";
+        }
+    }
+}
+
+TEST_F(DialogKeys, TheEarlierStatesMoveWithTheArrowsHomeAndEnd)
+{
+    std::vector<std::pair<int, int>> rows; // the list's chosen row, the layer's
+    Show("earlier states", [&](HWND dialog) {
+        HWND entries = ::GetDlgItem(dialog, TWin32EarlierStatesDialog::IdEntries);
+        ::SetFocus(entries);
+        for (const WPARAM key : {VK_END, VK_UP, VK_HOME, VK_DOWN}) {
+            ::SendMessageW(entries, WM_KEYDOWN, key, 1);
+            ::SendMessageW(entries, WM_KEYUP, key, 1);
+            rows.emplace_back(static_cast<int>(::SendMessageW(entries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                                              LVNI_SELECTED)),
+                              earlierStates->Chosen());
+        }
+        ::EndDialog(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{2, 2}, {1, 1}, {0, 0}, {1, 1}}));
 }
 
 } // namespace

@@ -185,6 +185,19 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
     EXPECT_EQ(journal, Lines{});
 }
 
+// A technician starts typing at once: the window's first activation enters the first field.
+TEST_F(MainWindow, TheFirstFieldHasTheFocusWhenTheWindowOpens)
+{
+    window.reset();
+    Pump(nullptr);
+    journal.clear();
+    window = std::make_unique<TWin32MainWindow>(models);
+    ::ShowWindow(Window(), SW_SHOWNORMAL);
+    Pump(Window());
+    EXPECT_EQ(::GetFocus(), window->seIMax.Handle());
+    EXPECT_EQ(journal, Lines{"seIMax enter"});
+}
+
 TEST_F(MainWindow, TypedCharactersGoInOnlyWhenTheFieldAcceptsThemEachWithOneChange)
 {
     wchar_t separator[8] = {};
@@ -343,7 +356,9 @@ TEST_F(MainWindow, RadioItemsAndTheCheckBoxToggleOnlyThroughTheirModels)
         Lines journal;
     };
     const TStep steps[] = {
-        {"click item 1", [&] { Click(window->rgInputMode.Item(1), 5, 5); }, "010 off", {"rgInputMode click 1"}},
+        // The window starts in IMax, which the first click leaves.
+        {"click item 1", [&] { Click(window->rgInputMode.Item(1), 5, 5); }, "010 off",
+         {"seIMax exit", "rgInputMode click 1"}},
         {"click item 1 again", [&] { Click(window->rgInputMode.Item(1), 5, 5); }, "010 off", {}},
         {"Down key to item 2", [&] { Press(VK_DOWN); }, "001 off", {"rgInputMode click 2"}},
         {"program sets item 0", [&] { models.rgInputMode.SetItemIndex(0); }, "100 off", {"rgInputMode click 0"}},
@@ -405,6 +420,21 @@ TEST_F(MainWindow, WordTableShowsItsRowsWithChangeMarksAndTheReferenceAsTooltip)
     EXPECT_EQ(image(6), I_IMAGENONE);
     table.Clear();
     EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
+}
+
+// The word table takes no Tab stop; once clicked, the arrows, Home and End move in it.
+TEST_F(MainWindow, TheWordTableMovesWithTheArrowsHomeAndEnd)
+{
+    for (int row = 1; row <= 16; ++row) models.ValueListEditor.AppendRow("Word " + std::to_string(row), "0x0000 (0)");
+    HWND list = window->ValueListEditor.Handle();
+    ::SetFocus(list);
+    std::vector<int> rows;
+    for (const WPARAM key : {VK_END, VK_UP, VK_HOME, VK_DOWN}) {
+        ::SendMessageW(list, WM_KEYDOWN, key, 1);
+        ::SendMessageW(list, WM_KEYUP, key, 1);
+        rows.push_back(static_cast<int>(::SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED)));
+    }
+    EXPECT_EQ(rows, (std::vector<int>{15, 14, 0, 1}));
 }
 
 TEST_F(MainWindow, AWordTableHiddenFromTheStartComesWhenShownAsIfItHadBeenThereAllAlong)

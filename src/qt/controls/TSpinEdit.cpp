@@ -212,9 +212,11 @@ void TSpinEdit::keyReleaseEvent(QKeyEvent* in_event)
 void TSpinEdit::focusInEvent(QFocusEvent* in_event)
 {
     QLineEdit::focusInEvent(in_event);
+    // Back from a menu or another window: the field was never left. The window's first
+    // activation, which brings the focus it starts with, enters it.
+    const bool returning = m_leftWithoutExit && !IsControlFocusChange(in_event);
     m_leftWithoutExit = false;
-    // Back from a menu or another window: the field was never left.
-    if (!IsControlFocusChange(in_event)) return;
+    if (returning) return;
     m_model.Enter(in_event->reason() != Qt::MouseFocusReason);
 }
 

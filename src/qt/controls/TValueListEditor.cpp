@@ -8,14 +8,14 @@
 #include <algorithm>
 
 TValueListEditor::TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent)
-    : QTableWidget(0, 2, in_parent), m_ownModel(std::make_unique<TValueListModel>()), m_model(*m_ownModel)
+    : TRowTable(0, 2, in_parent), m_ownModel(std::make_unique<TValueListModel>()), m_model(*m_ownModel)
 {
     Init();
     setHorizontalHeaderLabels({in_keyTitle, in_valueTitle});
 }
 
 TValueListEditor::TValueListEditor(TValueListModel& ref_model, QWidget* in_parent)
-    : QTableWidget(0, 2, in_parent), m_model(ref_model)
+    : TRowTable(0, 2, in_parent), m_model(ref_model)
 {
     Init();
     setHorizontalHeaderLabels({QString(), QString()});
@@ -51,7 +51,7 @@ void TValueListEditor::FitRowsToFont()
 
 void TValueListEditor::changeEvent(QEvent* in_event)
 {
-    QTableWidget::changeEvent(in_event);
+    TRowTable::changeEvent(in_event);
     if (in_event->type() == QEvent::FontChange) FitRowsToFont();
 }
 

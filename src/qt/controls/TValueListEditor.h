@@ -1,15 +1,17 @@
 #pragma once
 // A two-column key/value table for display, shown from its model: the key column is fixed,
-// values may be typed over, nothing reads them back. Not reached with Tab.
+// nothing edits the values. Not reached with Tab; once clicked, the arrows, Home and End
+// move in it.
 
 #include "presenter/FieldModels.h"
 
+#include "TRowTable.h"
+
 #include <QIcon>
-#include <QTableWidget>
 
 #include <memory>
 
-class TValueListEditor : public QTableWidget, private TValueListView {
+class TValueListEditor : public TRowTable, private TValueListView {
     Q_OBJECT
 public:
     TValueListEditor(const QString& in_keyTitle, const QString& in_valueTitle, QWidget* in_parent = nullptr);

@@ -1,6 +1,7 @@
 #include "DialogTable.h"
 
 #include "DesignPixels.h"
+#include "controls/TRowTable.h"
 
 #include <QHeaderView>
 #include <QTableWidget>
@@ -8,7 +9,7 @@
 QTableWidget* MakeDialogTable(QWidget* in_parent, const std::vector<TDialogColumn>& in_columns, int in_rows,
                               double in_scale, int* out_minimumWidth)
 {
-    auto* table = new QTableWidget(in_rows, static_cast<int>(in_columns.size()), in_parent);
+    auto* table = new TRowTable(in_rows, static_cast<int>(in_columns.size()), in_parent);
     QStringList titles;
     int width = 2 * table->frameWidth();
     for (std::size_t column = 0; column < in_columns.size(); ++column) {

@@ -8,7 +8,8 @@
 class QTableWidget;
 class QWidget;
 
-// One row is chosen at a time, Tab leaves the table, the last column takes the rest of the
-// width; in_minimumWidth (may be null) receives the columns' width with the frame.
+// One row is chosen at a time, the arrows, Home and End move through the rows, Tab leaves
+// the table, the last column takes the rest of the width; in_minimumWidth (may be null)
+// receives the columns' width with the frame.
 QTableWidget* MakeDialogTable(QWidget* in_parent, const std::vector<TDialogColumn>& in_columns, int in_rows,
                               double in_scale, int* out_minimumWidth = nullptr);

@@ -42,7 +42,7 @@ HWND TWin32ComSetupDialog::AddRow(int in_row)
 {
     const TComSetupChoices::TList& choices = m_choices.Lists[static_cast<std::size_t>(in_row)];
     // The label is created right before its list, which it names.
-    Child(L"STATIC", Utf16FromUtf8(choices.Label), SS_LEFT | SS_NOPREFIX, InGroup(ComSetupLabelPlace(in_row)));
+    Child(L"STATIC", Utf16FromUtf8(choices.Label), SS_LEFT, InGroup(ComSetupLabelPlace(in_row)));
     // The height holds the opened list.
     TDesignRect list = InGroup(ComSetupListPlace(in_row));
     list.Height = 200;
