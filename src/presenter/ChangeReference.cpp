@@ -31,6 +31,20 @@ void TChangeReference::MarkChangedWords(TValueListModel& ref_table, const TSetti
     }
 }
 
+std::vector<std::pair<const char*, bool>> TChangeReference::ChangedControls(const TSettingsHeader& in_header) const
+{
+    // The words the window shows in controls of their own, word 1 first.
+    static const char* const controls[] = {"rgInputMode", "seIMax", "seOffset", "seGain", "seDitherAmp", "seDitherFreq",
+                                           "cbLVDT", "seLVDTOffset", "seP", "seI", "seD"};
+    std::vector<std::pair<const char*, bool>> changed;
+    int32_t index = 1;
+    for (const char* control : controls) {
+        changed.emplace_back(control, m_reference && m_reference->getHeaderWord(index) != in_header.getHeaderWord(index));
+        ++index;
+    }
+    return changed;
+}
+
 std::string TChangeReference::ValuesOrigin(const TSettingsHeader& in_header) const
 {
     const bool unchanged = m_reference && m_reference->ToBytes() == in_header.ToBytes();

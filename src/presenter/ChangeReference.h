@@ -9,6 +9,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TChangeReference {
 public:
@@ -18,6 +20,10 @@ public:
     // Marks each row of ref_table (word 1 first) whose word in in_header differs from the
     // reference, with the reference's word as the tooltip; before any reference, none.
     void MarkChangedWords(TValueListModel& ref_table, const TSettingsHeader& in_header) const;
+    // Each control that shows a word (by its design name: the fields, the input mode, LVDT)
+    // and whether its word in in_header differs from the reference; before any reference,
+    // none differs.
+    std::vector<std::pair<const char*, bool>> ChangedControls(const TSettingsHeader& in_header) const;
 
     // Where in_header's values come from, for the sheet: the reference's origin, or, when
     // any word was edited since (the view's own re-stores included), the window's.

@@ -38,6 +38,10 @@ public:
     virtual void ShowEnabled(const std::string& in_control, bool in_enabled) = 0;
     // Whether a control is shown ("ValueListEditor").
     virtual void ShowVisible(const std::string& in_control, bool in_visible) = 0;
+    // Whether a control that shows a word ("seIMax", "rgInputMode", "cbLVDT") shows a value
+    // that differs from the change reference: the front end shows its text bold, so that the
+    // mark does not rest on colour. Sent with every rebuild of the view.
+    virtual void ShowChanged(const std::string& in_control, bool in_changed) = 0;
     // A command runs (true) until it ended (false): the status line is painted at once, as
     // it stands, and the window shows that it waits (a wait cursor).
     virtual void ShowBusy(bool in_busy) = 0;

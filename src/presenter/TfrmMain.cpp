@@ -175,7 +175,7 @@ void TfrmMain::RefreshView()
         const uint16_t word = m_header.getHeaderWordAsSettingsValue(index).Value();
         ValueListEditor.AppendRow(HeaderWordKey(index), HeaderWordText(word));
     }
-    m_reference.MarkChangedWords(ValueListEditor, m_header);
+    ShowChangeMarks();
 
     // Each control reads its word when it is set: a handler that fires in between may have
     // changed the header, and the rest of this rebuild goes on from there.

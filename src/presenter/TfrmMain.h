@@ -120,6 +120,9 @@ private:
     // The window's header becomes the reference of the word table's change marks (after a
     // read, write, load or save), and the marks follow; in_origin says where it came from.
     void SetReference(const TValuesOrigin& in_origin);
+    // Marks the words that differ from the reference, in the word table and on the controls
+    // that show them.
+    void ShowChangeMarks();
     // The commissioning sheet of the window's values and the last sheet's notes.
     TSheetContent SheetContent(const TLocalTime& in_created) const;
     // Takes in_taken into the window's header, then rebuilds the view. When it is in_other

@@ -12,7 +12,14 @@
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
     m_reference.Set(m_header, in_origin);
+    ShowChangeMarks();
+}
+
+void TfrmMain::ShowChangeMarks()
+{
     m_reference.MarkChangedWords(ValueListEditor, m_header);
+    if (m_view)
+        for (const auto& [control, changed] : m_reference.ChangedControls(m_header)) m_view->ShowChanged(control, changed);
 }
 
 void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader& in_other,

@@ -340,6 +340,16 @@ void TQtMainWindow::ShowVisible(const std::string& in_control, bool in_visible)
     if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setVisible(in_visible);
 }
 
+void TQtMainWindow::ShowChanged(const std::string& in_control, bool in_changed)
+{
+    // Shown bold: the font, not a colour, carries the mark.
+    auto* control = findChild<QWidget*>(QString::fromStdString(in_control));
+    if (!control || control->font().bold() == in_changed) return;
+    QFont font = control->font();
+    font.setBold(in_changed);
+    control->setFont(font);
+}
+
 void TQtMainWindow::ShowBusy(bool in_busy)
 {
     // The exchange runner shows the wait cursor while the exchange runs; the busy text is

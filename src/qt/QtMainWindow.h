@@ -91,6 +91,7 @@ private:
     void ShowChecked(const std::string& in_control, bool in_checked) override;
     void ShowEnabled(const std::string& in_control, bool in_enabled) override;
     void ShowVisible(const std::string& in_control, bool in_visible) override;
+    void ShowChanged(const std::string& in_control, bool in_changed) override;
     void ShowBusy(bool in_busy) override;
     // Sheets are PDF files that Qt writes.
     bool PrintsSheets() const override { return false; }

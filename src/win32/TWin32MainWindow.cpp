@@ -99,7 +99,7 @@ void TWin32MainWindow::Create()
 TWin32MainWindow::~TWin32MainWindow()
 {
     if (m_window) ::DestroyWindow(m_window);
-    for (HFONT font : {m_font, m_largeFont, m_linkFont})
+    for (HFONT font : {m_font, m_largeFont, m_largeBoldFont, m_linkFont})
         if (font) ::DeleteObject(font);
 }
 
@@ -209,8 +209,10 @@ void TWin32MainWindow::Clicked(TCommand in_command)
 
 void TWin32MainWindow::ApplyFonts()
 {
-    for (const TPlacedControl& placed : m_placed)
-        placed.control->SetFont(DesignOf(placed.name).FontPoints >= 10 ? m_largeFont : m_font);
+    for (const TPlacedControl& placed : m_placed) {
+        const bool large = DesignOf(placed.name).FontPoints >= 10;
+        placed.control->SetFont(m_changed.count(placed.name) ? m_largeBoldFont : large ? m_largeFont : m_font);
+    }
     lbLinkHomepage.SetFont(m_linkFont);
     sbStatusBar.SetFont(m_font);
 }
@@ -319,6 +321,13 @@ void TWin32MainWindow::ShowVisible(const std::string& in_control, bool in_visibl
     if (TWin32Control* control = ControlNamed(in_control)) control->SetVisible(in_visible);
 }
 
+void TWin32MainWindow::ShowChanged(const std::string& in_control, bool in_changed)
+{
+    // Shown bold; only a change of the mark reaches the control.
+    if (in_changed ? !m_changed.insert(in_control).second : m_changed.erase(in_control) == 0) return;
+    if (TWin32Control* control = ControlNamed(in_control)) control->SetFont(in_changed ? m_largeBoldFont : m_largeFont);
+}
+
 TSheetPrinting TWin32MainWindow::PrintSheet(const TSheetContent& in_content)
 {
     return PrintCommissioningSheet(m_window, in_content);
@@ -339,10 +348,11 @@ void TWin32MainWindow::ShowBusy(bool in_busy)
 
 void TWin32MainWindow::MakeFonts()
 {
-    for (HFONT font : {m_font, m_largeFont, m_linkFont})
+    for (HFONT font : {m_font, m_largeFont, m_largeBoldFont, m_linkFont})
         if (font) ::DeleteObject(font);
     m_font = MakeWindowFont(DesignFontPoints, m_dotsPerInch, false);
     m_largeFont = MakeWindowFont(DesignOf(LinkName()).FontPoints, m_dotsPerInch, false);
+    m_largeBoldFont = MakeWindowFont(DesignOf(LinkName()).FontPoints, m_dotsPerInch, false, true);
     m_linkFont = MakeWindowFont(DesignOf(LinkName()).FontPoints, m_dotsPerInch, true);
 }
 
@@ -423,6 +433,20 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
         Layout();
         return 0;
     }
+    case WM_SYSCOLORCHANGE:
+        // A new colour scheme (high contrast): the common controls take it only when told, the
+        // word table's mark is drawn in the text colour, everything else asks GetSysColor as
+        // it paints.
+        ::EnumChildWindows(
+            m_window,
+            [](HWND in_child, LPARAM) {
+                ::SendMessageW(in_child, WM_SYSCOLORCHANGE, 0, 0);
+                return TRUE;
+            },
+            0);
+        ValueListEditor.SystemColoursChanged();
+        ::RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        return 0;
     case WM_SETCURSOR:
         if (m_busy) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     void ShowChecked(const std::string& in_control, bool in_checked) override;
     void ShowEnabled(const std::string& in_control, bool in_enabled) override;
     void ShowVisible(const std::string& in_control, bool in_visible) override;
+    void ShowChanged(const std::string& in_control, bool in_changed) override;
     void ShowBusy(bool in_busy) override;
     // Sheets go to the system's printing ("Microsoft Print to PDF" makes the PDF file).
     bool PrintsSheets() const override { return true; }
@@ -145,7 +147,8 @@ private:
     int m_dotsPerInch = 96;
     std::vector<TPlacedControl> m_placed;
     std::map<TCommand, TWin32Button> m_buttons;
-    HFONT m_font = nullptr, m_largeFont = nullptr, m_linkFont = nullptr;
+    HFONT m_font = nullptr, m_largeFont = nullptr, m_largeBoldFont = nullptr, m_linkFont = nullptr;
+    std::set<std::string> m_changed; // the controls whose word differs from the change reference: bold
     // The control that gets the focus when the window becomes active: at first the design's
     // start focus, then the one that had it when the window was deactivated.
     HWND m_lastFocus = nullptr;

@@ -70,6 +70,7 @@ public:
     void ShowChecked(const std::string& in_control, bool in_checked) override { checked[in_control] = in_checked; }
     void ShowEnabled(const std::string& in_control, bool in_enabled) override { enabled[in_control] = in_enabled; }
     void ShowVisible(const std::string& in_control, bool in_visible) override { visible[in_control] = in_visible; }
+    void ShowChanged(const std::string& in_control, bool in_changed) override { changed[in_control] = in_changed; }
     void ShowBusy(bool in_busy) override
     {
         if (in_busy != busy) m_journal.push_back(in_busy ? "busy" : "idle");
@@ -89,7 +90,7 @@ public:
 
     std::string caption;
     std::map<std::pair<std::string, int>, std::string> texts;
-    std::map<std::string, bool> checked, enabled, visible;
+    std::map<std::string, bool> checked, enabled, visible, changed;
     bool busy = false;
     std::vector<std::pair<std::string, TSheetContent>> sheets;
     std::optional<TSheetPrinting> printAnswer; // set: the front end prints sheets, and printing ends so

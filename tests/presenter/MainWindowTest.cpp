@@ -253,6 +253,12 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_TRUE(window->Models().ValueListEditor.Row(1).Marked);
     EXPECT_EQ(window->Models().ValueListEditor.Row(1).ToolTip, "Referenzwert: 0x09C4 (2500)");
     EXPECT_FALSE(window->Models().ValueListEditor.Row(2).Marked);
+    // The field shows the mark too, also while the word table is hidden; the others do not.
+    EXPECT_TRUE(view.changed["seIMax"]);
+    for (const char* other : {"rgInputMode", "seOffset", "seDitherFreq", "cbLVDT", "seD"})
+        EXPECT_FALSE(view.changed[other]) << other;
+    window->Models().cbLVDT.SetChecked(!window->Models().cbLVDT.Checked());
+    EXPECT_TRUE(view.changed["cbLVDT"]);
 
     // Loading the file puts its words back and takes the marks away.
     dialogs.fileNameAnswers = {file};
@@ -260,6 +266,8 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_EQ(Word(2), 2500);
     EXPECT_EQ(window->Models().seIMax.Text(), "2500");
     EXPECT_FALSE(window->Models().ValueListEditor.Row(1).Marked);
+    EXPECT_FALSE(view.changed["seIMax"]);
+    EXPECT_FALSE(view.changed["cbLVDT"]);
     EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
 
     // A cancelled prompt and a missing file change nothing; the missing one is reported.

@@ -258,12 +258,19 @@ TEST_F(ExtrasTest, MarksFollowTheReferenceAndLeaveTheRowTextsAsTheRebuildWritesT
 
     window->cbLVDT->click(); // off
     EXPECT_EQ(MarkedRows(), (std::vector<int>{2, 7}));
+    // The controls that show the words carry the mark too, bold (also with the table hidden).
+    EXPECT_TRUE(window->seIMax->font().bold());
+    EXPECT_TRUE(window->cbLVDT->font().bold());
+    EXPECT_FALSE(window->seGain->font().bold());
+    EXPECT_FALSE(window->rgInputMode->font().bold());
 
     // Set back: the marks go.
     Type(window->seIMax, QStringLiteral("1500"));
     window->cbLVDT->click();
     EXPECT_TRUE(MarkedRows().empty());
     EXPECT_TRUE(window->ValueListEditor->RowToolTip(1).isEmpty());
+    EXPECT_FALSE(window->seIMax->font().bold());
+    EXPECT_FALSE(window->cbLVDT->font().bold());
 
     // A write makes the window's header the reference.
     Type(window->seP, QStringLiteral("150"));

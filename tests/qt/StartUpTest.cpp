@@ -11,12 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidgetItem>
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +239,30 @@ TEST_F(StartUpTest, TheBackgroundIsTheSystemsWindowColourNotTheButtonFace)
     const QPoint gap((buttons.right() + window->imgLogo->geometry().left()) / 2, buttons.center().y());
     const QPointF pixel = QPointF(window->centralWidget()->mapTo(window.get(), gap)) * shot.devicePixelRatio();
     EXPECT_EQ(shot.pixelColor(pixel.toPoint()).name().toStdString(), windowColour.name().toStdString());
+}
+
+// A high-contrast scheme chosen while the window is open: what the window painted in the
+// palette's colours when it filled the word table takes the new ones.
+TEST_F(StartUpTest, ANewPaletteReachesTheWordTablesKeysAndMarks)
+{
+    struct TPaletteForTheTest {
+        const QPalette system = QApplication::palette();
+        ~TPaletteForTheTest() { QApplication::setPalette(system); }
+    } restore;
+    Open("[others]\nshow_table=1\n");
+    TValueListEditor* table = window->ValueListEditor;
+    table->SetRowMarked(3, true);
+    QPalette contrast = restore.system;
+    for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(Qt::black)}, {QPalette::Base, QColor(Qt::black)},
+                                       {QPalette::Button, QColor(Qt::darkBlue)}, {QPalette::Text, QColor(Qt::yellow)},
+                                       {QPalette::WindowText, QColor(Qt::white)}, {QPalette::ButtonText, QColor(Qt::white)}})
+        contrast.setColor(role, colour);
+    QApplication::setPalette(contrast);
+    QApplication::processEvents();
+    EXPECT_EQ(table->item(0, 0)->background().color().name().toStdString(), QColor(Qt::darkBlue).name().toStdString());
+    const QImage mark = table->item(3, 0)->icon().pixmap(8, 8).toImage();
+    EXPECT_EQ(mark.pixelColor(mark.width() / 2, mark.height() / 2).name().toStdString(),
+              QColor(Qt::yellow).name().toStdString());
 }
 
 } // namespace

@@ -422,6 +422,52 @@ TEST_F(MainWindow, WordTableShowsItsRowsWithChangeMarksAndTheReferenceAsTooltip)
     EXPECT_EQ(::SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
 }
 
+// A control whose word differs from the change reference is shown bold, not only in a colour;
+// and so it stays when the fonts are made anew for another screen.
+TEST_F(MainWindow, AChangedWordsControlIsShownBold)
+{
+    const auto bold = [](TWin32Control& in_control) {
+        LOGFONTW font{};
+        ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(in_control.Handle(), WM_GETFONT, 0, 0)), sizeof font, &font);
+        return font.lfWeight >= FW_BOLD;
+    };
+    window->ShowChanged("seIMax", true);
+    window->ShowChanged("rgInputMode", true);
+    EXPECT_TRUE(bold(window->seIMax));
+    EXPECT_TRUE(bold(window->rgInputMode));
+    EXPECT_FALSE(bold(window->seOffset));
+    LOGFONTW item{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(window->rgInputMode.Item(1), WM_GETFONT, 0, 0)), sizeof item,
+                 &item);
+    EXPECT_GE(item.lfWeight, FW_BOLD) << "the group's items too";
+    RECT suggested{};
+    ::GetWindowRect(Window(), &suggested);
+    ::SendMessageW(Window(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_TRUE(bold(window->seIMax)) << "at 150 %";
+    window->ShowChanged("seIMax", false);
+    EXPECT_FALSE(bold(window->seIMax));
+    EXPECT_TRUE(bold(window->rgInputMode));
+}
+
+// A high-contrast scheme chosen while the window is open reaches the common controls, which
+// take the system's colours only when told.
+TEST_F(MainWindow, ANewColourSchemeReachesTheWordTable)
+{
+    for (int row = 1; row <= 16; ++row) models.ValueListEditor.AppendRow("Word " + std::to_string(row), "0x0000 (0)");
+    const int elements[] = {COLOR_WINDOW, COLOR_WINDOWTEXT};
+    const COLORREF system[] = {::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_WINDOWTEXT)};
+    const COLORREF contrast[] = {RGB(0, 0, 0), RGB(255, 255, 0)};
+    ::SetSysColors(2, elements, contrast);
+    // What the system sends every top-level window then.
+    ::SendMessageW(Window(), WM_SYSCOLORCHANGE, 0, 0);
+    Pump(Window());
+    const COLORREF background =
+        static_cast<COLORREF>(::SendMessageW(window->ValueListEditor.Handle(), LVM_GETBKCOLOR, 0, 0));
+    ::SetSysColors(2, elements, system);
+    Pump(Window());
+    EXPECT_EQ(background, RGB(0, 0, 0));
+}
+
 // The word table takes no Tab stop; once clicked, the arrows, Home and End move in it.
 TEST_F(MainWindow, TheWordTableMovesWithTheArrowsHomeAndEnd)
 {

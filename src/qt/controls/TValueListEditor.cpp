@@ -53,6 +53,13 @@ void TValueListEditor::changeEvent(QEvent* in_event)
 {
     TRowTable::changeEvent(in_event);
     if (in_event->type() == QEvent::FontChange) FitRowsToFont();
+    // A new palette (a high-contrast scheme): the key column and the marks take its colours.
+    if (in_event->type() == QEvent::PaletteChange)
+        for (int row = 0; row < rowCount(); ++row) {
+            if (QTableWidgetItem* key = item(row, 0)) key->setBackground(palette().button());
+            const TValueListModel::TRow& shown = m_model.Row(row);
+            if (shown.Marked) RowMarkChanged(row, true, shown.ToolTip);
+        }
 }
 
 void TValueListEditor::AppendRow(const QString& in_key, const QString& in_value)

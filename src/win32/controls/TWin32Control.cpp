@@ -157,9 +157,9 @@ int DotsPerInchOf(HWND in_window)
     return dpi > 0 ? dpi : 96;
 }
 
-HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline)
+HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline, bool in_bold)
 {
-    return ::CreateFontW(-::MulDiv(in_points, in_dotsPerInch, 72), 0, 0, 0, FW_NORMAL, FALSE, in_underline, FALSE,
+    return ::CreateFontW(-::MulDiv(in_points, in_dotsPerInch, 72), 0, 0, 0, in_bold ? FW_BOLD : FW_NORMAL, FALSE, in_underline, FALSE,
                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
                          DEFAULT_PITCH | FF_SWISS, L"Tahoma");
 }

@@ -85,4 +85,4 @@ void SetWindowFont(HWND in_window, HFONT in_font);
 // else the system's).
 int DotsPerInchOf(HWND in_window);
 // The window's font face (Tahoma) at in_points for a screen of in_dotsPerInch.
-HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline = false);
+HFONT MakeWindowFont(int in_points, int in_dotsPerInch, bool in_underline = false, bool in_bold = false);

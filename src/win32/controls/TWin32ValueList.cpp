@@ -106,6 +106,16 @@ void TWin32ValueList::SetFont(HFONT in_font)
     if (m_handle) ApplyFont();
 }
 
+void TWin32ValueList::SystemColoursChanged()
+{
+    if (!m_handle) return;
+    // Set, not left to the list view: not every one follows the scheme by itself.
+    ::SendMessageW(m_handle, LVM_SETBKCOLOR, 0, static_cast<LPARAM>(::GetSysColor(COLOR_WINDOW)));
+    ::SendMessageW(m_handle, LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(::GetSysColor(COLOR_WINDOW)));
+    ::SendMessageW(m_handle, LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(::GetSysColor(COLOR_WINDOWTEXT)));
+    ApplyFont();
+}
+
 void TWin32ValueList::ApplyFont()
 {
     TWin32Control::SetFont(m_font);

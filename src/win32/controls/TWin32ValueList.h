@@ -29,6 +29,8 @@ public:
     void SetVisible(bool in_visible) override;
     bool Visible() const override;
     void SetFont(HFONT in_font) override;
+    // The system's colours changed (a high-contrast scheme): the list and its mark take them.
+    void SystemColoursChanged();
     void SetColumns(const std::string& in_keyTitle, int in_keyWidth, const std::string& in_valueTitle,
                     int in_valueWidth);
     // What a row's cell shows (column 0: the key); before the list view is made, what it will
