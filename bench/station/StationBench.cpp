@@ -1,8 +1,10 @@
-// station_bench [ROUNDS]: settingsctl station over eight simulated units beside the same run
-// over one unit, in turns, each simulator paced at 38400 baud; then the report of a
-// 1,000-unit run beside appending the same JSON lines to one file, flushed line by line.
-// Prints the medians and their ratios; the goal is eight units in at most 1.3x one unit's
-// time, and the 1,000 records in under a second.
+// station_bench [ROUNDS] [--baseline OTHER/settingsctl]: settingsctl station over eight
+// simulated units beside the same run over one unit, in turns, each simulator paced at 38400
+// baud (with --baseline, an earlier build's runs in the same rounds, the two builds taking
+// turns in each round's order); then the report of a 1,000-unit run beside appending the same
+// JSON lines to one file, flushed line by line. Prints the medians and their ratios; the goal
+// is eight units in at most 1.3x one unit's time, and the 1,000 records in under a second.
+// STATION_BENCH_ARGS adds options to every station run (--no-history).
 
 #include "DeviceSimulator.h"
 #include "StationReport.h"
@@ -32,11 +34,12 @@ double Median(std::vector<double> in_samples)
 double Seconds(Clock::time_point in_start) { return std::chrono::duration<double>(Clock::now() - in_start).count(); }
 
 // One station run over in_ports; its time in seconds. Exits when the run did not pass.
-double StationRun(const fs::path& in_work, const std::vector<std::string>& in_ports, int in_round)
+double StationRun(const std::string& in_program, const fs::path& in_work, const std::vector<std::string>& in_ports,
+                  const std::string& in_run)
 {
-    const fs::path report = in_work / ("report-" + std::to_string(in_ports.size()) + "-" + std::to_string(in_round));
+    const fs::path report = in_work / ("report-" + std::to_string(in_ports.size()) + "-" + in_run);
     fs::create_directories(report);
-    std::string command = std::string(SETTINGSCTL_PROGRAM) + " station " + (in_work / "recipe.hdr").string() + " --report " +
+    std::string command = in_program + " station " + (in_work / "recipe.hdr").string() + " --report " +
                           report.string() + " --history-folder " + (in_work / "history").string() + (std::getenv("STATION_BENCH_ARGS") ? std::string(" ") + std::getenv("STATION_BENCH_ARGS") : std::string()) + " --among";
     for (const std::string& port : in_ports) command += " " + port;
     command += " >/dev/null 2>&1";
@@ -74,7 +77,13 @@ TUnitRecord Record(int in_index)
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    int rounds = 5;
+    std::string baseline;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (argument == "--baseline" && index + 1 < argc) baseline = argv[++index];
+        else rounds = std::max(1, std::atoi(argument.c_str()));
+    }
     const fs::path work = fs::temp_directory_path() / ("station-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
 
@@ -93,17 +102,33 @@ int main(int argc, char** argv)
         ports.push_back(options.LinkPath);
     }
 
-    std::vector<double> one, eight, ratios;
-    for (int round = 0; round < rounds; ++round) {
-        for (auto& unit : units) unit->SetWords(held);
-        one.push_back(StationRun(work, {ports.front()}, round));
-        eight.push_back(StationRun(work, ports, round));
-        ratios.push_back(eight.back() / one.back());
+    struct TBuild {
+        std::string name, program;
+        std::vector<double> one, eight, ratios;
+    };
+    std::vector<TBuild> builds = {{"this build", SETTINGSCTL_PROGRAM, {}, {}, {}}};
+    if (!baseline.empty()) builds.push_back({"baseline", baseline, {}, {}, {}});
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t turn = 0; turn < builds.size(); ++turn) {
+            TBuild& build = builds[(turn + static_cast<std::size_t>(round)) % builds.size()];
+            const std::string run = std::to_string(round) + "-" + std::to_string(&build - builds.data());
+            for (auto& unit : units) unit->SetWords(held);
+            build.one.push_back(StationRun(build.program, work, {ports.front()}, run));
+            build.eight.push_back(StationRun(build.program, work, ports, run));
+            build.ratios.push_back(build.eight.back() / build.one.back());
+        }
+    std::printf("station, simulators paced at 38400 baud, %d rounds (median)%s%s\n", rounds,
+                std::getenv("STATION_BENCH_ARGS") ? ", with " : "",
+                std::getenv("STATION_BENCH_ARGS") ? std::getenv("STATION_BENCH_ARGS") : "");
+    for (const TBuild& build : builds) {
+        std::printf("  %s\n", build.name.c_str());
+        std::printf("    one unit    %8.1f ms\n", Median(build.one) * 1e3);
+        std::printf("    eight units %8.1f ms   %.2fx one unit (median of each round's ratio %.2fx; goal <= 1.3x)\n",
+                    Median(build.eight) * 1e3, Median(build.eight) / Median(build.one), Median(build.ratios));
     }
-    std::printf("station, simulators paced at 38400 baud, %d rounds (median)\n", rounds);
-    std::printf("  one unit      %8.1f ms\n", Median(one) * 1e3);
-    std::printf("  eight units   %8.1f ms   %.2fx one unit (median of each round's ratio %.2fx; goal <= 1.3x)\n",
-                Median(eight) * 1e3, Median(eight) / Median(one), Median(ratios));
+    if (builds.size() == 2)
+        std::printf("  eight units: this build takes %.2fx the baseline's time\n",
+                    Median(builds[0].eight) / Median(builds[1].eight));
 
     std::vector<double> report, lines;
     for (int round = 0; round < rounds; ++round) {

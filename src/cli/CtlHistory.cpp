@@ -57,8 +57,7 @@ void TCtlHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHea
 
 void TCtlHistory::Warn(const std::string& in_reason)
 {
-    if (m_warned) return;
-    m_warned = true;
+    if (m_warned.exchange(true)) return;
     std::cerr << "settingsctl: warning: the device history is incomplete (" << in_reason
               << "); the command itself is not affected (--no-history keeps none)\n";
 }

@@ -5,9 +5,11 @@
 
 #include "DeviceHistory.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
+// Its calls may come from several threads at once (a station's units).
 class TCtlHistory {
 public:
     // in_enabled false (--no-history): nothing is added, "@N" still reads. in_folder empty:
@@ -34,7 +36,7 @@ private:
                          TDurability in_durability, const THistoryUnit& in_unit);
 
     bool m_enabled;
-    bool m_warned = false;
+    std::atomic<bool> m_warned{false};
     std::filesystem::path m_limitsFile;
     TDeviceHistory m_history;
 };

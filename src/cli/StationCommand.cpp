@@ -28,12 +28,13 @@ const CLI::Validator NotEmpty(
 
 // A unit's port through settingsctl's link: the history kept as a write keeps it, and a
 // second link with a short time-out that asks whether the unit answers while it is switched
-// off and on. Several units share the history, so its calls take turns.
+// off and on. Several units share the history, which lets them add at once: the entries that
+// must be on disk before a write share their flushes.
 class TCtlUnitPort : public TStationUnitPort {
 public:
-    TCtlUnitPort(const TPortChoice& in_choice, TTrace& ref_trace, TCtlHistory& ref_history, std::mutex& ref_historyMutex,
+    TCtlUnitPort(const TPortChoice& in_choice, TTrace& ref_trace, TCtlHistory& ref_history,
                  const TLimitsSource& in_limits, bool in_force, THistoryUnit in_unit)
-        : m_link(in_choice, ref_trace), m_history(ref_history), m_historyMutex(ref_historyMutex), m_limits(in_limits),
+        : m_link(in_choice, ref_trace), m_history(ref_history), m_limits(in_limits),
           m_force(in_force), m_unit(std::move(in_unit))
     {
         TPortChoice quick = in_choice;
@@ -56,14 +57,12 @@ public:
             throw ECtlFailure(ExitPortOrDevice, "the unit's answer holds " + outside +
                                                     "; a late answer to an earlier request? Nothing was sent (--force takes "
                                                     "the answer as it is)");
-        std::lock_guard<std::mutex> lock(m_historyMutex);
         m_history.KeepBeforeWrite(m_link.PortName(), held, m_unit);
         return held;
     }
     void Write(const TSettingsHeader& in_header) override
     {
         m_link.WriteHeader(in_header);
-        std::lock_guard<std::mutex> lock(m_historyMutex);
         m_history.Add(THistoryKind::Written, m_link.PortName(), in_header, m_unit);
     }
     TSettingsHeader ReadBack() override
@@ -74,7 +73,6 @@ public:
     void Store(const TSettingsHeader& in_stored) override
     {
         m_link.Store();
-        std::lock_guard<std::mutex> lock(m_historyMutex);
         m_history.Add(THistoryKind::Stored, m_link.PortName(), in_stored, m_unit);
     }
     bool Answers() override
@@ -97,7 +95,6 @@ private:
     TDeviceLink m_link;
     std::unique_ptr<TDeviceLink> m_answerLink;
     TCtlHistory& m_history;
-    std::mutex& m_historyMutex;
     const TLimitsSource& m_limits;
     bool m_force;
     THistoryUnit m_unit; // each entry names the unit and the operator
@@ -229,12 +226,11 @@ int RunStationCommand(const TPortChoice& in_port, const std::string& in_limitsFi
 
     // Every port set up and opened before anything is sent: a port that cannot be used is a
     // set-up error of the whole run.
-    std::mutex historyMutex;
     std::vector<std::unique_ptr<TCtlUnitPort>> ports;
     for (const TStationUnit& unit : units) {
         TPortChoice choice = in_port;
         choice.Port = unit.Port;
-        ports.push_back(std::make_unique<TCtlUnitPort>(choice, ref_trace, ref_history, historyMutex, limits, in_options.Force,
+        ports.push_back(std::make_unique<TCtlUnitPort>(choice, ref_trace, ref_history, limits, in_options.Force,
                                                        THistoryUnit{unit.Serial, options.Operator}));
         ports.back()->Link().Open();
     }

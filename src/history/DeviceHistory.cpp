@@ -6,15 +6,20 @@
 #include "IntegerText.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #ifndef _WIN32
 #include <cerrno>
@@ -199,7 +204,9 @@ struct TSummary {
     std::string newest; // the newest entry's name; empty when there is none
 };
 
-std::optional<TSummary> ReadSummary(const fs::path& in_folder)
+// in_pending: names given to entries whose files are still being written; the summary may
+// already name one as the newest.
+std::optional<TSummary> ReadSummary(const fs::path& in_folder, const std::set<std::string>& in_pending)
 {
     std::string text;
     try {
@@ -218,7 +225,8 @@ std::optional<TSummary> ReadSummary(const fs::path& in_folder)
     if (!count || *count < 1 || summary.newest.empty()) return std::nullopt;
     // An entry removed by hand would otherwise still hold new entries back after its time.
     std::error_code unknown;
-    if (!ParseEntryName(summary.newest) || !fs::exists(in_folder / PathFromUtf8(summary.newest), unknown))
+    if (!ParseEntryName(summary.newest) ||
+        (in_pending.count(summary.newest) == 0 && !fs::exists(in_folder / PathFromUtf8(summary.newest), unknown)))
         return std::nullopt;
     summary.count = static_cast<std::size_t>(*count);
     return summary;
@@ -296,21 +304,6 @@ TSummary ReadFolder(const fs::path& in_folder, std::size_t in_keep, std::size_t*
     return summary;
 }
 
-// The folder's names on disk, so that a new entry's name survives a power cut too. Throws
-// std::system_error. Windows writes the name through with the file.
-void FlushFolder(const fs::path& in_folder)
-{
-#ifndef _WIN32
-    const int folder = ::open(in_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) throw std::system_error(errno, std::generic_category());
-    const int error = ::fsync(folder) == 0 ? 0 : errno;
-    ::close(folder);
-    if (error != 0) throw std::system_error(error, std::generic_category());
-#else
-    (void)in_folder;
-#endif
-}
-
 std::string FailureText(const fs::path& in_path, const std::error_code& in_code)
 {
     return AbsolutePathText(in_path) + ": " + SystemErrorText(in_code);
@@ -340,6 +333,19 @@ fs::path UserDataFolder()
 
 } // namespace
 
+void FlushHistoryFolder(const fs::path& in_folder)
+{
+#ifndef _WIN32
+    const int folder = ::open(in_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) throw std::system_error(errno, std::generic_category());
+    const int error = ::fsync(folder) == 0 ? 0 : errno;
+    ::close(folder);
+    if (error != 0) throw std::system_error(error, std::generic_category());
+#else
+    (void)in_folder;
+#endif
+}
+
 const char* HistoryKindName(THistoryKind in_kind)
 {
     switch (in_kind) {
@@ -363,15 +369,72 @@ std::string HistoryPortName(const std::string& in_port)
     return name;
 }
 
-TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit)
-    : m_folder(std::move(in_folder)), m_limit(in_limit)
+struct TDeviceHistory::TShared {
+    std::function<void(const fs::path&)> flushFolder;
+    // Naming an entry, the summary and pruning take turns.
+    std::mutex naming;
+    std::set<std::string> pending; // names given whose files are still being written
+    std::map<std::thread::id, std::size_t> dropped;
+    // The folder's flushes: each entry written takes a ticket; an entry is on disk once a
+    // flush that began after its ticket has ended.
+    std::mutex flushing;
+    std::condition_variable flushed;
+    uint64_t written = 0;
+    uint64_t durable = 0;
+    bool busy = false;
+};
+
+TDeviceHistory::TDeviceHistory(fs::path in_folder, std::size_t in_limit,
+                               std::function<void(const fs::path&)> in_flushFolder)
+    : m_folder(std::move(in_folder)), m_limit(in_limit), m_shared(std::make_shared<TShared>())
 {
+    m_shared->flushFolder = std::move(in_flushFolder);
+}
+
+std::size_t TDeviceHistory::Dropped() const
+{
+    const std::lock_guard<std::mutex> lock(m_shared->naming);
+    const auto found = m_shared->dropped.find(std::this_thread::get_id());
+    return found == m_shared->dropped.end() ? 0 : found->second;
+}
+
+void TDeviceHistory::AwaitFolderFlush() const
+{
+    TShared& shared = *m_shared;
+    std::unique_lock<std::mutex> lock(shared.flushing);
+    const uint64_t ticket = ++shared.written;
+    while (shared.durable < ticket) {
+        if (shared.busy) {
+            shared.flushed.wait(lock);
+            continue;
+        }
+        // The first to find no flush running flushes for every entry written so far.
+        shared.busy = true;
+        const uint64_t covered = shared.written;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            shared.flushFolder(m_folder);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        shared.busy = false;
+        if (!failure) shared.durable = std::max(shared.durable, covered);
+        shared.flushed.notify_all();
+        // Those it would have covered try again themselves, and fail alike or succeed.
+        if (failure) std::rethrow_exception(failure);
+    }
 }
 
 std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
                                 Clock::time_point in_time, TDurability in_durability, const THistoryUnit& in_unit) const
 {
-    m_dropped = 0;
+    TShared& shared = *m_shared;
+    {
+        const std::lock_guard<std::mutex> lock(shared.naming);
+        shared.dropped[std::this_thread::get_id()] = 0;
+    }
     if (m_limit == 0) return {};
     if (m_folder.empty()) return "no folder for the device history (no home folder)";
     try {
@@ -379,34 +442,63 @@ std::string TDeviceHistory::Add(THistoryKind in_kind, const std::string& in_port
     } catch (const std::system_error& error) {
         return FailureText(m_folder, error.code());
     }
-    // Entries sort by their names' time, so a new one must come after the newest: two in one
-    // millisecond (a write and its store, of any port) or a clock set back would otherwise
-    // sort by port and kind, and "@1" would not be the last thing done.
-    std::optional<TSummary> summary = ReadSummary(m_folder);
-    // Half-way between a full history's prunes, which read the folder anyway.
-    const bool readFolder = !summary || summary->count % FolderReadEvery == FolderReadEvery / 2;
-    if (readFolder) summary = ReadFolder(m_folder, std::numeric_limits<std::size_t>::max());
-    Clock::time_point time = in_time;
-    if (!summary->newest.empty()) {
-        const Clock::time_point newest = ParseEntryName(summary->newest)->time;
-        if (std::chrono::floor<std::chrono::milliseconds>(time) <= newest) time = newest + std::chrono::milliseconds(1);
+    std::string name;
+    bool readFolder = false, prune = false;
+    {
+        // Entries sort by their names' time, so a new one must come after the newest: two in
+        // one millisecond (a write and its store, of any port) or a clock set back would
+        // otherwise sort by port and kind, and "@1" would not be the last thing done. The name
+        // is given, and counted, before the file is written, so that other threads go on.
+        const std::lock_guard<std::mutex> lock(shared.naming);
+        std::optional<TSummary> summary = ReadSummary(m_folder, shared.pending);
+        // Half-way between a full history's prunes, which read the folder anyway.
+        readFolder = !summary || summary->count % FolderReadEvery == FolderReadEvery / 2;
+        if (readFolder) summary = ReadFolder(m_folder, std::numeric_limits<std::size_t>::max());
+        Clock::time_point time = in_time;
+        // Names given to files still being written sort last.
+        const std::string& newestName =
+            shared.pending.empty() ? summary->newest : std::max(summary->newest, *shared.pending.rbegin());
+        if (!newestName.empty()) {
+            const Clock::time_point newest = ParseEntryName(newestName)->time;
+            if (std::chrono::floor<std::chrono::milliseconds>(time) <= newest) time = newest + std::chrono::milliseconds(1);
+        }
+        const std::string unit = in_unit.serial.empty() && in_unit.operatorName.empty()
+                                     ? std::string()
+                                     : "_" + UnitNamePart(in_unit.serial) + "_" + UnitNamePart(in_unit.operatorName);
+        name = StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + unit + EntryExtension;
+        shared.pending.insert(name);
+        ++summary->count;
+        summary->newest = name;
+        prune = summary->count > m_limit;
+        WriteSummary(m_folder, *summary);
     }
-    const std::string unit = in_unit.serial.empty() && in_unit.operatorName.empty()
-                                 ? std::string()
-                                 : "_" + UnitNamePart(in_unit.serial) + "_" + UnitNamePart(in_unit.operatorName);
-    const std::string name =
-        StampText(time) + "_" + HistoryPortName(in_port) + "_" + HistoryKindName(in_kind) + unit + EntryExtension;
     const fs::path file = m_folder / PathFromUtf8(name);
+    std::string failure;
     try {
         SaveFile(file, in_header.ToBytes(), readFolder ? TLeftoverSearch::Always : TLeftoverSearch::Skip, in_durability);
-        if (in_durability == TDurability::Flushed) FlushFolder(m_folder);
     } catch (const std::system_error& error) {
-        return FailureText(file, error.code());
+        failure = FailureText(file, error.code());
     }
-    ++summary->count;
-    summary->newest = name;
-    if (summary->count > m_limit) summary = ReadFolder(m_folder, m_limit - m_limit / PruneShare, &m_dropped);
-    WriteSummary(m_folder, *summary);
+    {
+        // A summary naming an entry that was never written is read as missing: the folder
+        // is read instead.
+        const std::lock_guard<std::mutex> lock(shared.naming);
+        shared.pending.erase(name);
+        if (prune) {
+            TSummary pruned =
+                ReadFolder(m_folder, m_limit - m_limit / PruneShare, &shared.dropped[std::this_thread::get_id()]);
+            // Entries still being written count, and the newest of them stays the newest.
+            pruned.count += shared.pending.size();
+            if (!shared.pending.empty()) pruned.newest = std::max(pruned.newest, *shared.pending.rbegin());
+            WriteSummary(m_folder, pruned);
+        }
+    }
+    if (!failure.empty() || in_durability != TDurability::Flushed) return failure;
+    try {
+        AwaitFolderFlush();
+    } catch (const std::system_error& error) {
+        return FailureText(m_folder, error.code());
+    }
     return {};
 }
 

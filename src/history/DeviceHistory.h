@@ -17,6 +17,8 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +47,18 @@ struct THistoryUnit {
 // first, a hundredth of the limit at once.
 inline constexpr std::size_t DefaultHistoryLimit = 10000;
 
+// The folder's names on disk, so that a new entry's name survives a power cut too. Throws
+// std::system_error. Windows writes the name through with the file.
+void FlushHistoryFolder(const std::filesystem::path& in_folder);
+
+// Entries may be added from several threads at once (a station's units): each names its entry
+// in turn, but writes and flushes its file at the same time as the others, and the folder's
+// names are flushed once for all the entries then waiting.
 class TDeviceHistory {
 public:
-    explicit TDeviceHistory(std::filesystem::path in_folder, std::size_t in_limit = DefaultHistoryLimit);
+    // in_flushFolder flushes the folder's names (FlushHistoryFolder; tests watch it).
+    explicit TDeviceHistory(std::filesystem::path in_folder, std::size_t in_limit = DefaultHistoryLimit,
+                            std::function<void(const std::filesystem::path&)> in_flushFolder = FlushHistoryFolder);
 
     const std::filesystem::path& Folder() const { return m_folder; }
 
@@ -58,11 +69,14 @@ public:
     // Flushed: the entry and its name are on disk when Add returns, as what a device held
     // before a write must be before the write is sent; Unflushed leaves that to the system,
     // as a plain read's entry may (a flush costs a read on a busy disk more than the read).
+    // Flushed entries added at once share the flush of the folder's names: the first to be
+    // written flushes the folder, those written meanwhile wait for it and then one of them
+    // flushes the folder for all of them.
     std::string Add(THistoryKind in_kind, const std::string& in_port, const TSettingsHeader& in_header,
                     std::chrono::system_clock::time_point in_time = std::chrono::system_clock::now(),
                     TDurability in_durability = TDurability::Flushed, const THistoryUnit& in_unit = {}) const;
-    // How many old entries the last Add removed, for the user to be told.
-    std::size_t Dropped() const { return m_dropped; }
+    // How many old entries the calling thread's last Add removed, for the user to be told.
+    std::size_t Dropped() const;
     std::size_t Limit() const { return m_limit; }
 
     // The entries, newest first; files that are not entries are left out. A missing folder
@@ -73,9 +87,14 @@ public:
     static TSettingsHeader Read(const THistoryEntry& in_entry);
 
 private:
+    struct TShared;
+    // The entry's file is written, with its name; returns once a flush of the folder that
+    // began after that has ended. Throws std::system_error.
+    void AwaitFolderFlush() const;
+
     std::filesystem::path m_folder;
     std::size_t m_limit;
-    mutable std::size_t m_dropped = 0;
+    std::shared_ptr<TShared> m_shared; // also shared by copies of the history
 };
 
 // The port's name as entry names carry it: letters, digits, '.' and '-'; every other byte

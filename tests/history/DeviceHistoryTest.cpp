@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -281,6 +284,78 @@ TEST(DeviceHistory, AFolderThatCannotBeWrittenGivesAReasonAndThrowsNothing)
     const std::string problem = history.Add(THistoryKind::Written, "COM5", TSettingsHeader());
     EXPECT_NE(problem.find((folder.Path() / "file").u8string()), std::string::npos) << problem;
     EXPECT_TRUE(history.List().empty());
+}
+
+// What a device held before a write must be on disk before the write is sent: Add with
+// Flushed returns only after a flush of the folder that began once the entry's name was there.
+// Entries added at once by several threads (a station's units) share such flushes.
+TEST(DeviceHistory, EntriesAddedAtOnceShareAFolderFlushThatBeganAfterEachWasWritten)
+{
+    TTemporaryFolder folder;
+    const fs::path entries = folder.Path() / "history";
+    std::mutex watched;
+    std::vector<std::vector<std::string>> namesAtFlush; // the folder's names as each flush began
+    int flushesEnded = 0;
+    const TDeviceHistory history(entries, DefaultHistoryLimit, [&](const fs::path& in_folder) {
+        std::vector<std::string> names;
+        for (const fs::directory_entry& entry : fs::directory_iterator(in_folder)) names.push_back(entry.path().filename().u8string());
+        std::size_t flush;
+        {
+            const std::lock_guard<std::mutex> lock(watched);
+            flush = namesAtFlush.size();
+            namesAtFlush.push_back(names);
+        }
+        // The first flush takes long, as on a busy disk: the others' entries queue meanwhile.
+        if (flush == 0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        FlushHistoryFolder(in_folder);
+        const std::lock_guard<std::mutex> lock(watched);
+        ++flushesEnded;
+    });
+
+    constexpr int Units = 8;
+    std::vector<int> endedBeforeReturn(Units, -1);
+    std::vector<std::string> problems(Units);
+    std::vector<std::thread> units;
+    for (int unit = 0; unit < Units; ++unit)
+        units.emplace_back([&, unit] {
+            problems[unit] = history.Add(THistoryKind::Read, "COM" + std::to_string(unit), HeaderWithFirstWord(1));
+            const std::lock_guard<std::mutex> lock(watched);
+            endedBeforeReturn[unit] = flushesEnded;
+        });
+    for (std::thread& unit : units) unit.join();
+
+    for (int unit = 0; unit < Units; ++unit) {
+        SCOPED_TRACE(unit);
+        EXPECT_EQ(problems[unit], "");
+        const std::string port = "_COM" + std::to_string(unit) + "_read";
+        bool covered = false;
+        for (int flush = 0; flush < endedBeforeReturn[unit] && !covered; ++flush)
+            for (const std::string& name : namesAtFlush[static_cast<std::size_t>(flush)])
+                covered = covered || name.find(port) != std::string::npos;
+        EXPECT_TRUE(covered) << "returned before a flush that covers its entry had ended";
+    }
+    EXPECT_LT(namesAtFlush.size(), std::size_t{Units}) << "each entry flushed the folder alone";
+    EXPECT_EQ(history.List().size(), std::size_t{Units});
+
+    // An entry left to the system flushes nothing.
+    const std::size_t flushes = namesAtFlush.size();
+    EXPECT_EQ(history.Add(THistoryKind::Read, "COM9", HeaderWithFirstWord(2), Clock::now(), TDurability::Unflushed), "");
+    EXPECT_EQ(namesAtFlush.size(), flushes);
+}
+
+// A flush that fails is the Add's failure (the write it guards is then not sent); the next
+// entry flushes again.
+TEST(DeviceHistory, AFolderFlushThatFailsIsTheEntrysFailure)
+{
+    TTemporaryFolder folder;
+    int failing = 1;
+    const TDeviceHistory history(folder.Path() / "history", DefaultHistoryLimit, [&](const fs::path& in_folder) {
+        if (failing-- > 0) throw std::system_error(std::make_error_code(std::errc::io_error));
+        FlushHistoryFolder(in_folder);
+    });
+    const std::string problem = history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(1));
+    EXPECT_NE(problem.find((folder.Path() / "history").u8string()), std::string::npos) << problem;
+    EXPECT_EQ(history.Add(THistoryKind::Read, "COM5", HeaderWithFirstWord(2)), "");
 }
 
 TEST(DeviceHistory, AnEntryThatIsNot32BytesIsAnError)
