@@ -281,16 +281,21 @@ void TWin32MainWindow::ShowControlText(const std::string& in_control, int in_ite
 }
 
 void TWin32MainWindow::ShowAccessibleName(const std::string& in_control, int in_item, const std::string& in_name,
-                                          const std::string& /*in_describedBy*/)
+                                          const std::string& in_describedBy)
 {
     // The buttons are named by their texts, the fields by the labels created right before
     // them. A field's arrows and the word table, which show no window text, carry their names
     // as their window texts; the radio items and the check box, whose texts hold placing
-    // blanks, answer WM_GETOBJECT with their names.
+    // blanks, answer WM_GETOBJECT with their names; a field answers it with its range label's
+    // text as its description.
     const std::wstring name = Utf16FromUtf8(in_name);
     if (in_control == "ValueListEditor" && in_item < 0) ::SetWindowTextW(ValueListEditor.Handle(), name.c_str());
     if (in_control == "rgInputMode" && in_item >= 0) rgInputMode.SetAccessibleName(rgInputMode.Item(in_item), name);
     if (in_control == "cbLVDT") cbLVDT.SetAccessibleName(cbLVDT.Handle(), name);
+    // A field is described by its range label, read when a screen reader asks.
+    if (!in_describedBy.empty() && in_item < 0)
+        if (TWin32Control *control = ControlNamed(in_control), *label = ControlNamed(in_describedBy); control && label)
+            control->SetAccessibleDescription(control->Handle(), label->Handle());
     if (in_item != 0) return;
     if (auto* field = dynamic_cast<TWin32SpinEdit*>(ControlNamed(in_control))) ::SetWindowTextW(field->UpDown(), name.c_str());
 }

@@ -734,6 +734,40 @@ TEST_F(MainWindow, EveryFocusableControlIsNamedForAScreenReaderInBothLanguages)
     SetLanguage(TLanguage::German);
 }
 
+// A field is described by its range label, as a screen reader reads it through Active
+// Accessibility: the label's text when it asks, also after the limits changed it.
+TEST_F(MainWindow, EachFieldIsDescribedByItsRangeLabel)
+{
+    ShowMainWindowTexts(*window);
+    // The object the field answers WM_GETOBJECT with, asked directly. (oleacc in the tests'
+    // Wine prefix cannot hand it over between the window and a reader: E_NOINTERFACE.)
+    const auto description = [](TWin32Control& in_field) {
+        if (::SendMessageW(in_field.Handle(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)) == 0)
+            return std::string("(no answer)");
+        IAccessible* object = in_field.AccessibleObject(in_field.Handle());
+        if (!object) return std::string("(no object)");
+        VARIANT self{};
+        self.vt = VT_I4;
+        self.lVal = CHILDID_SELF;
+        BSTR text = nullptr;
+        const HRESULT described = object->get_accDescription(self, &text);
+        object->Release();
+        if (FAILED(described) || !text) return "(no description: " + std::to_string(described) + ")";
+        const std::string read = Utf8FromUtf16(text);
+        ::SysFreeString(text);
+        return read;
+    };
+    for (const front_end_cases::TNameCase& nameCase : front_end_cases::NameCases) {
+        if (!nameCase.description || nameCase.item >= 0) continue;
+        SCOPED_TRACE(nameCase.control);
+        const std::string range = std::string("lb") + (nameCase.control + 2) + "_MinMax";
+        ::SetWindowTextW(window->ControlNamed(range)->Handle(), Utf16FromUtf8(nameCase.description).c_str());
+        EXPECT_EQ(description(*window->ControlNamed(nameCase.control)), nameCase.description);
+    }
+    models.lbIMax_MinMax.SetText("( 0 .. 2500 )");
+    EXPECT_EQ(description(window->seIMax), "( 0 .. 2500 )");
+}
+
 TEST_F(MainWindow, ANewStatusTextIsAnnouncedAsTheStatusLinesNameChange)
 {
     g_watched = window->sbStatusBar.Handle();

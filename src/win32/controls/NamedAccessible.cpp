@@ -15,7 +15,11 @@ constexpr GUID AccessibleInterface = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0
 
 class TNamedAccessible final : public IAccessible {
 public:
-    TNamedAccessible(IAccessible* in_standard, std::wstring in_name) : m_standard(in_standard), m_name(std::move(in_name)) {}
+    TNamedAccessible(IAccessible* in_standard, std::optional<std::wstring> in_name,
+                     std::optional<std::wstring> in_description)
+        : m_standard(in_standard), m_name(std::move(in_name)), m_description(std::move(in_description))
+    {
+    }
     TNamedAccessible(const TNamedAccessible&) = delete;
     TNamedAccessible& operator=(const TNamedAccessible&) = delete;
 
@@ -40,10 +44,14 @@ public:
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT in_child, BSTR* out_name) override
     {
-        if (in_child.vt != VT_I4 || in_child.lVal != CHILDID_SELF) return !m_standard ? E_NOTIMPL : m_standard->get_accName(in_child, out_name);
-        if (!out_name) return E_POINTER;
-        *out_name = ::SysAllocStringLen(m_name.data(), static_cast<UINT>(m_name.size()));
-        return *out_name ? S_OK : E_OUTOFMEMORY;
+        if (!m_name || !IsSelf(in_child)) return !m_standard ? E_NOTIMPL : m_standard->get_accName(in_child, out_name);
+        return Answer(*m_name, out_name);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT in_child, BSTR* out_description) override
+    {
+        if (!m_description || !IsSelf(in_child))
+            return !m_standard ? E_NOTIMPL : m_standard->get_accDescription(in_child, out_description);
+        return Answer(*m_description, out_description);
     }
 
     // Everything else as the standard object answers it.
@@ -62,10 +70,6 @@ public:
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accChildCount(out); }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT a, IDispatch** out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accChild(a, out); }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT a, BSTR* out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accValue(a, out); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT a, BSTR* out) override
-    {
-        return !m_standard ? E_NOTIMPL : m_standard->get_accDescription(a, out);
-    }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT a, VARIANT* out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accRole(a, out); }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT a, VARIANT* out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accState(a, out); }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT a, BSTR* out) override { return !m_standard ? E_NOTIMPL : m_standard->get_accHelp(a, out); }
@@ -102,10 +106,17 @@ private:
     {
         if (m_standard) m_standard->Release();
     }
+    static bool IsSelf(const VARIANT& in_child) { return in_child.vt == VT_I4 && in_child.lVal == CHILDID_SELF; }
+    static HRESULT Answer(const std::wstring& in_text, BSTR* out_text)
+    {
+        if (!out_text) return E_POINTER;
+        *out_text = ::SysAllocStringLen(in_text.data(), static_cast<UINT>(in_text.size()));
+        return *out_text ? S_OK : E_OUTOFMEMORY;
+    }
 
     LONG m_references = 1;
     IAccessible* m_standard;
-    std::wstring m_name;
+    std::optional<std::wstring> m_name, m_description;
 };
 
 using TCreateStdAccessibleObject = decltype(&::CreateStdAccessibleObject);
@@ -133,16 +144,25 @@ const TOleacc* Oleacc()
 
 } // namespace
 
-LRESULT AnswerNamedAccessible(HWND in_window, WPARAM in_w, LPARAM in_l, const std::wstring& in_name)
+IAccessible* NamedAccessible(HWND in_window, const std::wstring* in_name, const std::wstring* in_description)
 {
     const TOleacc* oleacc = Oleacc();
-    if (!oleacc || static_cast<LONG>(in_l) != static_cast<LONG>(OBJID_CLIENT)) return 0;
-    // Without the standard object (Wine has none for these controls) only the name is told.
+    if (!oleacc) return nullptr;
+    // Without the standard object (Wine has none for some controls) only the name and the
+    // description are told.
     IAccessible* standard = nullptr;
     if (FAILED(oleacc->CreateStdAccessibleObject(in_window, OBJID_CLIENT, AccessibleInterface, reinterpret_cast<void**>(&standard))))
         standard = nullptr;
-    auto* named = new TNamedAccessible(standard, in_name);
-    const LRESULT answer = oleacc->LresultFromObject(AccessibleInterface, in_w, named);
-    named->Release();
+    const auto copy = [](const std::wstring* in_text) {
+        return in_text ? std::optional<std::wstring>(*in_text) : std::nullopt;
+    };
+    return new TNamedAccessible(standard, copy(in_name), copy(in_description));
+}
+
+LRESULT AnswerNamedAccessible(WPARAM in_w, IAccessible* in_object)
+{
+    if (!in_object) return 0;
+    const LRESULT answer = Oleacc()->LresultFromObject(AccessibleInterface, in_w, in_object);
+    in_object->Release();
     return answer;
 }

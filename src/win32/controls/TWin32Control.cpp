@@ -102,14 +102,21 @@ LRESULT TWin32Control::ClassMessage(HWND in_window, UINT in_message, WPARAM in_w
     return ::CallWindowProcW(m_classProcedure, in_window, in_message, in_w, in_l);
 }
 
+IAccessible* TWin32Control::AccessibleObject(HWND in_window) const
+{
+    const auto told = m_accessible.find(in_window);
+    if (told == m_accessible.end()) return nullptr;
+    const TAccessibleTexts& texts = told->second;
+    // The describing label as it reads now.
+    const std::wstring description = texts.DescribedBy ? Utf16FromUtf8(WindowTextUtf8(texts.DescribedBy)) : L"";
+    return NamedAccessible(in_window, texts.Name ? &*texts.Name : nullptr, texts.DescribedBy ? &description : nullptr);
+}
+
 LRESULT CALLBACK TWin32Control::SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l)
 {
     TWin32Control* control = ControlOf(in_window);
-    if (control && in_message == WM_GETOBJECT) {
-        const auto named = control->m_accessibleNames.find(in_window);
-        if (named != control->m_accessibleNames.end())
-            if (const LRESULT answer = AnswerNamedAccessible(in_window, in_w, in_l, named->second)) return answer;
-    }
+    if (control && in_message == WM_GETOBJECT && static_cast<LONG>(in_l) == static_cast<LONG>(OBJID_CLIENT))
+        if (const LRESULT answer = AnswerNamedAccessible(in_w, control->AccessibleObject(in_window))) return answer;
     return control ? control->WindowMessage(in_window, in_message, in_w, in_l)
                    : ::DefWindowProcW(in_window, in_message, in_w, in_l);
 }

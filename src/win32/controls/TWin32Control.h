@@ -5,7 +5,10 @@
 
 #include "Win32.h"
 
+struct IAccessible;
+
 #include <map>
+#include <optional>
 #include <string>
 
 class TWin32Control {
@@ -28,13 +31,19 @@ public:
 
     // What a screen reader says for in_window (this control's window or one of its parts)
     // where that is not its text; answered for the windows this control subclasses.
-    void SetAccessibleName(HWND in_window, const std::wstring& in_name) { m_accessibleNames[in_window] = in_name; }
+    void SetAccessibleName(HWND in_window, const std::wstring& in_name) { m_accessible[in_window].Name = in_name; }
     // The name set for in_window; nullptr for none.
     const std::wstring* AccessibleNameOf(HWND in_window) const
     {
-        const auto named = m_accessibleNames.find(in_window);
-        return named == m_accessibleNames.end() ? nullptr : &named->second;
+        const auto named = m_accessible.find(in_window);
+        return named == m_accessible.end() || !named->second.Name ? nullptr : &*named->second.Name;
     }
+    // in_window is described by in_describedBy's text (a field by its range label), as it
+    // reads when a screen reader asks.
+    void SetAccessibleDescription(HWND in_window, HWND in_describedBy) { m_accessible[in_window].DescribedBy = in_describedBy; }
+    // The object a screen reader gets for in_window where its name or description is set here
+    // (the caller releases it); nullptr where the system's own object answers.
+    IAccessible* AccessibleObject(HWND in_window) const;
 
     // For a parent window's procedure: passes WM_COMMAND, WM_NOTIFY, WM_DRAWITEM and the
     // WM_CTLCOLOR* messages on to the object of the control they come from. Colours of
@@ -69,7 +78,12 @@ private:
     static LRESULT CALLBACK SubclassProc(HWND in_window, UINT in_message, WPARAM in_w, LPARAM in_l);
 
     WNDPROC m_classProcedure = nullptr;
-    std::map<HWND, std::wstring> m_accessibleNames;
+    // What a screen reader is told beyond the windows' texts.
+    struct TAccessibleTexts {
+        std::optional<std::wstring> Name;
+        HWND DescribedBy = nullptr;
+    };
+    std::map<HWND, TAccessibleTexts> m_accessible;
 };
 
 // The text of a window, as UTF-8.
