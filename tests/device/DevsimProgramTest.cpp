@@ -144,6 +144,25 @@ TEST(DevsimProgram, ServesTheHeaderFileAndStoresIntoTheEepromFile)
     EXPECT_EQ(stored.ToBytes(), header.ToBytes());
 }
 
+TEST(DevsimProgram, AnswersOnlyAsManyRequestsAsTold)
+{
+    TDevsimProcess devsim({"--answers", "1"});
+    TComPort port("theComPort");
+    port.SetPort(devsim.ReadLine());
+    TDisplayComPort device(&port, {1, 100});
+    device.doConnect();
+    TSettingsHeader header;
+    header.setHeaderWord(2, 1234);
+    ASSERT_EQ(device.ReadDisplayHeader(header), 0);
+    EXPECT_EQ(header.getHeaderWord(2), 0);
+    header.setHeaderWord(2, 1234);
+    EXPECT_EQ(device.WriteDisplayHeader(header), 0);
+    EXPECT_EQ(device.ReadDisplayHeader(header), TDisplayComPort::NoAnswer);
+    device.doDisConnect();
+    devsim.EndInput();
+    EXPECT_EQ(devsim.Wait(), 0);
+}
+
 TEST(DevsimProgram, RefusesUnknownOptions)
 {
     TDevsimProcess devsim({"--loud"});

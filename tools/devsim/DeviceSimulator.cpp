@@ -368,13 +368,15 @@ bool TDeviceSimulator::Answer(Clock::time_point in_requestTime)
 {
     TBehaviour behaviour;
     std::string bytes;
+    bool answeredEnough = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         behaviour = m_options.Behaviour;
         bytes = HeaderOf(m_options.Words).ToBytes();
-        m_options.Behaviour.HangUpAfter = -1; // a hang-up happens once
+        answeredEnough = behaviour.AnswerLimit >= 0 && m_answerCount >= behaviour.AnswerLimit;
+        if (!answeredEnough) m_options.Behaviour.HangUpAfter = -1; // a hang-up happens once
     }
-    if (behaviour.Silent) return true;
+    if (behaviour.Silent || answeredEnough) return true;
     if (behaviour.AnswerBytes >= 0 && static_cast<std::size_t>(behaviour.AnswerBytes) < bytes.size())
         bytes.resize(static_cast<std::size_t>(behaviour.AnswerBytes));
     bytes.append(static_cast<std::size_t>(behaviour.ExtraBytes > 0 ? behaviour.ExtraBytes : 0), static_cast<char>(ExtraByte));

@@ -35,6 +35,8 @@ struct TBehaviour {
     // adapter. -1: never.
     int32_t HangUpAfter = -1;
     bool IgnoreWrites = false;  // takes "S" and its 32 bytes but keeps its words
+    // Answers only the first N requests, then none (a unit that stopped after a write); -1: every one.
+    int32_t AnswerLimit = -1;
     bool StoreDoesNotStick = false; // takes "W" but its EEPROM keeps the old words
     // Switched off this long after each "W", then on again for CycleOffMs, as an operator who
     // cycles the unit once the store was checked; -1: never.

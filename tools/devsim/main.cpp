@@ -32,6 +32,7 @@ const char* const Usage =
     "  --delay MS           answer after MS milliseconds\n"
     "  --baud N             pace the line at N baud (10 bits a byte)\n"
     "  --ignore-writes      take \"S\" and its 32 bytes but keep the words (a write that does not take)\n"
+    "  --answers N          answer only the first N requests, then none\n"
     "  --store-does-not-stick  take \"W\" but keep the old words in the EEPROM\n"
     "  --cycle-after-store MS  switch off MS milliseconds after each \"W\", then on again\n"
     "  --off-for MS         how long that cycle keeps it off (default 1000)\n"
@@ -79,6 +80,8 @@ devsim::TOptions ParseOptions(int argc, char** argv)
             options.Behaviour.BaudRate = NumberArgument(option, takeValue().c_str());
         } else if (option == "--ignore-writes") {
             options.Behaviour.IgnoreWrites = true;
+        } else if (option == "--answers") {
+            options.Behaviour.AnswerLimit = NumberArgument(option, takeValue().c_str());
         } else if (option == "--store-does-not-stick") {
             options.Behaviour.StoreDoesNotStick = true;
         } else if (option == "--cycle-after-store") {
