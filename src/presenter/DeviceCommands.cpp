@@ -1,7 +1,9 @@
 #include "DeviceCommands.h"
 
 #include "DevicePortDefaults.h"
+#include "EarlierStates.h"
 #include "FileAccess.h"
+#include "HeaderDifferences.h"
 #include "PortMessages.h"
 #include "Texts.h"
 
@@ -15,6 +17,11 @@ struct TDeviceCommandTexts {
 };
 
 namespace {
+
+// A command's exchange whose device operation gave a non-zero result.
+struct EExchangeFailed {
+    int32_t result;
+};
 
 // Also used by the comparison with the device, which reads as this command does.
 const TDeviceCommandTexts ReadTexts = {TText::ReadBusy, TText::ReadDone, TText::ReadFailed, TText::ReadFailed};
@@ -89,8 +96,38 @@ std::optional<TSettingsHeader> TDeviceCommands::Read()
 
 bool TDeviceCommands::Write(const TSettingsHeader& in_header)
 {
-    return Run(WriteTexts, [&] { return m_displayComPort->WriteDisplayHeader(in_header); },
-               [&] { return m_history.Written(m_port.Port(), in_header); });
+    return Command(WriteTexts, [&](std::string& ref_failureNote) {
+        // What the device holds goes into the history before anything is sent: the write
+        // replaces it, and the history is where it can be taken back from.
+        TSettingsHeader held;
+        if (!Exchange(WriteTexts, [&] { return m_displayComPort->ReadDisplayHeader(held); })) return false;
+        const std::string heldNotKept = m_history.KeepBeforeWrite(m_port.Port(), held);
+        if (!heldNotKept.empty() && !m_dialogs.AskYesNo(FormatText(TText::WriteWithoutHistoryQuestion, {heldNotKept}))) {
+            m_displayComPort->doDisConnect();
+            m_status.Show(TText::WriteNothingSent);
+            return false;
+        }
+        // The device gives no answer to "S": only reading the words back tells whether it took them.
+        ref_failureNote = Text(TText::WriteNotChecked);
+        TSettingsHeader readBack;
+        if (!Exchange(WriteTexts, [&] {
+                const int32_t sent = m_displayComPort->WriteDisplayHeader(in_header);
+                return sent != 0 ? sent : m_displayComPort->ReadDisplayHeader(readBack);
+            }))
+            return false;
+        m_displayComPort->doDisConnect();
+        if (!CompareHeaders(in_header, readBack).empty()) {
+            // The device's words now are its newest state; the window keeps its own.
+            const std::string readBackNotKept = m_history.Read(m_port.Port(), readBack);
+            const std::string port = m_port.Port();
+            m_dialogs.ShowErrorBox(BoxTitle, FormatText(TText::WriteNotTaken, {port, DifferencesText(readBack, in_header),
+                                                                             DifferencesText(in_header, readBack)}));
+            m_status.Show([readBackNotKept] { return TWindowHistory::StatusText(Text(TText::WriteFailed), readBackNotKept); });
+            return false;
+        }
+        ShowSuccess(WriteTexts, m_history.Written(m_port.Port(), in_header));
+        return true;
+    });
 }
 
 void TDeviceCommands::Store()
@@ -100,7 +137,7 @@ void TDeviceCommands::Store()
 
 void TDeviceCommands::Search()
 {
-    ShowBusyStatus(TText::ScanBusy);
+    m_status.Show(TText::ScanBusy);
     std::string found;
     std::vector<TDisplayComPort::TScanAttempt> missed;
     try {
@@ -120,13 +157,6 @@ void TDeviceCommands::Search()
     m_dialogs.ShowErrorBox(BoxTitle, message.text, message.detail);
 }
 
-void TDeviceCommands::ShowBusyStatus(TText in_key)
-{
-    m_status.Show(in_key);
-    // The command blocks the window from here on; the text is painted now so it is seen.
-    SetBusy(true);
-}
-
 void TDeviceCommands::SetBusy(bool in_busy)
 {
     if (ShowBusy) ShowBusy(in_busy);
@@ -135,59 +165,78 @@ void TDeviceCommands::SetBusy(bool in_busy)
 bool TDeviceCommands::Run(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
                           const std::function<std::string()>& in_succeeded)
 {
-    const auto disconnectQuietly = [this] {
-        try {
-            m_displayComPort->doDisConnect();
-        } catch (...) {
-        }
-    };
-    const auto showFailure = [&](const TPortMessage& in_message) {
+    return Command(in_texts, [&](std::string&) {
+        if (!Exchange(in_texts, in_operation)) return false;
+        m_displayComPort->doDisConnect();
+        ShowSuccess(in_texts, in_succeeded());
+        return true;
+    });
+}
+
+bool TDeviceCommands::Command(const TDeviceCommandTexts& in_texts, const std::function<bool(std::string&)>& in_steps)
+{
+    std::string failureNote;
+    const auto failed = [&](TPortMessage in_message) {
+        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
+        // next command opens it afresh instead of reusing a dead handle.
+        DisconnectQuietly();
+        if (!failureNote.empty()) in_message.text += '\n' + failureNote;
         m_dialogs.ShowErrorBox(BoxTitle, in_message.text, in_message.detail);
         m_status.Show(in_texts.failure);
     };
-    const auto failed = [&](const TPortMessage& in_message) {
-        // A port that failed mid-transfer (an adapter pulled out) is released now, so the
-        // next command opens it afresh instead of reusing a dead handle.
-        disconnectQuietly();
-        showFailure(in_message);
-    };
-    ShowBusyStatus(in_texts.busy);
-    bool connected = false;
+    m_status.Show(in_texts.busy);
+    m_connected = false;
     try {
-        int32_t result = 0;
-        RunExchange([&] {
-            m_displayComPort->doConnect();
-            connected = m_displayComPort->isConnected();
-            if (connected) result = in_operation();
-        });
-        if (!connected) {
-            m_status.Show(in_texts.notOpen);
-            return false;
-        }
-        m_displayComPort->doDisConnect();
-        if (result == 0) {
-            // A history that cannot be kept never stops the command: its outcome says so once.
-            const std::string historyNotKept = in_succeeded();
-            m_status.Show([success = in_texts.success, historyNotKept] {
-                return TWindowHistory::StatusText(Text(success), historyNotKept);
-            });
-        } else {
-            showFailure(PortResultMessage(m_port.Port(), result));
-        }
-        return result == 0;
+        return in_steps(failureNote);
+    } catch (const EExchangeFailed& failure) {
+        failed(PortResultMessage(m_port.Port(), failure.result));
     } catch (const EExchangeAbandoned&) {
-        disconnectQuietly(); // the window closes: no box, the port given back at once
+        DisconnectQuietly(); // the window closes: no box, the port given back at once
         throw;
     } catch (const std::exception& error) {
-        failed(PortErrorMessage(m_port.Port(), error, connected));
+        failed(PortErrorMessage(m_port.Port(), error, m_connected));
     } catch (...) {
         failed({Text(TText::ConnectionFailed), {}});
     }
     return false;
 }
 
+bool TDeviceCommands::Exchange(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation)
+{
+    int32_t result = 0;
+    RunExchange([&] {
+        m_displayComPort->doConnect();
+        m_connected = m_displayComPort->isConnected();
+        if (m_connected) result = in_operation();
+    });
+    if (!m_connected) {
+        m_status.Show(in_texts.notOpen);
+        return false;
+    }
+    if (result != 0) throw EExchangeFailed{result};
+    return true;
+}
+
+void TDeviceCommands::ShowSuccess(const TDeviceCommandTexts& in_texts, const std::string& in_historyNotKept)
+{
+    // A history that cannot be kept never stops the command: its outcome says so once.
+    m_status.Show([success = in_texts.success, in_historyNotKept] {
+        return TWindowHistory::StatusText(Text(success), in_historyNotKept);
+    });
+}
+
+void TDeviceCommands::DisconnectQuietly()
+{
+    try {
+        m_displayComPort->doDisConnect();
+    } catch (...) {
+    }
+}
+
 void TDeviceCommands::RunExchange(const std::function<void()>& in_work)
 {
+    // The command blocks the window from here on; the status text is painted now so it is seen.
+    SetBusy(true);
     try {
         m_exchangeRunner->Run(in_work);
     } catch (...) {

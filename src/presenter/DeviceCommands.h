@@ -62,7 +62,10 @@ public:
     // "Auslesen" (and the comparison's read): the device's header, kept in the history; none
     // when the read failed (the status line and a box said why).
     std::optional<TSettingsHeader> Read();
-    // "Schreiben": sends in_header; true when it was sent and kept in the history.
+    // "Schreiben": reads what the device holds and keeps it in the history (flushed; where the
+    // history cannot keep it, sends only when the user says so), sends in_header, reads the
+    // words back and compares. True only when the device holds in_header afterwards; words
+    // that differ, no answer or a port error each show a box that says so.
     bool Write(const TSettingsHeader& in_header);
     // "im EEPROM Speichern": the store command alone.
     void Store();
@@ -73,16 +76,26 @@ public:
 
 private:
     // Busy text, connect, the operation (0: success), outcome text, disconnect; any error
-    // shows the connection box, then the failure text. Connect and the operation run through
-    // the exchange runner, so the operation touches no model; in_succeeded runs on the
-    // window's thread after an operation that gave 0 and adds the history's entry: what it
-    // returns (why the history was not kept) joins the success text as a warning. True on
-    // success.
+    // shows its box, then the failure text. Connect and the operation run through the
+    // exchange runner, so the operation touches no model; in_succeeded runs on the window's
+    // thread after an operation that gave 0 and adds the history's entry: what it returns
+    // (why the history was not kept) joins the success text as a warning. True on success.
     bool Run(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation,
              const std::function<std::string()>& in_succeeded);
+    // One command's frame: the busy text, then in_steps (true on success), whose port errors
+    // and failed exchanges close the port and show their box (with the note in_steps left in
+    // its argument, if any) and the failure text.
+    bool Command(const TDeviceCommandTexts& in_texts, const std::function<bool(std::string& ref_failureNote)>& in_steps);
+    // Within Command: connects unless connected and runs in_operation through the exchange
+    // runner. False when the port is not open (the not-open text shown); a non-zero result
+    // ends the command with its port message.
+    bool Exchange(const TDeviceCommandTexts& in_texts, const std::function<int32_t()>& in_operation);
+    // The success text, with the warning when in_historyNotKept says why
+    // the history was not kept.
+    void ShowSuccess(const TDeviceCommandTexts& in_texts, const std::string& in_historyNotKept);
+    void DisconnectQuietly();
     // The exchange through the exchange runner; the window is busy until it ended.
     void RunExchange(const std::function<void()>& in_work);
-    void ShowBusyStatus(TText in_key);
     void SetBusy(bool in_busy);
 
     TDialogs& m_dialogs;
@@ -92,5 +105,6 @@ private:
     std::unique_ptr<TDisplayComPort> m_displayComPort;
     TDirectExchangeRunner m_directExchangeRunner;
     TExchangeRunner* m_exchangeRunner = &m_directExchangeRunner;
+    bool m_connected = false; // the command's port opened: a later error broke the exchange off
     TWindowHistory m_history; // every successful read, write and store
 };

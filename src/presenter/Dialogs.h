@@ -29,6 +29,9 @@ public:
     // below the text (why, where the error's own text does not say).
     virtual void ShowErrorBox(const std::string& in_title, const std::string& in_text,
                               const std::string& in_detail = {}) = 0;
+    // A question with Yes and No, the application title, a question icon; No is the default
+    // (and closing the box answers No). True for Yes.
+    virtual bool AskYesNo(const std::string& in_question) = 0;
     // in_filter in the form "Name|pattern|Name|pattern" (patterns of one entry separated by
     // ";"); in_defaultExtension such as ".hdr"; in_suggestedName, when not empty, is offered
     // as the file's name. The chosen path, or nothing when the user cancelled. A save prompt

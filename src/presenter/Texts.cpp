@@ -251,6 +251,20 @@ constexpr TEntry Entries[] = {
     {TText::StationCancelling, "Wird nach dem laufenden Schritt abgebrochen ...", "Cancelling after the current step ..."},
     {TText::StationCancelledUnits, "Serienbetrieb abgebrochen.\nFertig: %1\nNicht fertig: %2", "Batch commissioning cancelled.\nFinished: %1\nNot finished: %2"},
     {TText::StationNoUnits, "keine", "none"},
+    {TText::WriteNotTaken,
+     "Das Gerät an Port %1 hält nach dem Schreiben andere Werte als gesendet; das Fenster behält seine Werte. "
+     "Erneut schreiben oder das Gerät prüfen.\nGesendet: %2\nZurückgelesen: %3",
+     "After the write, the device on port %1 holds other values than were sent; the window keeps its values. "
+     "Write again or check the device.\nSent: %2\nRead back: %3"},
+    {TText::WriteNotChecked,
+     "Ob das Gerät die Werte übernommen hat, ist nicht geprüft; \"Auslesen\" zeigt, was es hält.",
+     "Whether the device took the values was not checked; \"Read\" shows what it holds."},
+    {TText::WriteWithoutHistoryQuestion,
+     "Der Verlauf kann nicht behalten, was das Gerät vor dem Schreiben hält (%1). Trotzdem schreiben, ohne den "
+     "bisherigen Stand des Geräts zu behalten?",
+     "The device history cannot keep what the device holds before the write (%1). Write all the same, without "
+     "keeping the device's earlier state?"},
+    {TText::WriteNothingSent, "Daten schreiben abgebrochen: nichts gesendet.", "Writing cancelled: nothing was sent."},
 };
 
 constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);

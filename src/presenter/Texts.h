@@ -234,6 +234,11 @@ enum class TText {
     StationCancelling,
     StationCancelledUnits, // %1, %2: the units' serial numbers
     StationNoUnits,
+    // "Schreiben" reads first and reads back
+    WriteNotTaken, // %1: the port, %2: the words sent, %3: the words read back (where they differ)
+    WriteNotChecked, // after a box of a write whose words may have gone out
+    WriteWithoutHistoryQuestion, // %1: why the history cannot keep the device's state
+    WriteNothingSent,
 
     Count // not a text: how many there are
 };

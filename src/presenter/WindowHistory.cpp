@@ -26,6 +26,12 @@ std::string TWindowHistory::Written(const std::string& in_port, const TSettingsH
     return m_history.Add(THistoryKind::Written, in_port, in_header);
 }
 
+std::string TWindowHistory::KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header)
+{
+    m_deviceWords[in_port] = in_header;
+    return m_history.Add(THistoryKind::Read, in_port, in_header, std::chrono::system_clock::now(), TDurability::Flushed);
+}
+
 std::string TWindowHistory::Stored(const std::string& in_port)
 {
     const auto known = m_deviceWords.find(in_port);

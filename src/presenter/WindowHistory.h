@@ -22,6 +22,9 @@ public:
     // Each adds one entry and returns why it could not (empty on success).
     std::string Read(const std::string& in_port, const TSettingsHeader& in_header);
     std::string Written(const std::string& in_port, const TSettingsHeader& in_header);
+    // What the device held just before a write, on disk (flushed) when this returns: the
+    // write is sent only after it, so the state it replaces is kept.
+    std::string KeepBeforeWrite(const std::string& in_port, const TSettingsHeader& in_header);
     // The window's store sends the store command alone (it reads nothing first), so what the
     // EEPROM now holds is what the window last read from or wrote to that port in this run;
     // before either, the window cannot know it and adds nothing.

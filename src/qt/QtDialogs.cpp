@@ -32,6 +32,15 @@ void TQtDialogs::ShowErrorBox(const std::string& in_title, const std::string& in
     box.exec();
 }
 
+bool TQtDialogs::AskYesNo(const std::string& in_question)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(ApplicationTitle()), Q(in_question),
+                    QMessageBox::Yes | QMessageBox::No, m_owner);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 QString TQtDialogs::QtNameFilters(const QString& in_filter)
 {
     const QStringList parts = in_filter.split(QLatin1Char('|'));

@@ -14,6 +14,7 @@ public:
     void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override;
     void ShowErrorBox(const std::string& in_title, const std::string& in_text,
                       const std::string& in_detail = {}) override;
+    bool AskYesNo(const std::string& in_question) override;
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;

@@ -2,6 +2,8 @@
 
 #include "../qt/WindowFixture.h"
 
+#include "DeviceHistory.h"
+#include "DeviceModes.h"
 #include "DeviceSimulator.h"
 #include "TUnreadTerminal.h"
 #include "setup/TQtComSetupDialog.h"
@@ -22,7 +24,6 @@ const devsim::TWords DeviceWords = {2, 1500, 20, 800, 300, 9999, 0, 12, 100, 200
 // frame 406 ms (the protocol's real five seconds are waited once, in the device tests).
 const TProtocolTimeouts Quick = {12, 10};
 constexpr auto QuickRead = 12ms * 32 + 10ms;
-constexpr auto QuickWrite = 12ms * 33 + 10ms;
 
 class DeviceCommandsTest : public WindowFixture {
 protected:
@@ -93,9 +94,9 @@ TEST_F(DeviceCommandsTest, WriteSendsTheWindowsHeaderAndStoreSendsALoneW)
     Click(window->Button(TCommand::WriteHeader));
     EXPECT_EQ(Status(), "Daten geschrieben!");
     const devsim::TWords expected = devsim::WordsOf(header);
-    // The simulator takes the frame on its own thread.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return simulator.Words() == expected; }, 2000));
-    EXPECT_EQ(simulator.Received(), "S" + header.ToBytes());
+    EXPECT_EQ(simulator.Words(), expected);
+    // What the device held is read first, what it holds afterwards read back.
+    EXPECT_EQ(simulator.Received(), "IS" + header.ToBytes() + "I");
 
     simulator.ClearReceived();
     Type(window->seOffset, QStringLiteral("7")); // edited but not written: the store sends no header
@@ -221,11 +222,11 @@ TEST_F(DeviceCommandsTest, AHangUpMidAnswerFailsCleanlyAndTheNextReadOpensAfresh
     EXPECT_EQ(Word(2), 1500);
 }
 
-TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
+TEST_F(DeviceCommandsTest, AWriteWhoseRequestsCannotGoOutReportsFailureAndClosesThePort)
 {
-    // A peer that never reads, its buffers filled beforehand: the frame cannot go out, as
-    // with CTS never asserted. The command finds the port open and waits the device's write
-    // time-out, not the port's 100 ms.
+    // A peer that never reads, its buffers filled beforehand: nothing can go out, as with CTS
+    // never asserted. The command finds the port open; its first read, whose request cannot
+    // go out, waits the device's time-out (not the port's 100 ms) and sends nothing more.
     const TUnreadTerminal terminal;
     OpenOn(terminal.SlavePath());
     window->Layer().Device().Port().Timeouts.SetWriteTotalMultiplier(0);
@@ -235,12 +236,58 @@ TEST_F(DeviceCommandsTest, AWriteThatCannotGoOutReportsFailureAndClosesThePort)
 
     const auto start = std::chrono::steady_clock::now();
     Click(window->Button(TCommand::WriteHeader));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, QuickWrite);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, QuickRead);
     EXPECT_EQ(Status(), "Daten schreiben ... Fehlgeschlagen!");
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
-    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("An Port " + terminal.SlavePath() + " ging nicht alles hinaus", 0), 0u)
+    EXPECT_EQ(dialogs.errorBoxes[0].text.rfind("Keine Antwort vom Gerät an Port " + terminal.SlavePath(), 0), 0u)
         << dialogs.errorBoxes[0].text;
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
+}
+
+// The write cases both front ends run (FrontEndCases.h), through the window's button and
+// dialogs.
+TEST_F(DeviceCommandsTest, AWriteReadsFirstAndSaysWhatTheReadBackShowed)
+{
+    using namespace front_end_cases;
+    for (const TWriteCase& write : WriteCases) {
+        SCOPED_TRACE(write.name);
+        devsim::TOptions options;
+        options.Behaviour = BehaviourOf(write.mode);
+        devsim::TDeviceSimulator simulator(options);
+        const std::string port = simulator.SlavePath(); // a hang-up moves the device to a new one
+        const std::filesystem::path history = folder.Path() / "history";
+        std::filesystem::remove_all(history);
+        if (write.historyBlocked) WriteTextFile(history, "not a folder");
+        OpenOn(port);
+        Type(window->seIMax, QString::number(WriteIMax));
+        dialogs = TScriptedDialogs();
+        dialogs.questionAnswers = {write.answerYes};
+
+        Click(window->Button(TCommand::WriteHeader));
+        if (write.statusGoesOn) {
+            EXPECT_EQ(Status().rfind(write.status, 0), 0u) << Status();
+        } else {
+            EXPECT_EQ(Status(), write.status);
+        }
+        ASSERT_EQ(dialogs.questions.size(), write.question ? 1u : 0u);
+        if (write.question) {
+            EXPECT_EQ(dialogs.questions[0].rfind(write.question, 0), 0u) << dialogs.questions[0];
+        }
+        ASSERT_EQ(dialogs.errorBoxes.size(), write.box ? 1u : 0u);
+        if (write.box) {
+            std::string box = write.box;
+            box.replace(box.find("%1"), 2, port);
+            EXPECT_EQ(dialogs.errorBoxes[0].text, box);
+        }
+        EXPECT_EQ(simulator.Words()[1] == WriteIMax, write.written);
+        EXPECT_EQ(Text(window->seIMax), std::to_string(WriteIMax)) << "the window keeps its words";
+        std::string kinds;
+        if (!write.historyBlocked) {
+            for (const THistoryEntry& entry : TDeviceHistory(history).List())
+                kinds += (kinds.empty() ? "" : " ") + std::string(HistoryKindName(entry.kind));
+        }
+        EXPECT_EQ(kinds, write.kept);
+    }
 }
 
 TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)

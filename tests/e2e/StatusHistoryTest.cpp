@@ -129,9 +129,13 @@ TEST_F(StatusHistoryTest, ReadWriteAndStore)
           "Port und Baudrate?",
           "Daten auslesen ... Fehlgeschlagen!"},
          {"Daten auslesen ...", ConnectionBox, "Daten auslesen ... Fehlgeschlagen!"}},
+        // A write reads first: without an answer nothing is sent.
         {"write", TCommand::WriteHeader,
          {"Daten schreiben ...", "Daten geschrieben!"},
-         {"Daten schreiben ...", "Daten geschrieben!"},
+         {"Daten schreiben ...",
+          "error box: Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und angeschlossen, und stimmen "
+          "Port und Baudrate?",
+          "Daten schreiben ... Fehlgeschlagen!"},
          {"Daten schreiben ...", ConnectionBox, "Daten schreiben ... Fehlgeschlagen!"}},
         {"store", TCommand::WriteToEEPROM,
          {"Daten werden ins EEPROM gespeichert ...", "Befehl gesendet!"},

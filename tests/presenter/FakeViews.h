@@ -117,6 +117,11 @@ public:
         m_journal.push_back("error box " + in_text);
         TScriptedDialogs::ShowErrorBox(in_title, in_text, in_detail);
     }
+    bool AskYesNo(const std::string& in_question) override
+    {
+        m_journal.push_back("question " + in_question);
+        return TScriptedDialogs::AskYesNo(in_question);
+    }
 
 private:
     TJournal& m_journal;

@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "DeviceHistory.h"
+#include "DeviceModes.h"
 #include "DeviceSimulator.h"
 
 #include <chrono>
@@ -47,9 +49,12 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
                                        "angeschlossen, und stimmen Port und Baudrate?",
           "status Daten auslesen ... Fehlgeschlagen!"},
          "status Daten auslesen ... Fehlgeschlagen!"},
+        // A write reads first: without an answer nothing is sent.
         {TCommand::WriteHeader,
          {"status Daten schreiben ...", "status Daten geschrieben!"},
-         {"status Daten schreiben ...", "status Daten geschrieben!"},
+         {"status Daten schreiben ...", "error box Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und "
+                                        "angeschlossen, und stimmen Port und Baudrate?",
+          "status Daten schreiben ... Fehlgeschlagen!"},
          "status Daten schreiben ... Fehlgeschlagen!"},
         {TCommand::WriteToEEPROM,
          {"status Daten werden ins EEPROM gespeichert ...", "status Befehl gesendet!"},
@@ -177,6 +182,62 @@ TEST_F(MainWindowDeviceTest, SearchPassesOverPortsThatFailAndSaysWhichItTried)
               0u);
 }
 
+// The write cases both front ends run (FrontEndCases.h), here with what went over the line
+// and into the history.
+TEST_F(MainWindowDeviceTest, AWriteReadsFirstKeepsWhatTheDeviceHeldAndChecksTheReadBack)
+{
+    using namespace front_end_cases;
+    for (const TWriteCase& write : WriteCases) {
+        SCOPED_TRACE(write.name);
+        devsim::TOptions options;
+        options.Behaviour = BehaviourOf(write.mode);
+        devsim::TDeviceSimulator device(options);
+        const std::string port = device.SlavePath(); // a hang-up moves the device to a new one
+        const std::filesystem::path history = folder.Path() / "history";
+        std::filesystem::remove_all(history);
+        if (write.historyBlocked) WriteFile(history, "not a folder");
+        OpenOn(port, QuickTimeouts);
+        window->Models().seIMax.TextEdited(std::to_string(WriteIMax));
+        const TSettingsHeader sent = header;
+        dialogs.questions.clear();
+        dialogs.errorBoxes.clear();
+        dialogs.questionAnswers = {write.answerYes};
+
+        const std::vector<std::string> seen = Click(TCommand::WriteHeader);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), "status Daten schreiben ...");
+        const std::string status = seen.back().substr(7);
+        if (write.statusGoesOn) {
+            EXPECT_EQ(status.rfind(write.status, 0), 0u) << status;
+        } else {
+            EXPECT_EQ(status, write.status);
+        }
+        ASSERT_EQ(dialogs.questions.size(), write.question ? 1u : 0u);
+        if (write.question) {
+            EXPECT_EQ(dialogs.questions[0].rfind(write.question, 0), 0u) << dialogs.questions[0];
+        }
+        ASSERT_EQ(dialogs.errorBoxes.size(), write.box ? 1u : 0u);
+        if (write.box) {
+            EXPECT_EQ(dialogs.errorBoxes[0].text, ReplacePort(write.box, port));
+        }
+        EXPECT_EQ(device.Words()[1] == WriteIMax, write.written);
+        EXPECT_EQ(Word(2), WriteIMax) << "the window keeps its words";
+        EXPECT_FALSE(window->Device().Port().Connected());
+
+        // On the line: the read, and only after the history kept its answer the frame and the read-back.
+        const bool sendsFrame = write.written || write.mode == TDeviceMode::IgnoresWrites;
+        EXPECT_EQ(device.Received(), sendsFrame ? "IS" + sent.ToBytes() + "I" : "I");
+        std::string kinds;
+        std::vector<THistoryEntry> entries;
+        if (!write.historyBlocked) entries = TDeviceHistory(history).List();
+        for (const THistoryEntry& entry : entries) kinds += (kinds.empty() ? "" : " ") + std::string(HistoryKindName(entry.kind));
+        EXPECT_EQ(kinds, write.kept);
+        if (!entries.empty()) {
+            EXPECT_EQ(TDeviceHistory::Read(entries.back()).ToBytes(), TSettingsHeader().ToBytes()) << "what the device held";
+        }
+    }
+}
+
 TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
 {
     devsim::TOptions options;
@@ -200,7 +261,6 @@ TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
     // Writing makes the window's words the reference: no marks are left.
     device.ClearReceived();
     Click(TCommand::WriteHeader);
-    ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
     EXPECT_EQ(devsim::WordsOf(header), device.Words());
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
 }

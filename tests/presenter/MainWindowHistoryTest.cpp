@@ -54,11 +54,13 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     dialogs.comparisonAnswers = {false};
     EXPECT_EQ(StatusesOf(TCommand::CompareDevice).back(), "Daten ausgelesen.");
 
+    // The write first keeps what the device held, then what it wrote.
     const std::vector<THistoryEntry> entries = Entries();
-    ASSERT_EQ(KindsOf(entries), "read stored written read");
+    ASSERT_EQ(KindsOf(entries), "read stored written read read");
     for (const THistoryEntry& entry : entries) EXPECT_EQ(entry.port, HistoryPortName(device.SlavePath()));
     // The read keeps the words as the device sent them, before the view stored word 7 again.
-    EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[3])), DeviceWords);
+    EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[4])), DeviceWords);
+    EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[3])), DeviceWords) << "what the write replaced";
     EXPECT_EQ(TDeviceHistory::Read(entries[2]).ToBytes(), written.ToBytes());
     EXPECT_EQ(TDeviceHistory::Read(entries[1]).ToBytes(), written.ToBytes()) << "the store keeps what was written";
     EXPECT_EQ(devsim::WordsOf(TDeviceHistory::Read(entries[0])), device.Words());
@@ -71,7 +73,9 @@ TEST_F(MainWindowHistoryTest, ReadWriteStoreAndTheComparisonsReadEachAddTheirEnt
     EXPECT_EQ(Entries().size(), entries.size());
 }
 
-TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndTheCommandGoesOn)
+// A read or store goes on with a warning; a write, which would replace a state kept nowhere,
+// only when the user says so.
+TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndAWriteAsksFirst)
 {
     devsim::TOptions options;
     options.Words = DeviceWords;
@@ -89,9 +93,22 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeKeptWarnsInTheStatusLineAndThe
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 
+    window->Models().seIMax.TextEdited("1600");
+    device.ClearReceived();
+    EXPECT_EQ(Click(TCommand::WriteHeader).back(), "status Daten schreiben abgebrochen: nichts gesendet.");
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].rfind("Der Verlauf kann nicht behalten, was das Gerät vor dem Schreiben hält (", 0), 0u)
+        << dialogs.questions[0];
+    EXPECT_NE(dialogs.questions[0].find(HistoryPath().filename().string()), std::string::npos) << dialogs.questions[0];
+    EXPECT_EQ(device.Received(), "I") << "only the read";
+    EXPECT_EQ(device.Words()[1], 1500);
+    EXPECT_FALSE(window->Device().Port().Connected());
+
+    dialogs.questionAnswers = {true};
     device.ClearReceived();
     EXPECT_EQ(StatusesOf(TCommand::WriteHeader).back().rfind("Daten geschrieben! Warnung: ", 0), 0u);
-    ASSERT_TRUE(device.WaitForReceived(33, std::chrono::seconds(5)));
+    EXPECT_EQ(device.Received(), "IS" + header.ToBytes() + "I");
+    EXPECT_EQ(device.Words()[1], 1600);
     const std::string stored = StatusesOf(TCommand::WriteToEEPROM).back();
     EXPECT_EQ(stored.rfind("Befehl gesendet! Warnung: ", 0), 0u);
     EXPECT_EQ(ReadTextFile(HistoryPath()), "not a folder");
@@ -113,8 +130,9 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     Click(TCommand::ReadHeader);
     window->Models().seIMax.TextEdited("1600");
     Click(TCommand::WriteHeader);
-    // The read's "I" and the write's 33 bytes all arrived, so none comes after the clear below.
-    ASSERT_TRUE(device.WaitForReceived(1 + 33, std::chrono::seconds(5)));
+    // The read's "I" and the write's bytes (its read, 33 bytes, the read-back) all arrived,
+    // so none comes after the clear below.
+    ASSERT_TRUE(device.WaitForReceived(1 + 1 + 33 + 1, std::chrono::seconds(5)));
     const TSettingsHeader readHeader = TDeviceHistory::Read(Entries()[1]);
 
     // The list shows the entries against the window's words; comparing the read one shows
@@ -130,7 +148,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     const std::vector<std::string> before = Statuses();
     window->Click(TCommand::EarlierStates);
     EXPECT_EQ(dialogs.earlierStatesCount, 1);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].Kind, "geschrieben");
     EXPECT_FALSE(rows[0].OtherPort) << "the window's own port";
     EXPECT_EQ(rows[0].Differences, "Alle Werte gleich.");
@@ -153,7 +171,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     for (int row = 0; row < 16; ++row) EXPECT_FALSE(window->Models().ValueListEditor.Row(row).Marked) << row;
     EXPECT_EQ(Statuses(), before);
     EXPECT_FALSE(device.WaitForReceived(1, std::chrono::milliseconds(50)));
-    EXPECT_EQ(Entries().size(), 2u) << "taking an entry is no device command";
+    EXPECT_EQ(Entries().size(), 3u) << "taking an entry is no device command";
 
     // With another port in the window, its entries are marked as another port's, and one is
     // not taken without the user's word (the scripted list has no view to ask).
@@ -165,7 +183,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
         ref_states.TakeClick();
     };
     window->Click(TCommand::EarlierStates);
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].OtherPort);
     EXPECT_EQ(rows[0].Port, FormatText(TText::EarlierStateOtherPort, {HistoryPortName(device.SlavePath())}));
     EXPECT_EQ(window->Models().seIMax.Text(), "1700");

@@ -207,4 +207,61 @@ inline constexpr TTickCase TickCases[] = {
     {"nothing ticked: nothing to take", {2, 6, 14, 0}, false, {0}},
 };
 
+// "Schreiben" against the device simulator: the window first reads what the device holds and
+// keeps it in the history (asking, when the history cannot keep it, whether to write without),
+// then sends its words, reads them back and compares. Each case starts a window without a
+// settings.ini on a simulator in the case's mode that does not hold the window's words, sets
+// IMax to WriteIMax and clicks "Schreiben" in German; a question is answered as the case says.
+enum class TDeviceMode {
+    Answers,       // takes what it is sent
+    IgnoresWrites, // takes "S" and its 32 bytes but keeps its words
+    Silent,        // answers nothing
+    AnswersOnce,   // answers the first read only: the write's words may have gone out unchecked
+    HangsUp,       // hangs up in the middle of its first answer
+};
+
+struct TWriteCase {
+    const char* name;
+    TDeviceMode mode;
+    bool historyBlocked; // a file stands where the history's folder belongs
+    bool answerYes;      // the answer to the question, if one comes
+    const char* question; // the question's beginning; nullptr: none comes
+    const char* box;      // the error box's text, "%1" the port (a detail may follow); nullptr: none
+    const char* status;   // the status line afterwards, or its beginning where statusGoesOn
+    bool statusGoesOn;
+    bool written;     // the device holds the window's words afterwards
+    const char* kept; // the kinds of the history's entries afterwards, newest first
+};
+
+inline constexpr uint16_t WriteIMax = 1234;
+
+inline constexpr const char* WriteWithoutHistoryQuestion =
+    "Der Verlauf kann nicht behalten, was das Gerät vor dem Schreiben hält (";
+
+inline constexpr TWriteCase WriteCases[] = {
+    {"read back equal", TDeviceMode::Answers, false, false, nullptr, nullptr, "Daten geschrieben!", false, true, "written read"},
+    {"history blocked, not without it", TDeviceMode::Answers, true, false, WriteWithoutHistoryQuestion, nullptr,
+     "Daten schreiben abgebrochen: nichts gesendet.", false, false, ""},
+    {"history blocked, written without it", TDeviceMode::Answers, true, true, WriteWithoutHistoryQuestion, nullptr,
+     "Daten geschrieben! Warnung: Verlauf nicht fortgeschrieben (", true, true, ""},
+    {"words not taken", TDeviceMode::IgnoresWrites, false, false, nullptr,
+     "Das Gerät an Port %1 hält nach dem Schreiben andere Werte als gesendet; das Fenster behält seine Werte. "
+     "Erneut schreiben oder das Gerät prüfen.\n"
+     "Gesendet: IMax [mA] 1234 mA, Gain 100, Dither Amplitude 100, Dither Frequency [Hz] 600 Hz\n"
+     "Zurückgelesen: IMax [mA] 0 mA, Gain 0, Dither Amplitude 0, Dither Frequency [Hz] 65535 Hz",
+     "Daten schreiben ... Fehlgeschlagen!", false, false, "read read"},
+    {"silent: nothing sent", TDeviceMode::Silent, false, false, nullptr,
+     "Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und angeschlossen, und stimmen Port und "
+     "Baudrate?",
+     "Daten schreiben ... Fehlgeschlagen!", false, false, ""},
+    {"no answer after the write", TDeviceMode::AnswersOnce, false, false, nullptr,
+     "Keine Antwort vom Gerät an Port %1. Ist das Gerät eingeschaltet und angeschlossen, und stimmen Port und "
+     "Baudrate?\nOb das Gerät die Werte übernommen hat, ist nicht geprüft; \"Auslesen\" zeigt, was es hält.",
+     "Daten schreiben ... Fehlgeschlagen!", false, true, "read"},
+    {"hang-up: nothing sent", TDeviceMode::HangsUp, false, false, nullptr,
+     "Die Übertragung mit dem Gerät an Port %1 brach ab (Antwort unvollständig oder Verbindung getrennt). Kabel und "
+     "Stecker prüfen und erneut versuchen.",
+     "Daten schreiben ... Fehlgeschlagen!", false, false, ""},
+};
+
 } // namespace front_end_cases

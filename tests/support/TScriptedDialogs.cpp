@@ -16,6 +16,15 @@ void TScriptedDialogs::ShowErrorBox(const std::string& in_title, const std::stri
     if (whileMessageShown) whileMessageShown(in_text);
 }
 
+bool TScriptedDialogs::AskYesNo(const std::string& in_question)
+{
+    questions.push_back(in_question);
+    if (questionAnswers.empty()) return false;
+    const bool yes = questionAnswers.front();
+    questionAnswers.pop_front();
+    return yes;
+}
+
 std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                         const std::string& in_filter,
                                                         const std::string& in_defaultExtension,

@@ -31,6 +31,7 @@ public:
     void ShowMessage(const std::string& in_text, const std::string& in_detail = {}) override;
     void ShowErrorBox(const std::string& in_title, const std::string& in_text,
                       const std::string& in_detail = {}) override;
+    bool AskYesNo(const std::string& in_question) override;
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;
@@ -54,6 +55,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> messageDetails; // the detail text of each message (empty: none)
     std::vector<TErrorBox> errorBoxes;
+    std::vector<std::string> questions;
     std::vector<TFilePrompt> filePrompts;
     int setupDialogCount = 0;
     std::vector<std::string> openedUrls;
@@ -65,6 +67,8 @@ public:
     // script cancels), what the setup dialog does, what opening an address returns, and
     // what runs while a message box is open.
     std::deque<std::optional<std::string>> fileNameAnswers;
+    // The answers to the yes/no questions in order (true: Yes); an empty script answers No.
+    std::deque<bool> questionAnswers;
     std::function<void(TComPort&)> setupDialogAction;
     bool openUrlResult = true;
     std::function<void(const std::string&)> whileMessageShown; // a message or an error box

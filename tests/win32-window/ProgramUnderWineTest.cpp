@@ -11,13 +11,18 @@
 #include "presenter/ErrorBox.h"
 
 #include "presenter/Texts.h"
+#include "DeviceHistory.h"
+#include "uDisplayComPort.h"
 
 #include <winspool.h>
 #undef SetPort // the printer function's name, not TComPort's
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -325,6 +330,103 @@ TEST_F(Program, EveryCommandShowsItsDialogAndStatusInBothLanguages)
             EXPECT_EQ(shown, command.dialog == TDialog::None ? std::vector<TDialog>{} : std::vector<TDialog>{command.dialog});
             EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(),
                       language == TLanguage::German ? command.germanStatus : command.englishStatus);
+        }
+    }
+}
+
+// The Wine COM port of the simulator in each device mode, started with the mode's options
+// (SIMULATOR_PORT in CMakeLists.txt).
+const char* PortOf(front_end_cases::TDeviceMode in_mode)
+{
+    using front_end_cases::TDeviceMode;
+    switch (in_mode) {
+    case TDeviceMode::Answers: return "COM30";
+    case TDeviceMode::IgnoresWrites: return "COM31";
+    case TDeviceMode::Silent: return "COM32";
+    case TDeviceMode::AnswersOnce: return "COM33";
+    case TDeviceMode::HangsUp: return "COM34";
+    }
+    return "COM99";
+}
+
+// Short device time-outs: a silent device costs a fraction of the protocol's five seconds.
+const TProtocolTimeouts WineTimeouts = {12, 300};
+
+// The device's IMax as a read of its own finds it (nothing when it does not answer); with
+// in_zeros, first makes the device hold all zeros.
+std::optional<uint16_t> DeviceIMax(const std::string& in_port, bool in_zeros)
+{
+    TComPort port("theComPort");
+    port.SetPort(in_port);
+    TDisplayComPort device(&port, WineTimeouts);
+    device.doConnect();
+    if (in_zeros) device.WriteDisplayHeader(TSettingsHeader());
+    TSettingsHeader header;
+    const bool answered = !in_zeros && device.ReadDisplayHeader(header) == 0;
+    device.doDisConnect();
+    return answered ? std::optional<uint16_t>(header.getHeaderWord(2)) : std::nullopt;
+}
+
+// The write cases both front ends run (FrontEndCases.h), each against the simulator of its
+// mode on a Wine COM port; the boxes are the system's, answered as a user would.
+TEST_F(Program, AWriteReadsFirstAndSaysWhatTheReadBackShowed)
+{
+    using namespace front_end_cases;
+    if (!std::getenv("SETTINGSTOOL_TEST_COM_PORT")) GTEST_SKIP() << "no COM ports mapped to simulators";
+    for (const TWriteCase& write : WriteCases) {
+        SCOPED_TRACE(write.name);
+        const std::string port = PortOf(write.mode);
+        DeviceIMax(port, true); // not the window's words: the window's are not all zero
+        Open("");
+        if (write.historyBlocked) WriteTextFile(folder->Path() / "history", "not a folder");
+        program->Layer().Device().Port().SetPort(port);
+        program->Layer().Device().UseTimeouts(WineTimeouts);
+        EnterByKeyboard(Field("seIMax"));
+        Type(Window(), std::to_wstring(WriteIMax));
+
+        std::vector<std::string> boxes;
+        std::deque<std::function<void(HWND)>> answers;
+        if (write.question)
+            answers.push_back([&](HWND in_box) {
+                boxes.push_back(Utf8Text(::GetDlgItem(in_box, 0xFFFF)));
+                PressButton(in_box, write.answerYes ? IDYES : IDNO);
+            });
+        if (write.box)
+            answers.push_back([&](HWND in_box) {
+                boxes.push_back(Utf8Text(::GetDlgItem(in_box, 0xFFFF)));
+                PressButton(in_box, IDOK);
+            });
+        EXPECT_TRUE(WithAnswers(std::move(answers), [&] {
+            ::SendMessageW(window().ControlNamed("btnWriteHeader")->Handle(), BM_CLICK, 0, 0);
+        }));
+
+        const std::string status = program->Layer().Models().sbStatusBar.Text();
+        if (write.statusGoesOn) {
+            EXPECT_EQ(status.rfind(write.status, 0), 0u) << status;
+        } else {
+            EXPECT_EQ(status, write.status);
+        }
+        ASSERT_EQ(boxes.size(), (write.question ? 1u : 0u) + (write.box ? 1u : 0u));
+        if (write.question) {
+            EXPECT_EQ(boxes.front().rfind(write.question, 0), 0u) << boxes.front();
+        }
+        if (write.box) {
+            // The error box shows the port's own message, when there is one, below the text.
+            std::string box = write.box;
+            box.replace(box.find("%1"), 2, port);
+            const std::string shown = boxes.back().substr(0, boxes.back().find("\n\n"));
+            EXPECT_EQ(shown, box);
+        }
+        EXPECT_EQ(Utf8Text(Field("seIMax").Handle()), std::to_string(WriteIMax)) << "the window keeps its words";
+        std::string kinds;
+        if (!write.historyBlocked) {
+            for (const THistoryEntry& entry : TDeviceHistory(folder->Path() / "history").List())
+                kinds += (kinds.empty() ? "" : " ") + std::string(HistoryKindName(entry.kind));
+        }
+        EXPECT_EQ(kinds, write.kept);
+        // A device that no longer answers cannot be asked what it holds.
+        if (write.mode != TDeviceMode::Silent && write.mode != TDeviceMode::AnswersOnce) {
+            EXPECT_EQ(DeviceIMax(port, false) == WriteIMax, write.written);
         }
     }
 }

@@ -21,6 +21,8 @@ void TWin32Dialogs::ShowErrorBox(const std::string& in_title, const std::string&
     ::ShowErrorBox(m_owner, in_title, in_detail.empty() ? in_text : in_text + "\n\n" + in_detail);
 }
 
+bool TWin32Dialogs::AskYesNo(const std::string& in_question) { return AskYesNoBox(m_owner, in_question); }
+
 std::optional<std::string> TWin32Dialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                          const std::string& in_filter,
                                                          const std::string& in_defaultExtension,

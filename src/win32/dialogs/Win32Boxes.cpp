@@ -14,3 +14,9 @@ void ShowErrorBox(HWND in_owner, const std::string& in_title, const std::string&
 {
     ::MessageBoxW(in_owner, Utf16FromUtf8(in_text).c_str(), Utf16FromUtf8(in_title).c_str(), MB_OK | MB_ICONERROR);
 }
+
+bool AskYesNoBox(HWND in_owner, const std::string& in_question)
+{
+    return ::MessageBoxW(in_owner, Utf16FromUtf8(in_question).c_str(), Utf16FromUtf8(ApplicationTitle()).c_str(),
+                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
