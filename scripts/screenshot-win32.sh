@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the Win32 window as it opens (no INI files) under Wine on a virtual display:
 # docs/window-win32.png (German, 96 dpi), docs/window-win32-en.png (English) and
-# docs/window-win32-150.png (150 %).
+# docs/window-win32-150.png and docs/window-win32-200.png (150 and 200 %).
 # What the screen shows of the window is copied by the program itself (a BMP), then written
 # as PNG here. QUICK=1: the German picture alone.
 set -euo pipefail
@@ -19,7 +19,8 @@ trap wine_env_cleanup EXIT
 start_wineserver
 wine_prepare_windows
 wine_speak_german
-wine_use_xvfb
+# Room for the window at 200 %.
+WINE_XVFB_SCREEN=1920x1200x24 wine_use_xvfb
 
 # A 24-bit bottom-up BMP as PNG, with the standard library alone.
 bmp_to_png() {
@@ -59,3 +60,6 @@ snapshot "${output%.png}-en.png" en
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 restart_wineserver
 snapshot "${output%.png}-150.png"
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1
+restart_wineserver
+snapshot "${output%.png}-200.png"

@@ -14,7 +14,8 @@
 #                               background (sets DEVSIM_PID); stop_devsim stops every one
 #   wine_prepare_windows        what every window needs: the fonts and an unmanaged X11 driver
 #   wine_use_null_graphics      windows without any display: in-process GUI tests
-#   wine_use_xvfb               a virtual X display for xdotool (exports DISPLAY)
+#   wine_use_xvfb               a virtual X display for xdotool (exports DISPLAY; its size
+#                               WINE_XVFB_SCREEN, 1280x1024x24 unless set)
 #   wine_speak_german           the system's own dialogs (message box buttons, file prompts) in German
 #   wine_window_id TITLE        on the Xvfb: the X window of a Wine window with exactly that
 #                               title, once it shows (30 s at most); xdotool takes --name as a
@@ -116,7 +117,7 @@ wine_env_free_display() {
 wine_use_xvfb() {
   local number
   number=$(wine_env_free_display)
-  Xvfb ":$number" -noreset -nolisten tcp -screen 0 1280x1024x24 </dev/null >/dev/null 2>&1 &
+  Xvfb ":$number" -noreset -nolisten tcp -screen 0 "${WINE_XVFB_SCREEN:-1280x1024x24}" </dev/null >/dev/null 2>&1 &
   wine_env_xvfb_pid=$!
   for _ in $(seq 500); do [ -e "/tmp/.X11-unix/X$number" ] && break; sleep 0.01; done
   export DISPLAY=:$number

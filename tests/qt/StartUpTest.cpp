@@ -4,9 +4,13 @@
 #include "FileAccess.h"
 #include "FrontEndCases.h"
 #include "WindowFixture.h"
+#include "presenter/AccessibleNames.h"
+#include "presenter/Commands.h"
+#include "presenter/DesignLayout.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +18,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidgetItem>
 
 #include <iterator>
@@ -114,6 +119,53 @@ TEST_F(StartUpTest, ControlsSitWhereTheDesignPutsThem)
     window->resize(window->width() + 100, window->height() + 50);
     QApplication::processEvents();
     EXPECT_EQ(window->ValueListEditor->geometry(), QRect(503, 31, 351, 381));
+}
+
+// At 100, 150 and 200 % every text fits the design's rectangle of its control, scaled, in the
+// window's font at that size, in both languages: fonts do not grow in step with the pixels
+// (hinting rounds each size its own way), so a text that fits at 100 % may be cut at 150 %.
+TEST_F(StartUpTest, EveryTextFitsItsControlAtEachScaleInBothLanguages)
+{
+    Open();
+    struct TShown {
+        std::string control; // as the design names it
+        QString text;
+        int chrome; // pixels beside the text: a button's frame, a box's or item's mark
+        int frame;  // pixels of the control that do not grow with the scale (the group's margins)
+    };
+    const QStyle* style = window->style();
+    const int buttonMargins = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int boxMark = style->pixelMetric(QStyle::PM_IndicatorWidth) + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+    const int itemMark =
+        style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+    const auto texts = [&] {
+        const auto plain = [](const QString& in_text) { return QString::fromStdString(NameFromText(in_text.toStdString())); };
+        std::vector<TShown> shown;
+        for (const TCommandDesign& command : MainWindowCommands())
+            if (command.Place == TCommandPlace::Button)
+                shown.push_back({command.Name, plain(window->Button(command.Id)->text()), buttonMargins, 0});
+        for (const TControlDesign& design : MainWindowDesign())
+            if (auto* label = window->findChild<QLabel*>(QString::fromLatin1(design.Name)); label && !label->text().isEmpty())
+                shown.push_back({design.Name, label->text(), 0, 0});
+        shown.push_back({"cbLVDT", plain(window->cbLVDT->text()), boxMark, 0});
+        // The items lie inside the group's frame, each after its round mark.
+        for (int item = 0; QRadioButton* button = window->rgInputMode->Button(item); ++item)
+            shown.push_back({"rgInputMode", plain(button->text()), itemMark, window->rgInputMode->width() - button->width()});
+        return shown;
+    };
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        window->Action(language == TLanguage::German ? TCommand::LanguageGerman : TCommand::LanguageEnglish)->trigger();
+        for (const double scale : {1.0, 1.5, 2.0})
+            for (const TShown& shown : texts()) {
+                const TControlDesign& design = DesignOf(shown.control);
+                QFont font = window->font();
+                font.setPixelSize(static_cast<int>(design.FontPoints * 96 * scale / 72 + 0.5));
+                const int needed = QFontMetrics(font).horizontalAdvance(shown.text) + shown.chrome;
+                const int room = ScaledPixels(design.Rect.Width, scale) - shown.frame;
+                EXPECT_LE(needed, room) << "\"" << shown.text.toStdString() << "\" at " << scale * 100 << " %";
+            }
+    }
+    SetLanguage(TLanguage::German);
 }
 
 // As in the other front end, nothing edits the word table: it only shows the header.
