@@ -2,8 +2,8 @@
 // access key reaches its control, and the lists move with the arrows, Home and End (the keys'
 // texts themselves: DialogModelsTest.cpp). The main window's own keys: StartUpTest.cpp.
 
+#include "DialogSamples.h"
 #include "TComPort.h"
-#include "TemporaryFolder.h"
 #include "WindowFixture.h"
 #include "extras/TQtComparisonDialog.h"
 #include "extras/TQtEarlierStatesDialog.h"
@@ -31,16 +31,6 @@ protected:
     void SetUp() override
     {
         SetComPortLister([] { return std::vector<std::string>{"COM3", "COM5"}; });
-        other.setIMax(1200);
-        const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
-        for (int entry = 0; entry < 3; ++entry)
-            ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", entry == 1 ? other : window,
-                                  monday + std::chrono::minutes(entry)),
-                      "");
-        comparison.emplace("Vergleich mit Datei", "Datei", window, other);
-        earlierStates.emplace(history, window,
-                              TEarlierStatesWindow{[](auto&&...) { return std::optional<TSettingsHeader>(); },
-                                                   [](auto&&...) {}, {}});
     }
     void TearDown() override { SetComPortLister(nullptr); }
 
@@ -54,10 +44,10 @@ protected:
     {
         return {
             {"port settings", [this] { return std::make_unique<TQtComSetupDialog>(port); }},
-            {"comparison", [this] { return std::make_unique<TQtComparisonDialog>(*comparison); }},
+            {"comparison", [this] { return std::make_unique<TQtComparisonDialog>(comparison); }},
             {"earlier states",
              [this] {
-                 auto dialog = std::make_unique<TQtEarlierStatesDialog>(*earlierStates);
+                 auto dialog = std::make_unique<TQtEarlierStatesDialog>(earlierStates);
                  dialog->tblEntries->setCurrentCell(1, 0); // an entry that differs from the window
                  return dialog;
              }},
@@ -80,11 +70,9 @@ protected:
     }
 
     TComPort port{"theComPort"};
-    TSettingsHeader window, other;
-    TTemporaryFolder folder;
-    TDeviceHistory history{folder.Path()};
-    std::optional<TComparison> comparison;
-    std::optional<TEarlierStates> earlierStates;
+    TDialogSamples samples;
+    TComparison& comparison = *samples.comparison;
+    TEarlierStates& earlierStates = *samples.earlierStates;
 };
 
 TEST_F(DialogKeysTest, EscapeClosesEveryDialogAndEnterTakesItsDefaultButton)
@@ -146,14 +134,14 @@ TEST_F(DialogKeysTest, EachAccessKeyReachesItsControl)
 
 TEST_F(DialogKeysTest, TheEarlierStatesMoveWithTheArrowsHomeAndEnd)
 {
-    TQtEarlierStatesDialog dialog(*earlierStates);
+    TQtEarlierStatesDialog dialog(earlierStates);
     Show(dialog);
     ASSERT_EQ(QApplication::focusWidget(), dialog.tblEntries);
     const std::pair<Qt::Key, int> steps[] = {{Qt::Key_End, 2}, {Qt::Key_Up, 1}, {Qt::Key_Home, 0}, {Qt::Key_Down, 1}};
     for (const auto& [key, row] : steps) {
         QTest::keyClick(dialog.tblEntries, key);
         EXPECT_EQ(dialog.tblEntries->currentRow(), row) << QKeySequence(key).toString().toStdString();
-        EXPECT_EQ(earlierStates->Chosen(), row) << "the choice reaches the layer";
+        EXPECT_EQ(earlierStates.Chosen(), row) << "the choice reaches the layer";
     }
 }
 

@@ -2,6 +2,7 @@
 // prompts, the port settings dialog, the comparison, the sheet's notes, the earlier states and
 // every dialog's keys. A timer of the thread answers each modal dialog from
 // inside its loop, after reading what it shows.
+#include "DialogSamples.h"
 #include "WineDriver.h"
 #include "dialogs/TWin32ComSetupDialog.h"
 #include "dialogs/TWin32ComparisonDialog.h"
@@ -698,19 +699,6 @@ protected:
         SetComPortInfoLister([] {
             return std::vector<TComPortInfo>{{"COM3", "", {}, {}, {}, {}, {}, {}}, {"COM5", "", {}, {}, {}, {}, {}, {}}};
         });
-        other.setIMax(1200);
-        const auto monday = std::chrono::system_clock::from_time_t(1'800'000'000);
-        for (int entry = 0; entry < 3; ++entry)
-            ASSERT_EQ(history.Add(THistoryKind::Read, "COM5", entry == 1 ? other : window,
-                                  monday + std::chrono::minutes(entry)),
-                      "");
-        comparison.emplace("Vergleich mit Datei", "Datei", window, other);
-        earlierStates.emplace(history, window,
-                              TEarlierStatesWindow{[this](auto&&...) {
-                                                       ++compared;
-                                                       return std::optional<TSettingsHeader>();
-                                                   },
-                                                   [](auto&&...) {}, {}});
     }
     void TearDown() override { SetComPortInfoLister(nullptr); }
 
@@ -722,10 +710,10 @@ protected:
     {
         std::unique_ptr<TWin32ModalDialog> dialog;
         if (in_dialog == "port settings") dialog = std::make_unique<TWin32ComSetupDialog>(port);
-        if (in_dialog == "comparison") dialog = std::make_unique<TWin32ComparisonDialog>(*comparison);
+        if (in_dialog == "comparison") dialog = std::make_unique<TWin32ComparisonDialog>(comparison);
         if (in_dialog == "earlier states") {
-            earlierStates->Choose(1); // an entry that differs from the window
-            dialog = std::make_unique<TWin32EarlierStatesDialog>(*earlierStates);
+            earlierStates.Choose(1); // an entry that differs from the window
+            dialog = std::make_unique<TWin32EarlierStatesDialog>(earlierStates);
         }
         if (in_dialog == "sheet") dialog = std::make_unique<TWin32SheetDialog>(TSheetNotes{});
         INT_PTR result = 0;
@@ -760,12 +748,10 @@ protected:
 
     const std::vector<std::string> dialogs = {"port settings", "comparison", "earlier states", "sheet"};
     TComPort port{"theComPort"};
-    TSettingsHeader window, other;
-    TTemporaryFolder folder;
-    TDeviceHistory history{folder.Path()};
-    std::optional<TComparison> comparison;
-    std::optional<TEarlierStates> earlierStates;
-    int compared = 0;
+    TDialogSamples samples;
+    TComparison& comparison = *samples.comparison;
+    TEarlierStates& earlierStates = *samples.earlierStates;
+    int& compared = samples.compared;
 };
 
 TEST_F(DialogKeys, EscapeClosesEveryDialogAndEnterTakesItsDefaultButton)
@@ -829,7 +815,7 @@ TEST_F(DialogKeys, TheEarlierStatesMoveWithTheArrowsHomeAndEnd)
             ::SendMessageW(entries, WM_KEYUP, key, 1);
             rows.emplace_back(static_cast<int>(::SendMessageW(entries, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
                                                               LVNI_SELECTED)),
-                              earlierStates->Chosen());
+                              earlierStates.Chosen());
         }
         ::EndDialog(dialog, IDCANCEL);
     });
