@@ -185,6 +185,54 @@ TEST_F(MainWindow, TabWalksTheControlsInTheDesignsOrderAndShiftTabBack)
     EXPECT_EQ(journal, Lines{});
 }
 
+// At 100, 150 and 200 % every text fits the design's rectangle of its control, scaled, in the
+// window's font made for that screen, in both languages (a font's size in pixels is rounded,
+// and its letters hinted, for each size on its own: a text that fits at 100 % may not at 150 %).
+TEST_F(MainWindow, EveryTextFitsItsControlAtEachScaleInBothLanguages)
+{
+    struct TShown {
+        HWND window;
+        std::string control; // as the design names it
+        int chrome;          // design pixels beside the text: a button's edges, a box's or item's mark
+        int width;           // design pixels of room; 0: the control's design width
+    };
+    std::vector<TShown> shown;
+    for (const TCommandDesign& command : MainWindowCommands())
+        if (command.Place == TCommandPlace::Button) shown.push_back({window->Button(command.Id).Handle(), command.Name, 6, 0});
+    for (const TControlDesign& design : MainWindowDesign())
+        if (design.Name[0] == 'l' && design.Name[1] == 'b') shown.push_back({window->ControlNamed(design.Name)->Handle(), design.Name, 0, 0});
+    shown.push_back({window->cbLVDT.Handle(), "cbLVDT", 13 + 4, 0});
+    for (int item = 0; item < 3; ++item) {
+        const RECT place = Place(window->rgInputMode.Item(item));
+        shown.push_back({window->rgInputMode.Item(item), "rgInputMode", 13 + 4,
+                         static_cast<int>((place.right - place.left) / window->Scale())});
+    }
+    shown.push_back({window->rgInputMode.Handle(), "rgInputMode", 2 * 8, 0});
+    const HDC screen = ::GetDC(nullptr);
+    for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
+        SetLanguage(language);
+        ShowMainWindowTexts(*window);
+        models.lbIMax_MinMax.SetText("( 100 .. 5000 )"); // the widest range the limits give
+        for (const double scale : {1.0, 1.5, 2.0})
+            for (const TShown& text : shown) {
+                const std::wstring words = Text(text.window);
+                if (words.empty()) continue;
+                const TControlDesign& design = DesignOf(text.control);
+                const HFONT font = MakeWindowFont(design.FontPoints, static_cast<int>(96 * scale));
+                const HGDIOBJ old = ::SelectObject(screen, font);
+                RECT needed{};
+                ::DrawTextW(screen, words.c_str(), static_cast<int>(words.size()), &needed, DT_CALCRECT | DT_SINGLELINE);
+                ::SelectObject(screen, old);
+                ::DeleteObject(font);
+                const int room = ScaledPixels(text.width ? text.width : design.Rect.Width, scale);
+                EXPECT_LE(needed.right + ScaledPixels(text.chrome, scale), room)
+                    << Utf8FromUtf16(words) << " at " << scale * 100 << " %";
+            }
+    }
+    ::ReleaseDC(nullptr, screen);
+    SetLanguage(TLanguage::German);
+}
+
 // A technician starts typing at once: the window's first activation enters the first field.
 TEST_F(MainWindow, TheFirstFieldHasTheFocusWhenTheWindowOpens)
 {
