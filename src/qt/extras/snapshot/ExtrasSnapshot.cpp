@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
 
     // The comparison of the edited window with the file it was loaded from, named above the table.
     {
-        const TComparison comparison("Vergleich mit Datei", "Datei", header, ExampleHeader(),
+        TComparison comparison("Vergleich mit Datei", "Datei", header, ExampleHeader(),
                                      "Datei " + QDir::toNativeSeparators(headerFile).toStdString());
         TQtComparisonDialog dialog(comparison, &frmMain);
         dialog.show();
