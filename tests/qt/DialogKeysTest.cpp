@@ -132,6 +132,36 @@ TEST_F(DialogKeysTest, EachAccessKeyReachesItsControl)
     }
 }
 
+// Tab walks a dialog's controls as a reader reads them, top to bottom and left to right, round
+// to the first; Shift+Tab walks back.
+TEST_F(DialogKeysTest, TabWalksEachDialogInReadingOrderAndShiftTabBack)
+{
+    for (const TDialogCase& dialogCase : Dialogs()) {
+        SCOPED_TRACE(dialogCase.name);
+        const auto dialog = dialogCase.make();
+        Show(*dialog);
+        std::vector<QWidget*> stops;
+        for (QWidget* widget : dialog->findChildren<QWidget*>())
+            if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible() &&
+                !widget->focusProxy() && !qobject_cast<QWidget*>(widget->parent())->focusProxy())
+                stops.push_back(widget);
+        const auto place = [&](QWidget* in_widget) { return in_widget->mapTo(dialog.get(), QPoint(0, 0)); };
+        std::stable_sort(stops.begin(), stops.end(), [&](QWidget* in_a, QWidget* in_b) {
+            const QPoint a = place(in_a), b = place(in_b);
+            return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+        });
+        stops.front()->setFocus(Qt::TabFocusReason);
+        for (std::size_t step = 1; step <= stops.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), stops[step % stops.size()]) << "after Tab " << step;
+        }
+        for (std::size_t step = stops.size(); step-- > 0;) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), stops[step]) << "Shift+Tab to " << step;
+        }
+    }
+}
+
 TEST_F(DialogKeysTest, TheEarlierStatesMoveWithTheArrowsHomeAndEnd)
 {
     TQtEarlierStatesDialog dialog(earlierStates);

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cwchar>
@@ -801,6 +802,37 @@ TEST_F(DialogKeys, EachAccessKeyReachesItsControl)
             else
                 EXPECT_EQ(compared, before + 1) << "\"Vergleichen\" compares";
         }
+    }
+}
+
+// Tab walks a dialog's controls as a reader reads them, top to bottom and left to right, round
+// to the first; Shift+Tab walks back.
+TEST_F(DialogKeys, TabWalksEachDialogInReadingOrderAndShiftTabBack)
+{
+    for (const std::string& name : dialogs) {
+        SCOPED_TRACE(name);
+        Show(name, [&](HWND dialog) {
+            std::vector<HWND> stops;
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if ((::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) && ::IsWindowEnabled(child) && ::IsWindowVisible(child))
+                    stops.push_back(child);
+            std::stable_sort(stops.begin(), stops.end(), [](HWND in_a, HWND in_b) {
+                const RECT a = Place(in_a), b = Place(in_b);
+                return a.top != b.top ? a.top < b.top : a.left < b.left;
+            });
+            ::SetFocus(stops.front());
+            for (std::size_t step = 1; step <= stops.size(); ++step) {
+                Key(dialog, WM_KEYDOWN, VK_TAB);
+                EXPECT_EQ(::GetFocus(), stops[step % stops.size()]) << "after Tab " << step;
+            }
+            HoldKey(VK_SHIFT, true);
+            for (std::size_t step = stops.size(); step-- > 0;) {
+                Key(dialog, WM_KEYDOWN, VK_TAB);
+                EXPECT_EQ(::GetFocus(), stops[step]) << "Shift+Tab to " << step;
+            }
+            HoldKey(VK_SHIFT, false);
+            ::EndDialog(dialog, IDCANCEL);
+        });
     }
 }
 
