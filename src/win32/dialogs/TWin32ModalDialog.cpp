@@ -110,10 +110,18 @@ INT_PTR CALLBACK TWin32ModalDialog::DialogProc(HWND in_dialog, UINT in_message, 
         self->SystemColoursChanged();
         return FALSE;
     }
-    if (!self || in_message != WM_COMMAND) return FALSE;
+    if (!self) return FALSE;
+    if (in_message != WM_COMMAND) {
+        INT_PTR result = FALSE;
+        return self->OtherMessage(in_message, in_w, in_l, result) ? result : FALSE;
+    }
     const WORD id = LOWORD(in_w);
-    if (id == IDOK && self->Confirm()) ::EndDialog(in_dialog, IDOK);
-    else if (id == IDCANCEL) ::EndDialog(in_dialog, IDCANCEL);
-    else return self->Command(id, HIWORD(in_w), reinterpret_cast<HWND>(in_l)) ? TRUE : FALSE;
+    if (id == IDOK) {
+        if (self->Confirm()) ::EndDialog(in_dialog, IDOK);
+    } else if (id == IDCANCEL) {
+        if (self->Cancel()) ::EndDialog(in_dialog, IDCANCEL);
+    } else {
+        return self->Command(id, HIWORD(in_w), reinterpret_cast<HWND>(in_l)) ? TRUE : FALSE;
+    }
     return TRUE;
 }

@@ -31,6 +31,11 @@ protected:
     virtual void CreateControls() = 0;
     // OK was chosen, before the dialog closes; false keeps it open.
     virtual bool Confirm() { return true; }
+    // Cancel was chosen (Escape, the close box, a Cancel button); false keeps it open.
+    virtual bool Cancel() { return true; }
+    // Any other message to the dialog; true when handled, with the dialog procedure's result
+    // in out_result (a brush for WM_CTLCOLORSTATIC).
+    virtual bool OtherMessage(UINT /*in_message*/, WPARAM /*in_w*/, LPARAM /*in_l*/, INT_PTR& /*out_result*/) { return false; }
     // A control's notification; true when handled.
     virtual bool Command(WORD /*in_id*/, WORD /*in_code*/, HWND /*in_control*/) { return false; }
     // A control's WM_NOTIFY; true when handled, with its result in out_result.
