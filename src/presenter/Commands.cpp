@@ -18,6 +18,7 @@ const std::vector<TCommandDesign> Commands = {
     {TCommand::CompareDevice, "menuCompareDevice", P::MenuItem, TText::MenuCompareDevice, "menuExtras", false, {}},
     {TCommand::CompareFile, "menuCompareFile", P::MenuItem, TText::MenuCompareFile, "menuExtras", false, {}},
     {TCommand::EarlierStates, "menuEarlierStates", P::MenuItem, TText::MenuEarlierStates, "menuExtras", false, {}},
+    {TCommand::Station, "menuStation", P::MenuItem, TText::MenuStation, "menuExtras", false, {}},
     {TCommand::SheetPdf, "menuSheetPdf", P::MenuItem, TText::MenuSheetPdf, "menuExtras", true, {}},
     {TCommand::LanguageGerman, "menuLanguageGerman", P::MenuItem, TText::LanguageGerman, "menuLanguage", false,
      TLanguage::German},

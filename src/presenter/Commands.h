@@ -26,6 +26,7 @@ enum class TCommand {
     CompareDevice,
     CompareFile,
     EarlierStates,
+    Station,
     SheetPdf,
     LanguageGerman,
     LanguageEnglish,

@@ -50,6 +50,7 @@ public:
 
     // The device binding's time-outs (tests give it shorter ones).
     void UseTimeouts(const TProtocolTimeouts& in_timeouts);
+    const TProtocolTimeouts& Timeouts() const { return m_displayComPort->Timeouts(); }
     // Where the exchanges run from now on; nullptr: on the caller's thread.
     void UseExchangeRunner(TExchangeRunner* in_runner);
     // For a front end's exchange runner: ends a running exchange early, and readies the port

@@ -2,9 +2,10 @@
 // Everything the main window shows modally or hands to the desktop goes through this
 // interface, in UTF-8: each front end renders the dialogs the layer describes (the port
 // settings: ComSetupChoices.h; the comparison: Comparison.h; the sheet's notes:
-// SheetNoteFields in SheetContent.h; the earlier states: EarlierStates.h) and the system's
-// boxes and prompts, and tests script the user's answers and see what was shown. No call has a
-// default: a front end that misses one does not build.
+// SheetNoteFields in SheetContent.h; the earlier states: EarlierStates.h; the batch
+// commissioning: StationDialog.h) and the system's boxes and prompts, and tests script the
+// user's answers and see what was shown. No call has a default: a front end that misses one
+// does not build.
 
 #include "uSettingsHeader.h"
 
@@ -13,6 +14,7 @@
 
 class TComPort;
 class TEarlierStates;
+class TStationDialog;
 struct TSheetNotes;
 
 enum class TFilePromptKind { Open, Save };
@@ -59,4 +61,8 @@ public:
     // "Frühere Stände": the device history's list over ref_states, until the user closes it
     // or takes an entry.
     virtual void ShowEarlierStates(TEarlierStates& ref_states) = 0;
+    // "Serienbetrieb": the batch commissioning dialog over ref_station, until the user closes
+    // it (a run going on is first cancelled). The front end calls ref_station.Poll on its own
+    // thread whenever ref_station.Wake was called.
+    virtual void ShowStation(TStationDialog& ref_station) = 0;
 };

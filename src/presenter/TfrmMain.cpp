@@ -86,6 +86,7 @@ void TfrmMain::Click(TCommand in_command)
     case TCommand::CompareDevice: handler = &TfrmMain::menuCompareDeviceClick; break;
     case TCommand::CompareFile: handler = &TfrmMain::menuCompareFileClick; break;
     case TCommand::EarlierStates: handler = &TfrmMain::menuEarlierStatesClick; break;
+    case TCommand::Station: handler = &TfrmMain::menuStationClick; break;
     case TCommand::SheetPdf: handler = &TfrmMain::menuSheetPdfClick; break;
     case TCommand::LanguageGerman:
     case TCommand::LanguageEnglish:

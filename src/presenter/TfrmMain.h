@@ -108,6 +108,7 @@ private:
     void menuCompareFileClick(TObject* Sender);
     void menuSheetPdfClick(TObject* Sender);
     void menuEarlierStatesClick(TObject* Sender);
+    void menuStationClick(TObject* Sender);
     void menuLanguageClick(TLanguage in_language);
 
     void ApplyInputMode(uint8_t in_mode);

@@ -7,6 +7,7 @@
 #include "EarlierStates.h"
 #include "FileAccess.h"
 #include "LanguageSetting.h"
+#include "StationDialog.h"
 #include "Texts.h"
 
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
@@ -75,6 +76,25 @@ void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
     window.Port = m_device.Port().Port();
     TEarlierStates states(m_device.History(), m_header, window);
     m_dialogs.ShowEarlierStates(states);
+}
+
+void TfrmMain::menuStationClick(TObject* /*Sender*/)
+{
+    // The units get the window's words as they are now, with the window's port settings; the
+    // window's own port is not used (it may be one of the units').
+    TStationWindow window;
+    window.WindowHeader = m_header;
+    window.LinePort = &m_device.Port();
+    window.Timeouts = m_device.Timeouts();
+    window.History = &m_device.History();
+    window.Places = m_configPlaces;
+    window.PromptRecipeFile = [this] {
+        std::optional<std::string> fileName;
+        m_guard.RunApart([&] { fileName = PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle)); });
+        return fileName;
+    };
+    TStationDialog station(window);
+    m_dialogs.ShowStation(station);
 }
 
 void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)

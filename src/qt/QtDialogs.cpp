@@ -4,6 +4,7 @@
 #include "extras/TQtComparisonDialog.h"
 #include "extras/TQtEarlierStatesDialog.h"
 #include "extras/TQtSheetDialog.h"
+#include "extras/TQtStationDialog.h"
 #include "presenter/ErrorBox.h"
 
 #include <QDesktopServices>
@@ -105,5 +106,11 @@ bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 void TQtDialogs::ShowEarlierStates(TEarlierStates& ref_states)
 {
     TQtEarlierStatesDialog dialog(ref_states, m_owner);
+    dialog.exec();
+}
+
+void TQtDialogs::ShowStation(TStationDialog& ref_station)
+{
+    TQtStationDialog dialog(ref_station, m_owner);
     dialog.exec();
 }

@@ -25,6 +25,7 @@ public:
                                                   const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
     void ShowEarlierStates(TEarlierStates& ref_states) override;
+    void ShowStation(TStationDialog& ref_station) override;
 
     // "Daten (*.hdr)|*.hdr" in Qt's form "Daten (*.hdr)".
     static QString QtNameFilters(const QString& in_filter);

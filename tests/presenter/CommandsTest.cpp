@@ -49,8 +49,9 @@ TEST(Commands, EachCommandIsDescribedOnceAndSitsWhereItsPlaceIs)
     // The menus' order: the two on the bar, then the languages after the sheet in "Extras".
     ASSERT_EQ(Submenus("").size(), 2u);
     EXPECT_STREQ(Submenus("")[1]->Name, "menuExtras");
-    ASSERT_EQ(MenuItems("menuExtras").size(), 4u);
-    EXPECT_EQ(MenuItems("menuExtras")[3]->Id, TCommand::SheetPdf);
+    ASSERT_EQ(MenuItems("menuExtras").size(), 5u);
+    EXPECT_EQ(MenuItems("menuExtras")[3]->Id, TCommand::Station);
+    EXPECT_EQ(MenuItems("menuExtras")[4]->Id, TCommand::SheetPdf);
     EXPECT_EQ(MenuItems("menuLanguage").size(), 2u);
 }
 

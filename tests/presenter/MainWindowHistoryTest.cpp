@@ -5,10 +5,14 @@
 
 #include "DeviceHistory.h"
 #include "DeviceSimulator.h"
+#include "FileAccess.h"
 #include "presenter/EarlierStates.h"
+#include "presenter/StationDialog.h"
 #include "presenter/Texts.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -187,6 +191,42 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     EXPECT_TRUE(rows[0].OtherPort);
     EXPECT_EQ(rows[0].Port, FormatText(TText::EarlierStateOtherPort, {HistoryPortName(device.SlavePath())}));
     EXPECT_EQ(window->Models().seIMax.Text(), "1700");
+}
+
+// "Serienbetrieb" from the window: the units get the window's words as they stand, and the
+// window's history keeps each unit's states with the unit and the operator named.
+TEST_F(MainWindowHistoryTest, TheBatchCommissioningGivesTheUnitsTheWindowsWordsAndKeepsTheirStates)
+{
+    devsim::TOptions options;
+    options.Words = DeviceWords;
+    devsim::TDeviceSimulator device(options);
+    OpenOn(device.SlavePath(), QuickTimeouts);
+    SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
+    window->Models().seIMax.TextEdited("1600");
+    const TSettingsHeader windowWords = header;
+    std::string tile;
+    dialogs.stationAction = [&](TStationDialog& ref_station) {
+        ref_station.TickPort(0, true);
+        ref_station.SetOperator("anna");
+        ref_station.SetReportFolder(PathToUtf8(folder.Path() / "reports"));
+        ref_station.StartClick();
+        for (int round = 0; ref_station.Running() && round < 500; ++round) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ref_station.Poll();
+        }
+        tile = ref_station.Tiles().at(0).Word;
+    };
+    EXPECT_EQ(StatusesOf(TCommand::Station), std::vector<std::string>{});
+    EXPECT_EQ(dialogs.stationCount, 1);
+    EXPECT_EQ(tile, "PASS");
+    EXPECT_EQ(devsim::HeaderOf(device.EepromWords()).ToBytes(), windowWords.ToBytes());
+    const std::vector<THistoryEntry> entries = Entries();
+    ASSERT_EQ(KindsOf(entries), "stored written read");
+    for (const THistoryEntry& entry : entries) {
+        EXPECT_EQ(entry.serial, HistoryPortName(device.SlavePath()));
+        EXPECT_EQ(entry.operatorName, "anna");
+    }
+    EXPECT_EQ(TDeviceHistory::Read(entries.back()).ToBytes(), devsim::HeaderOf(DeviceWords).ToBytes());
 }
 
 } // namespace

@@ -33,6 +33,7 @@ int ShownCount(const TScriptedDialogs& in_dialogs, TDialog in_kind)
     case TDialog::OpenPrompt: return prompts(TFilePromptKind::Open);
     case TDialog::SavePrompt: return prompts(TFilePromptKind::Save);
     case TDialog::EarlierStates: return in_dialogs.earlierStatesCount;
+    case TDialog::Station: return in_dialogs.stationCount;
     case TDialog::SheetNotes: return static_cast<int>(in_dialogs.sheetDialogs.size());
     case TDialog::WebAddress: return static_cast<int>(in_dialogs.openedUrls.size());
     }
@@ -40,7 +41,7 @@ int ShownCount(const TScriptedDialogs& in_dialogs, TDialog in_kind)
 }
 
 const TDialog DialogKinds[] = {TDialog::PortSettings, TDialog::Message,    TDialog::OpenPrompt, TDialog::SavePrompt,
-                               TDialog::EarlierStates, TDialog::SheetNotes, TDialog::WebAddress};
+                               TDialog::EarlierStates, TDialog::Station,    TDialog::SheetNotes, TDialog::WebAddress};
 
 class CommandCasesTest : public WindowFixture {
 protected:

@@ -154,6 +154,7 @@ enum class TDialog {
     OpenPrompt,    // the file prompt for a file to read
     SavePrompt,    // the file prompt for a file to write
     EarlierStates, // the list of earlier states
+    Station,       // the batch commissioning dialog
     SheetNotes,    // the sheet's notes
     WebAddress,    // the web address handed to the desktop
 };
@@ -180,6 +181,7 @@ inline constexpr TCommandCase CommandCases[] = {
      "Reading data ... failed!"},
     {"Mit Da&tei vergleichen ...", "Compare with &file ...", TDialog::OpenPrompt, "Bereit.", "Ready."},
     {"&Frühere Stände ...", "&Earlier states ...", TDialog::EarlierStates, "Bereit.", "Ready."},
+    {"Seri&enbetrieb ...", "&Batch commissioning ...", TDialog::Station, "Bereit.", "Ready."},
     {"Datenblatt als &PDF ...", "Commissioning sheet as &PDF ...", TDialog::SheetNotes, "Bereit.", "Ready."},
     // The status line follows the language chosen.
     {"&Deutsch", "&Deutsch", TDialog::None, "Bereit.", "Bereit."},

@@ -87,3 +87,9 @@ void TScriptedDialogs::ShowEarlierStates(TEarlierStates& ref_states)
     ++earlierStatesCount;
     if (earlierStatesAction) earlierStatesAction(ref_states);
 }
+
+void TScriptedDialogs::ShowStation(TStationDialog& ref_station)
+{
+    ++stationCount;
+    if (stationAction) stationAction(ref_station);
+}

@@ -42,6 +42,7 @@ public:
                                                   const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
     void ShowEarlierStates(TEarlierStates& ref_states) override;
+    void ShowStation(TStationDialog& ref_station) override;
 
     struct TComparison {
         std::string title;
@@ -62,6 +63,7 @@ public:
     std::vector<TComparison> comparisons;
     std::vector<TSheetNotes> sheetDialogs; // the values each sheet dialog offered
     int earlierStatesCount = 0;
+    int stationCount = 0;
 
     // The script: the answers of the file prompts in order (nothing = cancelled; an empty
     // script cancels), what the setup dialog does, what opening an address returns, and
@@ -81,4 +83,6 @@ public:
     // What the user does in the list of earlier states (choose, compare, take); nothing:
     // closes it.
     std::function<void(TEarlierStates&)> earlierStatesAction;
+    // What the user does in the batch commissioning dialog; nothing: closes it.
+    std::function<void(TStationDialog&)> stationAction;
 };

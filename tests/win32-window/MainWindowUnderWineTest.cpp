@@ -593,7 +593,8 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
         return texts;
     };
     const Lines german = {"&Daten", "  &Laden ...", "  &Speichern als ...", "E&xtras", "  Mit &Gerät vergleichen",
-                          "  Mit Da&tei vergleichen ...", "  &Frühere Stände ...", "  Datenblatt als &PDF ...",
+                          "  Mit Da&tei vergleichen ...", "  &Frühere Stände ...", "  Seri&enbetrieb ...",
+                          "  Datenblatt als &PDF ...",
                           "  &Sprache / Language"};
     EXPECT_EQ(menuTexts(), german);
     const std::pair<HWND, std::string> controls[] = {
@@ -614,7 +615,10 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
     EXPECT_EQ(Utf8Text(window->Button(TCommand::ReadHeader).Handle()), "&Read");
     EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
     EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
-    HMENU language = ::GetSubMenu(::GetSubMenu(window->menuMain, 1), 6);
+    // The languages' submenu comes last in "Extras".
+    const HMENU extras = ::GetSubMenu(window->menuMain, 1);
+    HMENU language = ::GetSubMenu(extras, ::GetMenuItemCount(extras) - 1);
+    ASSERT_NE(language, nullptr);
     EXPECT_EQ(::GetMenuState(language, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
     SetLanguage(TLanguage::German);
     ShowMainWindowTexts(*window);

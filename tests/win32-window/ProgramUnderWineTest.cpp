@@ -262,6 +262,7 @@ front_end_cases::TDialog DialogKind(HWND in_dialog)
     if (title == Text(TText::PromptLoadTitle)) return TDialog::OpenPrompt;
     if (title == Text(TText::PromptSaveTitle)) return TDialog::SavePrompt;
     if (title == Text(TText::EarlierStatesTitle)) return TDialog::EarlierStates;
+    if (title == Text(TText::StationTitle)) return TDialog::Station;
     if (title == Text(TText::SheetDialogTitle)) return TDialog::SheetNotes;
     // The port settings: the one that lists the ports.
     return HasChildOfClass(in_dialog, L"ComboBox") ? TDialog::PortSettings : TDialog::None;

@@ -4,6 +4,7 @@
 #include "TWin32ComparisonDialog.h"
 #include "TWin32EarlierStatesDialog.h"
 #include "TWin32SheetDialog.h"
+#include "TWin32StationDialog.h"
 #include "SystemFunction.h"
 #include "Utf16.h"
 #include "Win32Boxes.h"
@@ -66,5 +67,11 @@ bool TWin32Dialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 void TWin32Dialogs::ShowEarlierStates(TEarlierStates& ref_states)
 {
     TWin32EarlierStatesDialog dialog(ref_states);
+    dialog.ShowModal(m_owner);
+}
+
+void TWin32Dialogs::ShowStation(TStationDialog& ref_station)
+{
+    TWin32StationDialog dialog(ref_station);
     dialog.ShowModal(m_owner);
 }

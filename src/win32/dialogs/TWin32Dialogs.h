@@ -24,6 +24,7 @@ public:
                                                   const std::string& in_otherSource = {}) override;
     bool ShowSheetDialog(TSheetNotes& ref_notes) override;
     void ShowEarlierStates(TEarlierStates& ref_states) override;
+    void ShowStation(TStationDialog& ref_station) override;
 
 private:
     HWND m_owner;
