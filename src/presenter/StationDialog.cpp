@@ -33,6 +33,13 @@ std::vector<std::string> Split(const std::string& in_text, char in_separator)
     return parts;
 }
 
+// Without the blanks around it (a scanner's or a typed name may bring some).
+std::string Trimmed(const std::string& in_text)
+{
+    const std::size_t first = in_text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : in_text.substr(first, in_text.find_last_not_of(" \t") - first + 1);
+}
+
 std::string Joined(const std::vector<std::string>& in_parts, const std::string& in_separator)
 {
     std::string text;
@@ -406,10 +413,8 @@ void TStationDialog::SetSerialText(const std::string& in_text)
 void TStationDialog::SerialEntered(const std::string& in_text)
 {
     if (Running() || m_serialMode != TStationSerialMode::Scan) return;
-    // A scanner's number may come with blanks around it.
-    const std::size_t first = in_text.find_first_not_of(" \t");
-    if (first == std::string::npos) return;
-    const std::string serial = in_text.substr(first, in_text.find_last_not_of(" \t") - first + 1);
+    const std::string serial = Trimmed(in_text);
+    if (serial.empty()) return;
     for (const std::string& given : m_scannedSerials)
         if (given == serial) {
             ShowSerialField();
@@ -467,12 +472,11 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
     options.RecipeSha256 = Sha256Hex(options.Recipe.ToBytes());
     for (std::size_t index = 0; index < m_keep.size(); ++index)
         if (m_keep[index].Ticked) options.Keep.push_back(&SettingsFields()[index]);
-    const std::size_t first = m_operator.find_first_not_of(" \t");
-    if (first == std::string::npos) {
+    options.Operator = Trimmed(m_operator);
+    if (options.Operator.empty()) {
         Message(Text(TText::StationNoOperator));
         return std::nullopt;
     }
-    options.Operator = m_operator.substr(first, m_operator.find_last_not_of(" \t") - first + 1);
     return options;
 }
 
