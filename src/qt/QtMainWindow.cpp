@@ -170,9 +170,8 @@ void TQtMainWindow::CreateCommandControls(QWidget* in_client)
     Place(lbLinkHomepage);
     lbLinkHomepage->setAlignment(Qt::AlignCenter);
     lbLinkHomepage->setCursor(Qt::PointingHandCursor);
-    QPalette linkPalette = lbLinkHomepage->palette();
-    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
-    lbLinkHomepage->setPalette(linkPalette);
+    // In the highlight colour of the palette in use, also of one chosen later (high contrast).
+    lbLinkHomepage->setForegroundRole(QPalette::Highlight);
     lbLinkHomepage->OnClick = [this, id = link.Id](QObject*) { m_frmMain->Click(id); };
 
     lbSupportedType = new QLabel(in_client);

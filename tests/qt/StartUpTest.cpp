@@ -294,7 +294,7 @@ TEST_F(StartUpTest, TheBackgroundIsTheSystemsWindowColourNotTheButtonFace)
 }
 
 // A high-contrast scheme chosen while the window is open: what the window painted in the
-// palette's colours when it filled the word table takes the new ones.
+// palette's colours when it filled the word table, and the link, take the new ones.
 TEST_F(StartUpTest, ANewPaletteReachesTheWordTablesKeysAndMarks)
 {
     struct TPaletteForTheTest {
@@ -307,7 +307,8 @@ TEST_F(StartUpTest, ANewPaletteReachesTheWordTablesKeysAndMarks)
     QPalette contrast = restore.system;
     for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(Qt::black)}, {QPalette::Base, QColor(Qt::black)},
                                        {QPalette::Button, QColor(Qt::darkBlue)}, {QPalette::Text, QColor(Qt::yellow)},
-                                       {QPalette::WindowText, QColor(Qt::white)}, {QPalette::ButtonText, QColor(Qt::white)}})
+                                       {QPalette::WindowText, QColor(Qt::white)}, {QPalette::ButtonText, QColor(Qt::white)},
+                                       {QPalette::Highlight, QColor(Qt::green)}})
         contrast.setColor(role, colour);
     QApplication::setPalette(contrast);
     QApplication::processEvents();
@@ -315,6 +316,8 @@ TEST_F(StartUpTest, ANewPaletteReachesTheWordTablesKeysAndMarks)
     const QImage mark = table->item(3, 0)->icon().pixmap(8, 8).toImage();
     EXPECT_EQ(mark.pixelColor(mark.width() / 2, mark.height() / 2).name().toStdString(),
               QColor(Qt::yellow).name().toStdString());
+    const QLabel* link = window->lbLinkHomepage;
+    EXPECT_EQ(link->palette().color(link->foregroundRole()).name().toStdString(), QColor(Qt::green).name().toStdString());
 }
 
 } // namespace
