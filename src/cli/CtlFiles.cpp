@@ -6,18 +6,6 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
-
-std::string SizeText(const std::filesystem::path& in_path, std::size_t in_bytesRead)
-{
-    if (in_bytesRead <= TSettingsHeader::FileSize) return std::to_string(in_bytesRead) + " bytes";
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(in_path, error);
-    return error ? "more than 32 bytes" : std::to_string(size) + " bytes";
-}
-
-} // namespace
-
 std::filesystem::path PathOfArgument(const std::string& in_fileName)
 {
     try {
@@ -39,20 +27,19 @@ TSettingsHeader LoadHeaderFile(const std::string& in_fileName, bool in_pad)
 {
     const std::filesystem::path path = PathOfArgument(in_fileName);
     const std::string name = "file " + AbsolutePathText(path);
-    std::string bytes;
+    THeaderFileHead head;
     try {
-        // One byte more than a header tells a longer file; a huge or endless one costs nothing more.
-        bytes = ReadFileHead(path, TSettingsHeader::FileSize + 1);
+        head = ReadHeaderFileHead(in_fileName);
     } catch (const std::system_error& error) {
         throw ECtlFailure(ExitFile, name + " cannot be read: " + EnglishErrorText(error.code()));
     }
-    if (bytes.empty()) throw ECtlFailure(ExitFile, name + " is empty");
-    if (bytes.size() != TSettingsHeader::FileSize && !in_pad)
-        throw ECtlFailure(ExitFile, name + " holds " + SizeText(path, bytes.size()) +
-                                        "; a header file holds exactly 32 (--pad takes it as the window does: zero "
+    if (head.Bytes.empty()) throw ECtlFailure(ExitFile, name + " is empty");
+    if (!head.IsHeader() && !in_pad)
+        throw ECtlFailure(ExitFile, name + " holds " + (head.Size ? std::to_string(*head.Size) : "more than 32") +
+                                        " bytes; a header file holds exactly 32 (--pad takes it all the same: zero "
                                         "bytes added to a short file, a long one cut at 32)");
     TSettingsHeader header;
-    header.FromBytes(bytes);
+    header.FromBytes(head.Bytes);
     return header;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // settingsctl's files: names given as arguments, and header files of exactly 32 bytes unless
-// the caller takes a file the way the window does. English messages naming the file, exit
+// the caller takes a file of another size all the same. English messages naming the file, exit
 // code 4 for every file problem.
 
 #include "uSettingsHeader.h"
@@ -18,7 +18,7 @@ bool FileExists(const std::filesystem::path& in_path, const std::string& in_what
 
 // Raises ECtlFailure(ExitFile) when the file cannot be read, or holds other than 32 bytes
 // and not in_pad. With in_pad a short file is filled up with zero bytes and a long one is
-// cut at 32 bytes, as the window loads it; an empty file is refused either way.
+// cut at 32 bytes; an empty file is refused either way.
 TSettingsHeader LoadHeaderFile(const std::string& in_fileName, bool in_pad);
 
 // Raises ECtlFailure(ExitFile) when the file cannot be written; a failed save leaves the

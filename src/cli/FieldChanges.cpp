@@ -27,14 +27,14 @@ struct TRange {
 
 TRange AllowedRange(const TSettingsField& in_field, const TLimitsSource& in_limits)
 {
+    const TFieldRange range = FieldRange(in_field, in_limits.Limits);
     switch (in_field.Kind) {
-    case TFieldKind::InputMode: return {1, 3, "the input modes"};
-    case TFieldKind::Switch: return {0, 1, "a switch"};
+    case TFieldKind::InputMode: return {range.Min, range.Max, "the input modes"};
+    case TFieldKind::Switch: return {range.Min, range.Max, "a switch"};
     case TFieldKind::Number:
     case TFieldKind::DitherFrequency: break;
     }
-    const TValueLimits& limits = in_limits.Limits.*in_field.Limits;
-    return {limits.min, limits.max, in_limits.Description};
+    return {range.Min, range.Max, in_limits.Description};
 }
 
 // in_what: "--set imax_mA=5000" or "file /x/unit.hdr: imax_mA=5000".
@@ -131,12 +131,10 @@ void CheckHeaderFields(const TSettingsHeader& in_header, const TLimitsSource& in
 std::vector<std::string> FieldsOutsideLimits(const TSettingsHeader& in_header, const TLimitsSource& in_limits)
 {
     std::vector<std::string> outside;
-    for (const TSettingsField& field : SettingsFields()) {
-        const uint32_t value = GetFieldValue(field, in_header);
-        const TRange range = AllowedRange(field, in_limits);
-        if (value < range.Min || value > range.Max)
-            outside.push_back(std::string(field.Key) + "=" + std::to_string(value) + " (" + std::to_string(range.Min) + ".." +
-                              std::to_string(range.Max) + ")");
+    for (const TSettingsField* field : FieldsOutsideRange(in_header, in_limits.Limits)) {
+        const TFieldRange range = FieldRange(*field, in_limits.Limits);
+        outside.push_back(std::string(field->Key) + "=" + std::to_string(GetFieldValue(*field, in_header)) + " (" +
+                          std::to_string(range.Min) + ".." + std::to_string(range.Max) + ")");
     }
     return outside;
 }

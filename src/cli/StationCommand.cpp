@@ -170,7 +170,7 @@ CLI::App* AddStationCommand(CLI::App& ref_app, TStationCommandOptions& ref_optio
     command->add_option("--power-cycle-timeout", ref_options.PowerCycleTimeoutS,
                         "seconds a unit may take to be switched off and to answer again (default 120)")
         ->check(CLI::Range(1, 3600));
-    command->add_flag("--pad", ref_options.Pad, "take a recipe of other than 32 bytes as the window does");
+    command->add_flag("--pad", ref_options.Pad, "take a recipe of other than 32 bytes all the same (padded with zero bytes or cut at 32)");
     command->add_flag("--force", ref_options.Force, "send the recipe's fields also when they lie outside the limits");
     command->add_flag("--json", ref_options.Json, "the run's records as one JSON document on standard output");
     return command;

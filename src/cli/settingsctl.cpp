@@ -141,8 +141,8 @@ int main(int argc, char** argv)
     auto addJson = [&json](CLI::App* in_command) { in_command->add_flag("--json", json, "one JSON document on standard output"); };
     auto addPad = [&pad](CLI::App* in_command) {
         in_command->add_flag("--pad", pad,
-                             "take a header file of other than 32 bytes as the window does: zero bytes added to a short "
-                             "file, a long one cut at 32");
+                             "take a header file of other than 32 bytes all the same: zero bytes added to a short file, "
+                             "a long one cut at 32");
     };
     // The commands that show or change fields explain them, with the ranges that apply.
     auto addFieldsHelp = [&options](CLI::App* in_command) {

@@ -13,6 +13,13 @@ void TStatusLine::Show(TText in_key, std::vector<std::string> in_arguments)
     Show([in_key, arguments = std::move(in_arguments)] { return FormatText(in_key, arguments); });
 }
 
+void TStatusLine::Append(std::function<std::string()> in_more)
+{
+    std::function<std::string()> shown = m_text;
+    if (!shown) shown = [asIs = m_model.Text()] { return asIs; };
+    Show([shown = std::move(shown), more = std::move(in_more)] { return shown() + " " + more(); });
+}
+
 void TStatusLine::ShowAsIs(const std::string& in_text)
 {
     m_text = nullptr;

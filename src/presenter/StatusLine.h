@@ -17,6 +17,9 @@ public:
     void Show(std::function<std::string()> in_text);
     // The same for in_key's text with in_arguments filled in.
     void Show(TText in_key, std::vector<std::string> in_arguments = {});
+    // Adds what in_more makes after the text shown, a blank between, now and after each
+    // change of language.
+    void Append(std::function<std::string()> in_more);
     // Shows in_text as it is, also after a change of language.
     void ShowAsIs(const std::string& in_text);
     // Makes the text again in the current language.

@@ -26,7 +26,13 @@ void TValueEditControl::Update()
     if (value < FMinValue) value = FMinValue;
     if (value > FMaxValue) value = FMaxValue;
     m_seValue->SetValue(value);
-    m_lbMinMax->SetText(FormatText(TText::Range, {std::to_string(FMinValue), std::to_string(FMaxValue)}));
+    ShowRange(false);
+}
+
+void TValueEditControl::ShowRange(bool in_valueOutside)
+{
+    m_lbMinMax->SetText(FormatText(in_valueOutside ? TText::RangeOutside : TText::Range,
+                                   {std::to_string(FMinValue), std::to_string(FMaxValue)}));
 }
 
 void TValueEditControl::OnChangeValue(TObject* /*Sender*/) { Update(); }

@@ -22,6 +22,9 @@ public:
 
     // Pulls the spin edit's value into the limits and rewrites the range label.
     void Update();
+    // The range label, marked when the field's value lies outside the limits (a file, an
+    // earlier state or the device gave it, and it is not pulled in until the user edits it).
+    void ShowRange(bool in_valueOutside);
 
     void OnChangeValue(TObject* Sender);
     void OnKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);

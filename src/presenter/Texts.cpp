@@ -265,6 +265,12 @@ constexpr TEntry Entries[] = {
      "The device history cannot keep what the device holds before the write (%1). Write all the same, without "
      "keeping the device's earlier state?"},
     {TText::WriteNothingSent, "Daten schreiben abgebrochen: nichts gesendet.", "Writing cancelled: nothing was sent."},
+    {TText::FileNotHeader,
+     "Die Datei %1 ist keine Header-Datei: sie hält %2 Bytes, eine Header-Datei genau 32. Nichts geladen.",
+     "The file %1 is not a header file: it holds %2 bytes, a header file exactly 32. Nothing was loaded."},
+    {TText::FileSizeMoreThan32, "mehr als 32", "more than 32"},
+    {TText::RangeOutside, "( %1 .. %2 ) !", "( %1 .. %2 ) !"},
+    {TText::FieldsOutsideLimits, "Außerhalb der Grenzen: %1", "Outside the limits: %1"},
 };
 
 constexpr std::size_t TextCount = static_cast<std::size_t>(TText::Count);

@@ -239,6 +239,11 @@ enum class TText {
     WriteNotChecked, // after a box of a write whose words may have gone out
     WriteWithoutHistoryQuestion, // %1: why the history cannot keep the device's state
     WriteNothingSent,
+    // Files that are no header files, and words outside the limits
+    FileNotHeader, // %1: the file, %2: its size
+    FileSizeMoreThan32,
+    RangeOutside, // %1 .. %2: the limits, which the field's value lies outside
+    FieldsOutsideLimits, // %1: the fields with their values and ranges
 
     Count // not a text: how many there are
 };

@@ -8,8 +8,10 @@
 #include "HandlerGuard.h"
 #include "HeaderWordTexts.h"
 #include "LanguageSetting.h"
+#include "SettingsFields.h"
 #include "Texts.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -196,6 +198,61 @@ void TfrmMain::RefreshView()
     seI.SetValue(m_header.getHeaderWord(10));
     seD.SetValue(m_header.getHeaderWord(11));
     cbLVDT.SetChecked(m_header.getHeaderWord(7) != 0);
+    ShowRangesOutside();
+}
+
+namespace {
+
+// "IMax [mA] 25971 mA (0 .. 3000), Eingang 7 (1 .. 3)" in the current language.
+std::string FieldsOutsideText(const TSettingsHeader& in_header, const TLimits& in_limits)
+{
+    std::string text;
+    for (const TSettingsField* field : FieldsOutsideRange(in_header, in_limits)) {
+        const TFieldRange range = FieldRange(*field, in_limits);
+        text += (text.empty() ? "" : ", ") + HeaderWordFieldLabel(field->WordNumber) + " " + FieldValueText(*field, in_header) +
+                " (" + std::to_string(range.Min) + " .. " + std::to_string(range.Max) + ")";
+    }
+    return text;
+}
+
+} // namespace
+
+void TfrmMain::ShowRangesOutside()
+{
+    const std::vector<const TSettingsField*> outside = FieldsOutsideRange(m_header, m_limits);
+    const std::pair<int32_t, TValueEditControl*> ranges[] = {
+        {2, m_vcIMax.get()}, {3, m_vcOffset.get()},     {4, m_vcGain.get()}, {5, m_vcDitherAmp.get()}, {6, m_vcDitherFreq.get()},
+        {8, m_vcLVDT_Off.get()}, {9, m_vcPID_P.get()}, {10, m_vcPID_I.get()}, {11, m_vcPID_D.get()}};
+    for (const auto& [word, range] : ranges) {
+        if (!range) continue; // before the limits are set
+        range->ShowRange(std::any_of(outside.begin(), outside.end(),
+                                     [word = word](const TSettingsField* in_field) { return in_field->WordNumber == word; }));
+    }
+}
+
+void TfrmMain::SayFieldsOutsideLimits(bool in_afterOutcome)
+{
+    if (FieldsOutsideRange(m_header, m_limits).empty()) return;
+    // The words as they came, in whatever language the window speaks later.
+    auto text = [header = m_header, limits = m_limits] {
+        return FormatText(TText::FieldsOutsideLimits, {FieldsOutsideText(header, limits)});
+    };
+    if (in_afterOutcome)
+        m_status.Append(text);
+    else
+        m_status.Show(text);
+}
+
+TSettingsHeader TfrmMain::LoadHeaderFile(const std::string& in_fileName)
+{
+    TSettingsHeader header;
+    try {
+        header.LoadFromFile(in_fileName);
+    } catch (const EHeaderFileSize& error) {
+        const std::string size = error.Size() ? std::to_string(*error.Size()) : Text(TText::FileSizeMoreThan32);
+        throw std::runtime_error(FormatText(TText::FileNotHeader, {error.FileName(), size}));
+    }
+    return header;
 }
 
 void TfrmMain::ApplyInputMode(uint8_t in_mode) { m_header.setInputMode(in_mode); }

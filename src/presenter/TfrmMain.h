@@ -116,6 +116,14 @@ private:
     void BindHandlers();
     void ApplyTexts();
 
+    // The header file's words; a file that is no header file (other than 32 bytes) is
+    // refused in the window's language.
+    static TSettingsHeader LoadHeaderFile(const std::string& in_fileName);
+    // Marks the range labels of the fields whose values lie outside the limits.
+    void ShowRangesOutside();
+    // Says in the status line which fields lie outside the limits, if any, after words came
+    // into the window: after the outcome already shown (in_afterOutcome), else alone.
+    void SayFieldsOutsideLimits(bool in_afterOutcome);
     // The file prompt for header files (*.hdr); nothing when the user cancelled.
     std::optional<std::string> PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title);
     // The window's header becomes the reference of the word table's change marks (after a

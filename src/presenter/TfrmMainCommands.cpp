@@ -32,6 +32,7 @@ void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)
     m_header = *read;
     SetReference(TChangeReference::DeviceOrigin(TValuesOrigin::TKind::Read, m_device.Port().Port()));
     RefreshView();
+    SayFieldsOutsideLimits(true);
 }
 
 void TfrmMain::btnWriteHeaderClick(TObject* /*Sender*/)
@@ -60,9 +61,10 @@ void TfrmMain::menuLoadClick(TObject* /*Sender*/)
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
-    m_header.LoadFromFile(*fileName);
+    m_header = LoadHeaderFile(*fileName);
     SetReference(TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     RefreshView();
+    SayFieldsOutsideLimits(false);
 }
 
 void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)

@@ -30,6 +30,7 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader
         m_header.setHeaderWord(index, in_taken.getHeaderWordAsSettingsValue(index));
     if (in_taken.ToBytes() == in_other.ToBytes()) SetReference(in_origin);
     RefreshView();
+    SayFieldsOutsideLimits(false);
 }
 
 void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in_otherName,
@@ -46,8 +47,7 @@ void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
-    TSettingsHeader fileHeader;
-    fileHeader.LoadFromFile(*fileName);
+    const TSettingsHeader fileHeader = LoadHeaderFile(*fileName);
     const TValuesOrigin origin = TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
     ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
                    FormatText(TText::CompareFileSource, {origin.Place}));

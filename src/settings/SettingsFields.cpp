@@ -55,6 +55,29 @@ uint32_t GetFieldValue(const TSettingsField& in_field, const TSettingsHeader& in
     return word;
 }
 
+TFieldRange FieldRange(const TSettingsField& in_field, const TLimits& in_limits)
+{
+    switch (in_field.Kind) {
+    case TFieldKind::InputMode: return {1, 3};
+    case TFieldKind::Switch: return {0, 1};
+    case TFieldKind::Number:
+    case TFieldKind::DitherFrequency: break;
+    }
+    const TValueLimits& limits = in_limits.*in_field.Limits;
+    return {limits.min, limits.max};
+}
+
+std::vector<const TSettingsField*> FieldsOutsideRange(const TSettingsHeader& in_header, const TLimits& in_limits)
+{
+    std::vector<const TSettingsField*> outside;
+    for (const TSettingsField& field : SettingsFields()) {
+        const uint32_t value = GetFieldValue(field, in_header);
+        const TFieldRange range = FieldRange(field, in_limits);
+        if (value < range.Min || value > range.Max) outside.push_back(&field);
+    }
+    return outside;
+}
+
 void SetFieldValue(const TSettingsField& in_field, TSettingsHeader& ref_header, uint16_t in_value)
 {
     switch (in_field.Kind) {

@@ -46,6 +46,17 @@ TSettingsHeader WithFieldsOf(TSettingsHeader in_to, const TSettingsHeader& in_fr
 uint32_t GetFieldValue(const TSettingsField& in_field, const TSettingsHeader& in_header);
 // Writes the value for people through the header's setter of the field.
 void SetFieldValue(const TSettingsField& in_field, TSettingsHeader& ref_header, uint16_t in_value);
+// The values a field may hold for people: the input modes 1..3, a switch 0..1, a number or
+// the dither frequency within its entry of the limits file.
+struct TFieldRange {
+    uint16_t Min;
+    uint16_t Max;
+};
+TFieldRange FieldRange(const TSettingsField& in_field, const TLimits& in_limits);
+// The fields whose value for people lies outside their range, in word order: a file, an
+// answer shifted by the rest of an earlier one or a blank unit can hold such words.
+std::vector<const TSettingsField*> FieldsOutsideRange(const TSettingsHeader& in_header, const TLimits& in_limits);
+
 // The value for people as text with its unit: "1500 mA", "400 Hz", "+ - 10 V", "on", "20".
 std::string FieldValueText(const TSettingsField& in_field, const TSettingsHeader& in_header);
 

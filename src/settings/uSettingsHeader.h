@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -30,6 +31,32 @@ private:
 class EHeaderFileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// What a file named as a header file holds, as far as telling a header file goes: its first
+// 32 bytes and its size. Size: none when the file has more than 32 bytes but the system does
+// not tell how many (a FIFO, a device).
+struct THeaderFileHead {
+    std::string Bytes;
+    std::optional<std::uintmax_t> Size;
+    // Exactly a header's 32 bytes.
+    bool IsHeader() const;
+};
+// Reads at most 33 bytes, so a huge or endless file costs nothing more; raises
+// std::system_error when the file cannot be read.
+THeaderFileHead ReadHeaderFileHead(const std::string& in_fileName);
+
+// Raised by LoadFromFile for a file that is not empty but holds other than a header's 32
+// bytes; the message names the file and its size.
+class EHeaderFileSize : public EHeaderFileError {
+public:
+    EHeaderFileSize(const std::string& in_fileName, std::optional<std::uintmax_t> in_size);
+    const std::string& FileName() const { return m_fileName; } // the full path
+    std::optional<std::uintmax_t> Size() const { return m_size; }
+
+private:
+    std::string m_fileName;
+    std::optional<std::uintmax_t> m_size;
 };
 
 class TSettingsHeader {
@@ -73,7 +100,9 @@ public:
     uint16_t getDitherFreq() const;
 
     // The header file: exactly 32 bytes, word 1 first, each word high byte first.
-    // Both raise EHeaderFileError; a failed load leaves every word as it was.
+    // Both raise EHeaderFileError; a failed load leaves every word as it was. A file of other
+    // than 32 bytes is no header file: loading it raises EHeaderFileSize (an empty one the
+    // open error), rather than taking text or another file's bytes for settings.
     void SaveToFile(const std::string& in_sFileName) const;
     void LoadFromFile(const std::string& in_sFileName);
 

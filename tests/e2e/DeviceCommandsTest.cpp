@@ -350,6 +350,7 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     Open();
     Type(window->seIMax, QStringLiteral("2500"));
     header.setHeaderWord(14, uint16_t{0x0D0A});
+    header.setInputMode(1); // every field within the limits: the load says nothing
     const std::string saved = header.ToBytes();
     const QString fileName = QString::fromStdString((folder.Path() / "copy.hdr").string());
     window->Layer().SetStatusMessage("unverändert");

@@ -146,7 +146,9 @@ TEST_F(StatusHistoryTest, ReadWriteAndStore)
     for (const TCommandCase& command : cases) {
         SCOPED_TRACE(command.name);
         {
-            devsim::TDeviceSimulator device;
+            devsim::TOptions options;
+            options.Words = {1, 1500, 0, 100, 100, 6665, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // within the limits
+            devsim::TDeviceSimulator device(options);
             OpenOn(device.SlavePath());
             EXPECT_EQ(Click(window->Button(command.button)), command.answering);
         }

@@ -202,7 +202,7 @@ TEST_F(WindowDuringExchangeTest, AfterAnAbandonedExchangeTheNextCommandTalksAgai
     ASSERT_FALSE(window->isVisible());
 
     devsim::TOptions answering;
-    answering.Words[1] = 1234;
+    answering.Words = {1, 1234, 0, 100, 100, 6665, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // within the limits
     devsim::TDeviceSimulator device(answering);
     window->show();
     window->Layer().Device().Port().SetPort(device.SlavePath());

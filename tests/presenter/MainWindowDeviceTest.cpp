@@ -64,7 +64,9 @@ TEST_F(MainWindowDeviceTest, ReadWriteAndStoreShowTheirTextsAndBoxesInOrder)
     for (const TCommandCase& command : cases) {
         SCOPED_TRACE(CommandDesign(command.control).Name);
         {
-            devsim::TDeviceSimulator device;
+            devsim::TOptions options;
+            options.Words = {1, 1500, 0, 100, 100, 6665, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}; // within the limits
+            devsim::TDeviceSimulator device(options);
             OpenOn(device.SlavePath(), QuickTimeouts);
             EXPECT_EQ(Click(command.control), command.answering);
             EXPECT_FALSE(window->Device().Port().Connected());

@@ -3,6 +3,7 @@
 // the comparison with a file.
 
 #include "MainWindowFixture.h"
+#include "FrontEndCases.h"
 #include "presenter/Comparison.h"
 
 #include <algorithm>
@@ -85,8 +86,9 @@ TEST_F(MainWindowTest, WindowFollowsTheLimitsFile)
          true, "", Ready},
         {"names in other case", "[IMAX]\nMAX=2000\n[Dither]\nFREQ_MIN=80\n", "( 0 .. 2000 )", "( 100 .. 5000 )",
          "( 80 .. 600 )", true, false, "", Ready},
+        // No value lies within inverted limits: the range is marked.
         {"low 16 bits and hexadecimal", "[imax]\nmin=-1\nmax=70000\n[gain]\nmax=$FFFF\nmin=0xBB8\n",
-         "( 65535 .. 4464 )", "( 3000 .. 65535 )", "( 70 .. 600 )", true, false, "", Ready},
+         "( 65535 .. 4464 ) !", "( 3000 .. 65535 )", "( 70 .. 600 )", true, false, "", Ready},
         {"blanks before a value", "[imax]\nmax=  50\n", "( 0 .. 50 )", "( 100 .. 5000 )", "( 70 .. 600 )", true,
          false, "", Ready},
         {"enable_LVDT 0", "[LVDT]\nenable_LVDT=0\n", "( 0 .. 3000 )", "( 100 .. 5000 )", "( 70 .. 600 )", false,
@@ -457,6 +459,39 @@ TEST_F(MainWindowTest, TheStatusLineFollowsTheLanguageAndKeepsWhatItNames)
         window->Click(TCommand::LanguageGerman);
         EXPECT_EQ(window->Models().sbStatusBar.Text(), c.german);
     }
+}
+
+// The load cases both front ends run (FrontEndCases.h); a field outside the limits stays
+// marked until it is brought within them.
+TEST_F(MainWindowTest, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLimits)
+{
+    using namespace front_end_cases;
+    const std::string file = (folder.Path() / "unit.hdr").string();
+    for (const TLoadCase& load : LoadCases) {
+        SCOPED_TRACE(load.name);
+        WriteFile(file, FileBytes(load));
+        Open();
+        const std::string before = header.ToBytes();
+        dialogs.errorBoxes.clear();
+        dialogs.fileNameAnswers = {file};
+        window->Click(TCommand::Load);
+        ASSERT_EQ(dialogs.errorBoxes.size(), load.box ? 1u : 0u);
+        if (load.box) {
+            std::string box = load.box;
+            box.replace(box.find("%1"), 2, file);
+            EXPECT_EQ(dialogs.errorBoxes[0].text, box);
+        }
+        EXPECT_EQ(header.ToBytes(), load.box ? before : FileBytes(load));
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), load.status);
+        EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
+        EXPECT_EQ(window->Models().lbGain_MinMax.Text(), "( 100 .. 5000 )");
+    }
+    // The status follows the language; the field brought within the limits loses its mark.
+    window->Click(TCommand::LanguageEnglish);
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Outside the limits: Input 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)");
+    window->Click(TCommand::LanguageGerman);
+    window->Models().seIMax.TextEdited("3000");
+    EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), "( 0 .. 3000 )");
 }
 
 } // namespace

@@ -106,4 +106,29 @@ TEST_F(CommandCasesTest, EveryCommandShowsItsDialogAndStatusInBothLanguages)
     }
 }
 
+// The load cases both front ends run (FrontEndCases.h), through the menu item.
+TEST_F(CommandCasesTest, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLimits)
+{
+    const std::string file = (folder.Path() / "unit.hdr").string();
+    for (const TLoadCase& load : LoadCases) {
+        SCOPED_TRACE(load.name);
+        WriteTextFile(file, FileBytes(load));
+        window.reset();
+        dialogs = TScriptedDialogs();
+        Open();
+        dialogs.fileNameAnswers = {file};
+        window->Action(TCommand::Load)->trigger();
+        ASSERT_EQ(dialogs.errorBoxes.size(), load.box ? 1u : 0u);
+        if (load.box) {
+            std::string box = load.box;
+            box.replace(box.find("%1"), 2, file);
+            EXPECT_EQ(dialogs.errorBoxes[0].text, box);
+        }
+        EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), load.status);
+        EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
+        EXPECT_EQ(window->lbGain_MinMax->text().toStdString(), "( 100 .. 5000 )");
+        EXPECT_EQ(window->seIMax->text().toStdString(), load.box ? "0" : std::to_string(load.words[1]));
+    }
+}
+
 } // namespace

@@ -75,29 +75,25 @@ TEST_F(HeaderFileTest, SaveAndLoadRoundTripEveryWord)
     for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(loaded.getHeaderWord(index), saved.getHeaderWord(index));
 }
 
-TEST_F(HeaderFileTest, LoadPadsShortFilesAndIgnoresBytesAfterThe32nd)
+// A file of other than 32 bytes is no header file (a text, another program's file): refused,
+// naming the file and its size, the header unchanged. (Loading once padded a short file with
+// zero bytes and cut a long one, so any file became settings.)
+TEST_F(HeaderFileTest, LoadRefusesFilesOfOtherThan32BytesAndChangesNothing)
 {
-    struct TLoadCase {
-        std::string bytes;
-        uint16_t word1;
-        uint16_t word16;
-    };
-    std::string full(32, '\x01');
-    const TLoadCase cases[] = {
-        {"\x12", 0x1200, 0},
-        {full.substr(0, 31), 0x0101, 0x0100},
-        {full + std::string(8, '\x7F'), 0x0101, 0x0101},
-    };
-    for (const TLoadCase& testCase : cases) {
-        WriteTextFile(fileName, testCase.bytes);
+    for (const std::size_t size : {std::size_t{1}, std::size_t{31}, std::size_t{33}, std::size_t{50}}) {
+        WriteTextFile(fileName, std::string(size, '\x01'));
         TSettingsHeader header;
         FillDistinct(header);
-        header.LoadFromFile(fileName);
-        EXPECT_EQ(header.getHeaderWord(1), testCase.word1) << testCase.bytes.size() << " bytes";
-        EXPECT_EQ(header.getHeaderWord(16), testCase.word16) << testCase.bytes.size() << " bytes";
-        if (testCase.bytes.size() == 1) {
-            for (int32_t index = 2; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), 0);
+        try {
+            header.LoadFromFile(fileName);
+            ADD_FAILURE() << size << " bytes loaded";
+        } catch (const EHeaderFileSize& error) {
+            EXPECT_EQ(error.Size(), size);
+            EXPECT_EQ(error.FileName(), fileName);
+            EXPECT_EQ(std::string(error.what()), "Datei " + fileName + " ist keine Header-Datei: sie hält " +
+                                                     std::to_string(size) + " Bytes, eine Header-Datei genau 32");
         }
+        for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), DistinctWord(index)) << size;
     }
 }
 
@@ -140,12 +136,19 @@ TEST_F(HeaderFileTest, UnicodeFileNamesAreSavedAndLoadedAsTyped)
 }
 
 #ifndef _WIN32
-TEST_F(HeaderFileTest, LoadReadsOnlyTheHeadOfAnEndlessFile)
+// Only the head is read: an endless file is refused at once, its size unknown.
+TEST_F(HeaderFileTest, AnEndlessFileIsRefusedAfterItsHead)
 {
     TSettingsHeader header;
     FillDistinct(header);
-    header.LoadFromFile("/dev/zero");
-    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), 0);
+    try {
+        header.LoadFromFile("/dev/zero");
+        ADD_FAILURE() << "/dev/zero loaded";
+    } catch (const EHeaderFileSize& error) {
+        EXPECT_FALSE(error.Size());
+        EXPECT_EQ(std::string(error.what()), "Datei /dev/zero ist keine Header-Datei: sie hält mehr als 32 Bytes, eine Header-Datei genau 32");
+    }
+    for (int32_t index = 1; index <= 16; ++index) EXPECT_EQ(header.getHeaderWord(index), DistinctWord(index));
 }
 
 TEST_F(HeaderFileTest, AFifoThatGivesNothingIsAnErrorWithinASecond)

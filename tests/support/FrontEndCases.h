@@ -5,6 +5,7 @@
 // design names them.
 
 #include <cstdint>
+#include <string>
 
 namespace front_end_cases {
 
@@ -265,5 +266,36 @@ inline constexpr TWriteCase WriteCases[] = {
      "Stecker prüfen und erneut versuchen.",
      "Daten schreiben ... Fehlgeschlagen!", false, false, ""},
 };
+
+// "Daten → Laden" in German without a settings.ini (the built-in limits): a file of other than
+// a header's 32 bytes is refused by the general error box naming it ("%1": its full path) and
+// its size, the window unchanged; a header whose fields lie outside the limits is taken, the
+// range labels of those fields marked and the status line naming them.
+struct TLoadCase {
+    const char* name;
+    const char* text;   // the file's bytes when it is not a header file; nullptr: words
+    uint16_t words[16]; // the header file's words
+    const char* box;    // the error box's text; nullptr: none
+    const char* status; // the status line afterwards
+    bool iMaxMarked;    // lbIMax_MinMax marked (" !"); the other range labels are not
+};
+
+inline constexpr TLoadCase LoadCases[] = {
+    {"50 bytes of text", "IMax=1500\nGain=100\nDither=600\nthis is no header!!\n", {},
+     "Die Datei %1 ist keine Header-Datei: sie hält 50 Bytes, eine Header-Datei genau 32. Nichts geladen.", "Bereit.",
+     false},
+    {"a header within the limits", nullptr, {1, 1500, 0, 100, 100, 6665}, nullptr, "Bereit.", false},
+    {"a header outside the limits", nullptr, {7, 25971, 0, 100, 100, 6665}, nullptr,
+     "Außerhalb der Grenzen: Eingang 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)", true},
+};
+
+// The bytes of a load case's file: its text, or its words high byte first.
+inline std::string FileBytes(const TLoadCase& in_case)
+{
+    if (in_case.text) return in_case.text;
+    std::string bytes;
+    for (const uint16_t word : in_case.words) bytes += {static_cast<char>(word >> 8), static_cast<char>(word & 0xFF)};
+    return bytes;
+}
 
 } // namespace front_end_cases

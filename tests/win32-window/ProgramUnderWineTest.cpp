@@ -279,7 +279,8 @@ HWND ChildShowing(HWND in_window, const std::string& in_text)
     return nullptr;
 }
 
-// The dialogs of the program, with the web address recorded instead of handed to a browser.
+// The dialogs of the program, with the web address recorded instead of handed to a browser,
+// and file prompts answered with fileName when it is given.
 class TRecordingDialogs : public TWin32Dialogs {
 public:
     bool OpenUrl(const std::string& in_url) override
@@ -287,7 +288,15 @@ public:
         openedUrls.push_back(in_url);
         return true;
     }
+    std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
+                                              const std::string& in_filter, const std::string& in_defaultExtension,
+                                              const std::string& in_suggestedName = {}) override
+    {
+        if (fileName) return fileName;
+        return TWin32Dialogs::PromptFileName(in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName);
+    }
     std::vector<std::string> openedUrls;
+    std::optional<std::string> fileName;
 };
 
 // The command cases both front ends run (FrontEndCases.h): each button, the link and each
@@ -429,6 +438,42 @@ TEST_F(Program, AWriteReadsFirstAndSaysWhatTheReadBackShowed)
         if (write.mode != TDeviceMode::Silent && write.mode != TDeviceMode::AnswersOnce) {
             EXPECT_EQ(DeviceIMax(port, false) == WriteIMax, write.written);
         }
+    }
+}
+
+// The load cases both front ends run (FrontEndCases.h), through the menu item; the error box
+// is the system's.
+TEST_F(Program, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLimits)
+{
+    using namespace front_end_cases;
+    for (const TLoadCase& load : LoadCases) {
+        SCOPED_TRACE(load.name);
+        auto dialogs = std::make_unique<TRecordingDialogs>();
+        TRecordingDialogs& recorded = *dialogs;
+        Open("", TLanguage::German, std::move(dialogs));
+        const std::string file = (folder->Path() / "unit.hdr").u8string();
+        recorded.fileName = file;
+        WriteTextFile(folder->Path() / "unit.hdr", FileBytes(load));
+        std::vector<std::string> boxes;
+        std::deque<std::function<void(HWND)>> answers;
+        if (load.box)
+            answers.push_back([&](HWND in_box) {
+                boxes.push_back(Utf8Text(::GetDlgItem(in_box, 0xFFFF)));
+                PressButton(in_box, IDOK);
+            });
+        EXPECT_TRUE(WithAnswers(std::move(answers), [&] {
+            ::SendMessageW(Window(), WM_COMMAND, MenuCommand(::GetMenu(Window()), Text(TText::MenuLoad)), 0);
+        }));
+        ASSERT_EQ(boxes.size(), load.box ? 1u : 0u);
+        if (load.box) {
+            std::string box = load.box;
+            box.replace(box.find("%1"), 2, file);
+            EXPECT_EQ(boxes[0], box);
+        }
+        EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), load.status);
+        EXPECT_EQ(Utf8Text(window().ControlNamed("lbIMax_MinMax")->Handle()), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
+        EXPECT_EQ(Utf8Text(window().ControlNamed("lbGain_MinMax")->Handle()), "( 100 .. 5000 )");
+        EXPECT_EQ(Utf8Text(Field("seIMax").Handle()), load.box ? "0" : std::to_string(load.words[1]));
     }
 }
 
