@@ -454,19 +454,19 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
             return std::nullopt;
         }
         const std::filesystem::path path = PathFromUtf8(m_recipeFile);
-        std::string bytes;
+        THeaderFileHead head;
         try {
-            bytes = ReadFileHead(path, TSettingsHeader::FileSize + 1);
+            head = ReadHeaderFileHead(m_recipeFile);
         } catch (const std::system_error& error) {
             Message(FormatText(TText::StationRecipeUnreadable, {AbsolutePathText(path), SystemErrorText(error.code())}));
             return std::nullopt;
         }
         // Only a whole header is a recipe: anything else would send words nobody chose.
-        if (bytes.size() != TSettingsHeader::FileSize) {
+        if (!head.IsHeader()) {
             Message(FormatText(TText::StationRecipeNotAHeader, {AbsolutePathText(path)}));
             return std::nullopt;
         }
-        options.Recipe.FromBytes(bytes);
+        options.Recipe.FromBytes(head.Bytes);
         options.RecipeName = AbsolutePathText(path);
     }
     options.RecipeSha256 = Sha256Hex(options.Recipe.ToBytes());
