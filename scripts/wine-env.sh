@@ -17,9 +17,10 @@
 #   wine_use_xvfb               a virtual X display for xdotool (exports DISPLAY; its size
 #                               WINE_XVFB_SCREEN, 1280x1024x24 unless set)
 #   wine_speak_german           the system's own dialogs (message box buttons, file prompts) in German
-#   wine_window_id TITLE        on the Xvfb: the X window of a Wine window with exactly that
-#                               title, once it shows (30 s at most); xdotool takes --name as a
-#                               pattern, so "|" and the like are escaped here
+#   wine_window_id TITLE        on the Xvfb: the X window of a Wine window whose title begins
+#                               with TITLE (the window adds its port and file), once it shows
+#                               (30 s at most); xdotool takes --name as a pattern, so "|" and
+#                               the like are escaped here
 #   build_windows_tests [TARGET ...]
 #                               the cross-built test programs (all, or the targets named) in
 #                               build/mingw-tests (GoogleTest too, from Debian's sources);
@@ -133,7 +134,7 @@ wine_speak_german() {
 
 wine_window_id() {
   local pattern
-  pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')\$"
+  pattern="^$(printf '%s' "$1" | sed 's/[][\\.^$*+?(){}|]/\\&/g')"
   timeout 30 xdotool search --sync --onlyvisible --name "$pattern" | head -n 1
 }
 

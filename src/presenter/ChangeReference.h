@@ -29,6 +29,12 @@ public:
     // any word was edited since (the view's own re-stores included), the window's.
     std::string ValuesOrigin(const TSettingsHeader& in_header) const;
 
+    // Where the reference came from; none before the first read, write, load or save.
+    std::optional<TValuesOrigin> Origin() const
+    {
+        return m_reference ? std::optional<TValuesOrigin>(m_origin) : std::nullopt;
+    }
+
     // in_kind's origin on the port in_port, now (a read or write).
     static TValuesOrigin DeviceOrigin(TValuesOrigin::TKind in_kind, const std::string& in_port);
     // in_kind's origin in the file in_fileName (a load or save), named as the system writes it.

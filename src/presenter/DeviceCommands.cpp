@@ -62,8 +62,13 @@ void TDeviceCommands::ChooseStartPort() { ::ChooseStartPort(m_port, PortSettings
 void TDeviceCommands::ChangePortSettings()
 {
     m_dialogs.ShowSetupDialog(m_port);
-    // Stored whatever the user chose, so the file always holds the settings in force. A
-    // failure names the file: it may lie in a folder the user never chose.
+    // Stored whatever the user chose, so the file always holds the settings in force.
+    StorePortSettings();
+}
+
+void TDeviceCommands::StorePortSettings()
+{
+    // A failure names the file: it may lie in a folder the user never chose.
     const std::filesystem::path fileName = PortSettingsFile(m_configPlaces);
     try {
         CreateConfigFolderFor(fileName);
@@ -150,6 +155,9 @@ void TDeviceCommands::Search()
     }
     if (!found.empty()) {
         m_status.Show(TText::ScanFound, {found});
+        // Kept for the next start as if chosen in the port settings: the user searched to
+        // work with this port.
+        StorePortSettings();
         return;
     }
     m_status.Show(TText::ScanNotFound);

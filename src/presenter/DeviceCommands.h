@@ -70,12 +70,16 @@ public:
     bool Write(const TSettingsHeader& in_header);
     // "im EEPROM Speichern": the store command alone.
     void Store();
-    // "Scan": asks every port; the port that answered is used from then on.
+    // "Scan": asks every port; the port that answered is used from then on and kept in
+    // ComPort.ini.
     void Search();
 
     const TDeviceHistory& History() const { return m_history.History(); }
 
 private:
+    // ComPort.ini holds what is in force; raises EComPort naming the file when it cannot be
+    // written.
+    void StorePortSettings();
     // Busy text, connect, the operation (0: success), outcome text, disconnect; any error
     // shows its box, then the failure text. Connect and the operation run through the
     // exchange runner, so the operation touches no model; in_succeeded runs on the window's

@@ -196,6 +196,13 @@ constexpr TEntry Entries[] = {
      "Dieser Stand stammt von %1, das Fenster arbeitet mit %2: er kann die Werte eines anderen Geräts halten. "
      "Trotzdem übernehmen?",
      "This state comes from %1, the window works with %2: it may hold another unit's settings. Take it all the same?"},
+    {TText::TitlePort, "%1 | Port %2", "%1 | port %2"},
+    {TText::TitleNoPort, "(keiner)", "(none)"},
+    {TText::TitleRead, "%1 | ausgelesen von %2", "%1 | read from %2"},
+    {TText::TitleWritten, "%1 | geschrieben auf %2", "%1 | written to %2"},
+    {TText::TitleFile, "%1 | %2", "%1 | %2"},
+    {TText::FileLoaded, "Geladen: %1", "Loaded: %1"},
+    {TText::FileSaved, "Gespeichert: %1", "Saved: %1"},
     // Batch commissioning (the station)
     {TText::MenuStation, "Seri&enbetrieb ...", "&Batch commissioning ..."},
     {TText::StationTitle, "Serienbetrieb", "Batch commissioning"},

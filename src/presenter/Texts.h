@@ -178,6 +178,15 @@ enum class TText {
     // Earlier states of another port than the window's
     EarlierStateOtherPort, // %1: the entry's port
     EarlierStateOtherPortQuestion, // %1: the entry's port, %2: the window's
+    // The window's title: the port in use and where the words came from; the status line
+    // after a file
+    TitlePort, // %1: the caption, %2: the port
+    TitleNoPort,
+    TitleRead, // %1: the title with the port, %2: the port read from
+    TitleWritten, // %1: the title with the port, %2: the port written to
+    TitleFile, // %1: the title with the port, %2: the file's name
+    FileLoaded, // %1: the file
+    FileSaved, // %1: the file
 
     // Batch commissioning (the station)
     MenuStation,

@@ -93,10 +93,13 @@ void TfrmMain::Click(TCommand in_command)
     case TCommand::LanguageGerman:
     case TCommand::LanguageEnglish:
         m_guard.Run([&] { menuLanguageClick(*CommandDesign(in_command).CheckedInLanguage); });
+        ShowTitle();
         return;
     }
     if (!handler) throw std::logic_error("no handler for command " + std::to_string(static_cast<int>(in_command)));
     m_guard.Run([this, handler] { (this->*handler)(this); });
+    // A command may have changed the port or where the words came from, also when it failed.
+    ShowTitle();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -104,9 +107,35 @@ void TfrmMain::Click(TCommand in_command)
 
 std::string TfrmMain::Caption() const { return FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}); }
 
+std::string TfrmMain::WindowTitle() const
+{
+    const std::string& port = m_device.Port().Port();
+    const std::string title = FormatText(TText::TitlePort, {Caption(), port.empty() ? Text(TText::TitleNoPort) : port});
+    const std::optional<TValuesOrigin> origin = m_reference.Origin();
+    if (!origin) return title;
+    switch (origin->Kind) {
+    case TValuesOrigin::TKind::Read: return FormatText(TText::TitleRead, {title, origin->Place});
+    case TValuesOrigin::TKind::Written: return FormatText(TText::TitleWritten, {title, origin->Place});
+    case TValuesOrigin::TKind::Loaded:
+    case TValuesOrigin::TKind::Saved: break;
+    }
+    // The file's name; its folder is in the status line and on the sheet.
+    const std::string::size_type slash = origin->Place.find_last_of("/\\");
+    return FormatText(TText::TitleFile, {title, slash == std::string::npos ? origin->Place : origin->Place.substr(slash + 1)});
+}
+
+void TfrmMain::ShowTitle()
+{
+    if (!m_view) return;
+    const std::string title = WindowTitle();
+    if (title == m_shownTitle) return;
+    m_shownTitle = title;
+    m_view->ShowCaption(title);
+}
+
 void TfrmMain::FormCreate(TObject* /*Sender*/)
 {
-    m_view->ShowCaption(Caption());
+    ShowTitle();
     m_status.Show(TText::StatusLoadingSettings);
     const std::filesystem::path portSettingsFile = PortSettingsFile(m_configPlaces);
     try {
@@ -119,6 +148,7 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
                                AbsolutePathText(portSettingsFile) + ": " + SystemErrorText(error.Cause()));
         return;
     }
+    ShowTitle(); // the port ComPort.ini named
     LoadLimits();
     m_status.Show(TText::StatusSettingLimits);
 
@@ -150,12 +180,17 @@ void TfrmMain::FormDestroy(TObject* /*Sender*/) { m_device.Disconnect(); }
 
 void TfrmMain::SetStatusMessage(const std::string& msg) { m_status.ShowAsIs(msg); }
 
-void TfrmMain::ChooseStartPort() { m_device.ChooseStartPort(); }
+void TfrmMain::ChooseStartPort()
+{
+    m_device.ChooseStartPort();
+    ShowTitle();
+}
 
 void TfrmMain::ApplyTexts()
 {
     ShowMainWindowTexts(*m_view);
     m_status.Retranslate();
+    ShowTitle();
 }
 
 // ---------------------------------------------------------------------------------------

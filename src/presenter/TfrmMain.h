@@ -55,6 +55,9 @@ public:
     void SetStatusMessage(const std::string& msg);
     // The window's caption with the program's version.
     std::string Caption() const;
+    // The caption as the window's title shows it: with the port in use and where the words
+    // came from (the file's name, or the port read from or written to).
+    std::string WindowTitle() const;
 
     // For the program entry, after set-up: without a ComPort.ini, a system other than Windows
     // starts on a port it has, the first one the port list finds, else /dev/ttyUSB0.
@@ -115,6 +118,8 @@ private:
     void LoadLimits();
     void BindHandlers();
     void ApplyTexts();
+    // Shows WindowTitle when it changed.
+    void ShowTitle();
 
     // The header file's words; a file that is no header file (other than 32 bytes) is
     // refused in the window's language.
@@ -149,6 +154,7 @@ private:
     TLimits m_limits;
     TConfigPlaces m_configPlaces;
     std::string m_applicationTitle;
+    std::string m_shownTitle;
     TStatusLine m_status;
     TDeviceCommands m_device;
     TChangeReference m_reference;

@@ -64,7 +64,8 @@ void TfrmMain::menuLoadClick(TObject* /*Sender*/)
     m_header = LoadHeaderFile(*fileName);
     SetReference(TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     RefreshView();
-    SayFieldsOutsideLimits(false);
+    m_status.Show(TText::FileLoaded, {NativePath(*fileName)});
+    SayFieldsOutsideLimits(true);
 }
 
 void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)
@@ -74,6 +75,7 @@ void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)
     if (!fileName) return;
     m_header.SaveToFile(*fileName);
     SetReference(TChangeReference::FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
+    m_status.Show(TText::FileSaved, {NativePath(*fileName)});
 }
 
 void TfrmMain::lbLinkHomepageClick(TObject* /*Sender*/)

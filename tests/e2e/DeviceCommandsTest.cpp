@@ -313,7 +313,10 @@ TEST_F(DeviceCommandsTest, ScanFindsTheDeviceOnTheSecondPortAndReadUsesIt)
     EXPECT_EQ(window->Layer().Device().Port().Port(), second);
     EXPECT_FALSE(window->Layer().Device().Port().Connected());
     EXPECT_EQ(Word(2), 0) << "the scan must not touch the window's header";
-    EXPECT_EQ(ReadTextFile(folder.Path() / "ComPort.ini"), "[theComPort]\nPort=COM10\n");
+    // Kept for the next start, as the port settings dialog keeps a port chosen there.
+    EXPECT_EQ(ReadTextFile(folder.Path() / "ComPort.ini"),
+              "[theComPort]\nPort=" + second
+                  + "\nBaudRate=38400\nStopBits=1\nDataBits=8\nParity=None\nFlowControl=Hardware\n");
 
     Click(window->Button(TCommand::ReadHeader));
     EXPECT_EQ(Status(), "Daten ausgelesen.");
@@ -353,7 +356,6 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     header.setInputMode(1); // every field within the limits: the load says nothing
     const std::string saved = header.ToBytes();
     const QString fileName = QString::fromStdString((folder.Path() / "copy.hdr").string());
-    window->Layer().SetStatusMessage("unverändert");
 
     dialogs.fileNameAnswers = {fileName.toStdString()};
     window->Action(TCommand::SaveAs)->trigger();
@@ -363,6 +365,7 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     EXPECT_EQ(dialogs.filePrompts[0].filter, "Daten (*.hdr)|*.hdr");
     EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".hdr");
     EXPECT_EQ(ReadTextFile(fileName.toStdString()), saved);
+    EXPECT_EQ(Status(), "Gespeichert: " + fileName.toStdString());
 
     Type(window->seIMax, QStringLiteral("100"));
     dialogs.fileNameAnswers = {std::nullopt}; // cancelled: nothing happens
@@ -376,7 +379,7 @@ TEST_F(DeviceCommandsTest, SaveAndLoadRoundTripThroughTheFileMenu)
     EXPECT_EQ(Text(window->seIMax), "2500");
     EXPECT_EQ(TableValue(14), "0x0D0A (3338)");
     EXPECT_EQ(header.ToBytes(), saved);
-    EXPECT_EQ(Status(), "unverändert");
+    EXPECT_EQ(Status(), "Geladen: " + fileName.toStdString());
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }
 

@@ -240,6 +240,39 @@ TEST_F(MainWindowDeviceTest, AWriteReadsFirstKeepsWhatTheDeviceHeldAndChecksTheR
     }
 }
 
+TEST_F(MainWindowDeviceTest, ThePortFoundIsKeptForTheNextStartAndTheTitleShowsThePortInUse)
+{
+    WriteFile(folder.Path() / "ComPort.ini", "[theComPort]\nPort=/dev/aaa-before\nBaudRate=19200\n");
+    Open();
+    EXPECT_EQ(view.caption, window->Caption() + " | Port /dev/aaa-before");
+    window->Device().UseTimeouts(QuickTimeouts);
+    devsim::TDeviceSimulator device;
+    SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
+    Click(TCommand::ScanComPorts);
+    EXPECT_EQ(view.caption, window->Caption() + " | Port " + device.SlavePath());
+
+    // The next start works with the port found, with the line settings as they were.
+    Open();
+    EXPECT_EQ(window->Device().Port().Port(), device.SlavePath());
+    EXPECT_EQ(window->Device().Port().BaudRate(), br19200);
+    EXPECT_EQ(view.caption, window->Caption() + " | Port " + device.SlavePath());
+
+    // A search that finds nothing keeps the file as it was; after a read the title says
+    // where the words came from.
+    window->Device().UseTimeouts(QuickTimeouts);
+    devsim::TOptions options;
+    options.Behaviour.Silent = true;
+    devsim::TDeviceSimulator nobody(options);
+    SetComPortLister([&] { return std::vector<std::string>{nobody.SlavePath()}; });
+    Click(TCommand::ScanComPorts);
+    EXPECT_EQ(view.caption, window->Caption() + " | Port " + nobody.SlavePath());
+    window->Device().Port().SetPort(device.SlavePath());
+    Click(TCommand::ReadHeader);
+    EXPECT_EQ(view.caption, window->Caption() + " | Port " + device.SlavePath() + " | ausgelesen von " + device.SlavePath());
+    Open();
+    EXPECT_EQ(window->Device().Port().Port(), device.SlavePath());
+}
+
 TEST_F(MainWindowDeviceTest, ReadTakesTheDeviceWordsAndMarksAgainstThem)
 {
     devsim::TOptions options;

@@ -48,6 +48,8 @@ TEST_F(MainWindowTest, StartUpHeaderFollowsTheLimits)
         EXPECT_TRUE(dialogs.errorBoxes.empty());
     }
     EXPECT_EQ(view.caption.rfind("Mivan K-Serie - Settingstool | v", 0), 0u) << view.caption;
+    // The port in use from the start.
+    EXPECT_EQ(view.caption, window->Caption() + " | Port COM10");
     EXPECT_EQ((view.texts[{"btnReadHeader", -1}]), "&Auslesen");
     EXPECT_EQ((view.texts[{"rgInputMode", 2}]), " 4.. 20 mA");
     EXPECT_EQ((view.texts[{"ValueListEditor", 1}]), "Wert: Hex (Dez)");
@@ -249,6 +251,9 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_EQ(dialogs.filePrompts[0].filter, "Daten (*.hdr)|*.hdr");
     EXPECT_EQ(dialogs.filePrompts[0].defaultExtension, ".hdr");
     EXPECT_FALSE(window->Models().ValueListEditor.Row(1).Marked);
+    // The status line names the file, the title its name beside the port.
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Gespeichert: " + file);
+    EXPECT_EQ(view.caption, window->Caption() + " | Port COM10 | unit.hdr");
 
     // An edit marks its word against the file saved, with the saved value as the tooltip.
     window->Models().seIMax.TextEdited("1200");
@@ -271,6 +276,9 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_FALSE(view.changed["seIMax"]);
     EXPECT_FALSE(view.changed["cbLVDT"]);
     EXPECT_EQ(dialogs.filePrompts.back().title, "Dateinamen wählen ...");
+    // The start's input mode 0 lies outside its limits: said after the file.
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Geladen: " + file + " Außerhalb der Grenzen: Eingang 0 (1 .. 3)");
+    EXPECT_EQ(view.caption, window->Caption() + " | Port COM10 | unit.hdr");
 
     // A cancelled prompt and a missing file change nothing; the missing one is reported.
     dialogs.fileNameAnswers = {std::nullopt};
@@ -280,6 +288,8 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     ASSERT_EQ(dialogs.errorBoxes.size(), 1u);
     EXPECT_NE(dialogs.errorBoxes[0].text.find("missing.hdr"), std::string::npos);
     EXPECT_EQ(Word(2), 2500);
+    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Geladen: " + file + " Außerhalb der Grenzen: Eingang 0 (1 .. 3)");
+    EXPECT_EQ(view.caption, window->Caption() + " | Port COM10 | unit.hdr");
 }
 
 TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
@@ -482,13 +492,16 @@ TEST_F(MainWindowTest, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLi
             EXPECT_EQ(dialogs.errorBoxes[0].text, box);
         }
         EXPECT_EQ(header.ToBytes(), load.box ? before : FileBytes(load));
-        EXPECT_EQ(window->Models().sbStatusBar.Text(), load.status);
+        std::string status = load.status;
+        if (status.find("%1") != std::string::npos) status.replace(status.find("%1"), 2, file);
+        EXPECT_EQ(window->Models().sbStatusBar.Text(), status);
         EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
         EXPECT_EQ(window->Models().lbGain_MinMax.Text(), "( 100 .. 5000 )");
     }
     // The status follows the language; the field brought within the limits loses its mark.
     window->Click(TCommand::LanguageEnglish);
-    EXPECT_EQ(window->Models().sbStatusBar.Text(), "Outside the limits: Input 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)");
+    EXPECT_EQ(window->Models().sbStatusBar.Text(),
+              "Loaded: " + file + " Outside the limits: Input 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)");
     window->Click(TCommand::LanguageGerman);
     window->Models().seIMax.TextEdited("3000");
     EXPECT_EQ(window->Models().lbIMax_MinMax.Text(), "( 0 .. 3000 )");

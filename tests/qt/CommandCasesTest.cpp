@@ -124,10 +124,28 @@ TEST_F(CommandCasesTest, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideThe
             box.replace(box.find("%1"), 2, file);
             EXPECT_EQ(dialogs.errorBoxes[0].text, box);
         }
-        EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), load.status);
+        std::string status = load.status;
+        if (status.find("%1") != std::string::npos) status.replace(status.find("%1"), 2, file);
+        EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), status);
         EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
         EXPECT_EQ(window->lbGain_MinMax->text().toStdString(), "( 100 .. 5000 )");
         EXPECT_EQ(window->seIMax->text().toStdString(), load.box ? "0" : std::to_string(load.words[1]));
+    }
+}
+
+TEST_F(CommandCasesTest, SaveAndLoadNameTheFileInTheStatusLineAndTheTitle)
+{
+    Open();
+    const std::string caption = window->Layer().Caption();
+    EXPECT_EQ(window->windowTitle().toStdString(), caption + StartTitleEnd);
+    const std::string file = (folder.Path() / OriginFile).string();
+    for (const TOriginCase& step : OriginCases) {
+        SCOPED_TRACE(step.command);
+        dialogs.fileNameAnswers = {file};
+        ASSERT_TRUE(ClickShowing(QString::fromUtf8(step.command)));
+        // What follows the file (fields outside the limits) is the load cases' matter.
+        EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString().rfind(step.statusPrefix + file, 0), 0u);
+        EXPECT_EQ(window->windowTitle().toStdString(), caption + step.titleEnd);
     }
 }
 

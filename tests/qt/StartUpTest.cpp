@@ -69,7 +69,8 @@ TEST_F(StartUpTest, DefaultLimitsWithoutDeviceGiveTheFirstHeaderAndFields)
 TEST_F(StartUpTest, TextsAreTheWindowsOwn)
 {
     Open();
-    EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
+    EXPECT_EQ(window->windowTitle().toStdString(),
+              std::string("Mivan K-Serie - Settingstool | v0.7.0") + front_end_cases::StartTitleEnd);
     // The texts both front ends show (FrontEndCases.h), then what only this one names.
     for (const auto& [name, text] : front_end_cases::WindowTexts) EXPECT_EQ(Shown(name), text) << name;
     const std::vector<std::pair<QString, std::string>> texts = {
@@ -268,7 +269,7 @@ TEST_F(StartUpTest, UnreadablePortSettingsEndTheSetUpButTheWindowOpens)
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->sbStatusBar->SimpleText().toStdString(), "Lade Einstellungen ...");
     EXPECT_EQ(window->lbIMax_MinMax->text().toStdString(), "(MIN .. MAX)");
-    EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Mivan K-Serie - Settingstool | v0.7.0 | Port COM10");
 }
 
 TEST_F(StartUpTest, TheBackgroundIsTheSystemsWindowColourNotTheButtonFace)

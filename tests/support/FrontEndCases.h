@@ -276,7 +276,7 @@ struct TLoadCase {
     const char* text;   // the file's bytes when it is not a header file; nullptr: words
     uint16_t words[16]; // the header file's words
     const char* box;    // the error box's text; nullptr: none
-    const char* status; // the status line afterwards
+    const char* status; // the status line afterwards ("%1": the file's full path)
     bool iMaxMarked;    // lbIMax_MinMax marked (" !"); the other range labels are not
 };
 
@@ -284,9 +284,9 @@ inline constexpr TLoadCase LoadCases[] = {
     {"50 bytes of text", "IMax=1500\nGain=100\nDither=600\nthis is no header!!\n", {},
      "Die Datei %1 ist keine Header-Datei: sie hält 50 Bytes, eine Header-Datei genau 32. Nichts geladen.", "Bereit.",
      false},
-    {"a header within the limits", nullptr, {1, 1500, 0, 100, 100, 6665}, nullptr, "Bereit.", false},
+    {"a header within the limits", nullptr, {1, 1500, 0, 100, 100, 6665}, nullptr, "Geladen: %1", false},
     {"a header outside the limits", nullptr, {7, 25971, 0, 100, 100, 6665}, nullptr,
-     "Außerhalb der Grenzen: Eingang 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)", true},
+     "Geladen: %1 Außerhalb der Grenzen: Eingang 7 (1 .. 3), IMax [mA] 25971 mA (0 .. 3000)", true},
 };
 
 // The bytes of a load case's file: its text, or its words high byte first.
@@ -297,5 +297,23 @@ inline std::string FileBytes(const TLoadCase& in_case)
     for (const uint16_t word : in_case.words) bytes += {static_cast<char>(word >> 8), static_cast<char>(word & 0xFF)};
     return bytes;
 }
+
+// Where the words came from and the port in use, in the title after the caption with the
+// version, and in the status line. Each case starts a window in German on COM10 (no
+// ComPort.ini), then the steps in order: save the window's words as OriginFile in a folder of
+// its own, load it again. The status line then begins with statusPrefix and the file's full path.
+inline constexpr const char* StartTitleEnd = " | Port COM10";
+inline constexpr const char* OriginFile = "unit17.hdr";
+
+struct TOriginCase {
+    const char* command; // the menu item's German text
+    const char* statusPrefix;
+    const char* titleEnd;
+};
+
+inline constexpr TOriginCase OriginCases[] = {
+    {"&Speichern als ...", "Gespeichert: ", " | Port COM10 | unit17.hdr"},
+    {"&Laden ...", "Geladen: ", " | Port COM10 | unit17.hdr"},
+};
 
 } // namespace front_end_cases

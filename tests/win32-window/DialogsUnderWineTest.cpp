@@ -85,23 +85,6 @@ TEST(Boxes, TitledByTheProgramFilesNameTheMessageBoxHasNoIconAndItsDetailBelowTh
     EXPECT_TRUE(error.icon);
 }
 
-// The explorer-style prompt's file name field and its file type list.
-constexpr int FileNameField = 0x47C, FileTypeList = 0x470;
-
-std::function<void(HWND)> TypeFileName(const std::wstring& in_name, std::string* out_title = nullptr,
-                                       std::string* out_type = nullptr)
-{
-    return [=](HWND prompt) {
-        if (out_title) *out_title = Utf8Text(prompt);
-        if (out_type) *out_type = Utf8Text(::GetDlgItem(prompt, FileTypeList));
-        // The field is an edit inside a combo box inside an extended combo box.
-        HWND field = ::GetDlgItem(prompt, FileNameField);
-        while (HWND inner = ::FindWindowExW(field, nullptr, nullptr, nullptr)) field = inner;
-        ::SetWindowTextW(field, in_name.c_str());
-        ::SendMessageW(::GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
-    };
-}
-
 class FilePrompts : public ::testing::Test {
 protected:
     void SetUp() override

@@ -102,7 +102,7 @@ TEST_F(Program, StartsReadyWithTheSpecifiedHeaderAndFields)
 {
     Open("");
     EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), "Bereit.");
-    EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption());
+    EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption() + front_end_cases::StartTitleEnd);
     // The texts, fields and ranges both front ends show (FrontEndCases.h).
     const auto expectShown = [&](const auto& in_table) {
         for (const auto& [name, text] : in_table) {
@@ -470,10 +470,31 @@ TEST_F(Program, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLimits)
             box.replace(box.find("%1"), 2, file);
             EXPECT_EQ(boxes[0], box);
         }
-        EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), load.status);
+        std::string status = load.status;
+        if (status.find("%1") != std::string::npos) status.replace(status.find("%1"), 2, file);
+        EXPECT_EQ(program->Layer().Models().sbStatusBar.Text(), status);
         EXPECT_EQ(Utf8Text(window().ControlNamed("lbIMax_MinMax")->Handle()), load.iMaxMarked ? "( 0 .. 3000 ) !" : "( 0 .. 3000 )");
         EXPECT_EQ(Utf8Text(window().ControlNamed("lbGain_MinMax")->Handle()), "( 100 .. 5000 )");
         EXPECT_EQ(Utf8Text(Field("seIMax").Handle()), load.box ? "0" : std::to_string(load.words[1]));
+    }
+}
+
+// The origin cases both front ends run (FrontEndCases.h): the file named in the status line
+// and the title after a save and a load through the system's prompts.
+TEST_F(Program, SaveAndLoadNameTheFileInTheStatusLineAndTheTitle)
+{
+    using namespace front_end_cases;
+    Open();
+    const std::filesystem::path file = folder->Path() / OriginFile;
+    for (const TOriginCase& step : OriginCases) {
+        SCOPED_TRACE(step.command);
+        const UINT item = MenuCommand(::GetMenu(Window()), step.command);
+        ASSERT_NE(item, 0u);
+        EXPECT_TRUE(WithAnswers({TypeFileName(file.wstring())}, [&] { ::SendMessageW(Window(), WM_COMMAND, item, 0); }));
+        // What follows the file (fields outside the limits) is the load cases' matter.
+        EXPECT_EQ(program->Layer().Models().sbStatusBar.Text().rfind(step.statusPrefix + Utf8FromUtf16(file.wstring()), 0),
+                  0u);
+        EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption() + step.titleEnd);
     }
 }
 

@@ -3,7 +3,8 @@
 // WindowReader TITLE prints, as UTF-8 lines, "status: TEXT" (the status bar), "field: TEXT
 // @X,Y" for each edit in creation order with its middle on the screen, "focus: TEXT @X,Y" for
 // the control that has the keyboard focus, and "box: TEXT" for each message box that program
-// shows. Exit code 1 when there is no window of that title.
+// shows. TITLE is the title's beginning: the window adds the port and the file after its
+// caption. Exit code 1 when there is no window of that title.
 #include "Utf16.h"
 #include "Win32.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -75,12 +77,25 @@ BOOL CALLBACK PrintBox(HWND in_window, LPARAM in_process)
     return TRUE;
 }
 
+// The first top-level window whose title begins with the text in_found points at.
+BOOL CALLBACK FindByTitleStart(HWND in_window, LPARAM io_found)
+{
+    auto* found = reinterpret_cast<std::pair<std::wstring, HWND>*>(io_found);
+    wchar_t title[512] = {};
+    ::GetWindowTextW(in_window, title, 512);
+    if (std::wstring(title).rfind(found->first, 0) != 0 || ClassOf(in_window) == L"#32770") return TRUE;
+    found->second = in_window;
+    return FALSE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc < 2) return 2;
-    HWND window = ::FindWindowW(nullptr, argv[1]);
+    std::pair<std::wstring, HWND> found{argv[1], nullptr};
+    ::EnumWindows(FindByTitleStart, reinterpret_cast<LPARAM>(&found));
+    HWND window = found.second;
     if (!window) return 1;
     ::EnumChildWindows(window, PrintChild, 0);
     DWORD process = 0;

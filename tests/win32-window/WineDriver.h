@@ -140,4 +140,21 @@ inline void PressButton(HWND in_dialog, int in_button)
     ::PostMessageW(in_dialog, WM_COMMAND, static_cast<WPARAM>(in_button), 0);
 }
 
+// The explorer-style prompt's file name field and its file type list.
+inline constexpr int FileNameField = 0x47C, FileTypeList = 0x470;
+
+inline std::function<void(HWND)> TypeFileName(const std::wstring& in_name, std::string* out_title = nullptr,
+                                       std::string* out_type = nullptr)
+{
+    return [=](HWND prompt) {
+        if (out_title) *out_title = Utf8Text(prompt);
+        if (out_type) *out_type = Utf8Text(::GetDlgItem(prompt, FileTypeList));
+        // The field is an edit inside a combo box inside an extended combo box.
+        HWND field = ::GetDlgItem(prompt, FileNameField);
+        while (HWND inner = ::FindWindowExW(field, nullptr, nullptr, nullptr)) field = inner;
+        ::SetWindowTextW(field, in_name.c_str());
+        ::SendMessageW(::GetDlgItem(prompt, IDOK), BM_CLICK, 0, 0);
+    };
+}
+
 } // namespace wine_driver
