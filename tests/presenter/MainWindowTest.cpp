@@ -368,7 +368,8 @@ TEST_F(MainWindowTest, TheSheetGoesToTheFrontEndWithWhereTheValuesComeFrom)
     ASSERT_EQ(view.sheets.size(), 1u);
     EXPECT_EQ(view.sheets[0].first, pdf);
     const TSheetContent& content = view.sheets[0].second;
-    EXPECT_EQ(content.Caption, view.caption);
+    // The program and its version; the sheet names the port and the file on lines of their own.
+    EXPECT_EQ(content.Caption, window->Caption());
     EXPECT_EQ(content.Notes.Device, "KR-T52N / SN 4711");
     EXPECT_EQ(content.Origin.rfind("gespeichert in der Datei " + file, 0), 0u) << content.Origin;
     EXPECT_EQ(dialogs.filePrompts.back().suggestedName.rfind("Datenblatt_KR-T52N_SN_4711_", 0), 0u);
