@@ -74,7 +74,8 @@ run_typing_test() {
 # The window against the simulator through a Wine COM port on the virtual display, as a user
 # drives it with xdotool: "Bereit." after the start, Alt+A reads the simulator's words into
 # the fields, "05" typed into a field leaves "5", Enter moves on as Tab does and Tab walks the
-# fields in order, a port that is gone gives the real message box, Alt+F4 closes.
+# fields in order, a port that is gone gives the real message box, Alt+F4 asks about the
+# words not written and closes on "Verwerfen".
 # WindowReader reads the window from outside.
 run_window_e2e_test() {
   echo "--- xdotool drives wine SettingsTool.exe against devsim"
@@ -116,7 +117,9 @@ run_window_e2e_test() {
     xdotool key alt+a
     await "^box: Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!" && xdotool key Return
     await "^status: Daten auslesen ... Fehlgeschlagen!$"
+    # The typed "05" was never written: closing asks first; Tab to "Verwerfen", Enter.
     xdotool key alt+F4
+    await "^box: Die Werte im Fenster wurden geändert" && xdotool key Tab Return
   fi
   # Closed by Alt+F4, or ended here after a failure.
   local _

@@ -247,6 +247,10 @@ void TDeviceCommands::RunExchange(const std::function<void()>& in_work)
     SetBusy(true);
     try {
         m_exchangeRunner->Run(in_work);
+    } catch (const EExchangeAbandoned&) {
+        m_abandoned = true;
+        SetBusy(false);
+        throw;
     } catch (...) {
         SetBusy(false);
         throw;

@@ -57,6 +57,8 @@ public:
     // for the next one.
     void CancelTransfers() { m_port.CancelTransfers(); }
     void ResetCancel() { m_port.ResetCancel(); }
+    // Whether closing the window cancelled an exchange: the window goes without asking.
+    bool Abandoned() const { return m_abandoned; }
     // Closes the port if a command left it open.
     void Disconnect();
 
@@ -112,4 +114,5 @@ private:
     TExchangeRunner* m_exchangeRunner = &m_directExchangeRunner;
     bool m_connected = false; // the command's port opened: a later error broke the exchange off
     TWindowHistory m_history; // every successful read, write and store
+    bool m_abandoned = false;
 };

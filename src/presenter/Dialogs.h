@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TComPort;
 class TEarlierStates;
@@ -18,6 +19,14 @@ class TStationDialog;
 struct TSheetNotes;
 
 enum class TFilePromptKind { Open, Save };
+
+// A question with buttons of its own, in the window's language ("&" marks an access key).
+struct TQuestion {
+    std::string Text;
+    std::vector<std::string> Buttons; // in the order shown
+    int DefaultButton = 0;            // what Enter chooses
+    int CancelButton = 0;             // what Escape and the box's close button choose
+};
 
 class TDialogs {
 public:
@@ -43,6 +52,8 @@ public:
                                                       const std::string& in_filter,
                                                       const std::string& in_defaultExtension,
                                                       const std::string& in_suggestedName = {}) = 0;
+    // in_question in a box titled in_title: the index of the button chosen.
+    virtual int AskQuestion(const std::string& in_title, const TQuestion& in_question) = 0;
     // The port settings dialog; applies the user's choices to ref_comPort only on OK.
     virtual void ShowSetupDialog(TComPort& ref_comPort) = 0;
     // Hands the web address to the desktop's browser; false when that failed.

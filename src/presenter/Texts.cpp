@@ -203,6 +203,12 @@ constexpr TEntry Entries[] = {
     {TText::TitleFile, "%1 | %2", "%1 | %2"},
     {TText::FileLoaded, "Geladen: %1", "Loaded: %1"},
     {TText::FileSaved, "Gespeichert: %1", "Saved: %1"},
+    {TText::CloseUnwritten,
+     "Die Werte im Fenster wurden geändert und noch nicht geschrieben. Vor dem Schließen auf das Gerät schreiben?",
+     "The values in the window were changed and not yet written. Write them to the device before closing?"},
+    {TText::CloseWrite, "&Schreiben", "&Write"},
+    {TText::CloseDiscard, "&Verwerfen", "&Discard"},
+    {TText::CloseCancel, "Abbrechen", "Cancel"},
     // Batch commissioning (the station)
     {TText::MenuStation, "Seri&enbetrieb ...", "&Batch commissioning ..."},
     {TText::StationTitle, "Serienbetrieb", "Batch commissioning"},

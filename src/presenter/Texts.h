@@ -187,6 +187,11 @@ enum class TText {
     TitleFile, // %1: the title with the port, %2: the file's name
     FileLoaded, // %1: the file
     FileSaved, // %1: the file
+    // Closing the window with words not yet written
+    CloseUnwritten,
+    CloseWrite,
+    CloseDiscard,
+    CloseCancel,
 
     // Batch commissioning (the station)
     MenuStation,

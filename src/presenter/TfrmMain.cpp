@@ -54,6 +54,32 @@ void TfrmMain::Start(TMainView& ref_view)
     m_device.BoxTitle = m_applicationTitle;
     ApplyTexts();
     m_guard.Run([this] { FormCreate(this); });
+    m_kept = m_header; // what the start left: nothing to write yet
+}
+
+bool TfrmMain::HasUnwrittenEdits() const { return m_header.ToBytes() != m_kept.ToBytes(); }
+
+bool TfrmMain::CloseQuery()
+{
+    if (m_device.Abandoned() || !HasUnwrittenEdits()) return true;
+    bool close = false;
+    m_guard.Run([&] {
+        const TQuestion question{Text(TText::CloseUnwritten),
+                                 {Text(TText::CloseWrite), Text(TText::CloseDiscard), Text(TText::CloseCancel)},
+                                 0,
+                                 2};
+        switch (m_dialogs.AskQuestion(m_applicationTitle, question)) {
+        case 0:
+            btnWriteHeaderClick(this);
+            close = !HasUnwrittenEdits();
+            break;
+        case 1: close = true; break;
+        default: break;
+        }
+    });
+    ShowTitle();
+    // A close during the write cancelled it: the window goes.
+    return close || m_device.Abandoned();
 }
 
 void TfrmMain::BindHandlers()

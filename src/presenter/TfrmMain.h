@@ -51,6 +51,15 @@ public:
     // runs its handler behind the guard.
     void Click(TCommand in_command);
 
+    // Whether the window may close, asked by the front end when the user closes it: with words
+    // edited since they were last read, written, loaded or saved, the user chooses to write
+    // them first (the window closes only when the write succeeded), to discard them, or to
+    // keep the window.
+    bool CloseQuery();
+    // Whether the words were edited since they were last read, written, loaded or saved (the
+    // view's own re-writes after a read or a load not counted).
+    bool HasUnwrittenEdits() const;
+
     // Shows msg in the status line as it is, also after a change of language.
     void SetStatusMessage(const std::string& msg);
     // The window's caption with the program's version.
@@ -158,6 +167,7 @@ private:
     TStatusLine m_status;
     TDeviceCommands m_device;
     TChangeReference m_reference;
+    TSettingsHeader m_kept; // the words as last read, written, loaded or saved
     TSheetNotes m_sheetNotes; // the free text of the last sheet
     std::unique_ptr<TValueEditControl> m_vcIMax, m_vcOffset, m_vcGain, m_vcDitherAmp, m_vcDitherFreq, m_vcLVDT_Off,
         m_vcPID_P, m_vcPID_I, m_vcPID_D;

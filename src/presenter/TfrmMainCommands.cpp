@@ -32,6 +32,7 @@ void TfrmMain::btnReadHeaderClick(TObject* /*Sender*/)
     m_header = *read;
     SetReference(TChangeReference::DeviceOrigin(TValuesOrigin::TKind::Read, m_device.Port().Port()));
     RefreshView();
+    m_kept = m_header; // the view's re-writes are no edits of the user's
     SayFieldsOutsideLimits(true);
 }
 
@@ -61,9 +62,8 @@ void TfrmMain::menuLoadClick(TObject* /*Sender*/)
     const std::optional<std::string> fileName =
         PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
     if (!fileName) return;
-    m_header = LoadHeaderFile(*fileName);
-    SetReference(TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
-    RefreshView();
+    const TSettingsHeader file = LoadHeaderFile(*fileName);
+    TakeHeader(file, file, TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
     m_status.Show(TText::FileLoaded, {NativePath(*fileName)});
     SayFieldsOutsideLimits(true);
 }

@@ -14,6 +14,7 @@ void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
     m_reference.Set(m_header, in_origin);
     ShowChangeMarks();
+    m_kept = m_header;
 }
 
 void TfrmMain::ShowChangeMarks()
@@ -28,8 +29,10 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader
 {
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
         m_header.setHeaderWord(index, in_taken.getHeaderWordAsSettingsValue(index));
-    if (in_taken.ToBytes() == in_other.ToBytes()) SetReference(in_origin);
+    const bool whole = in_taken.ToBytes() == in_other.ToBytes();
+    if (whole) SetReference(in_origin);
     RefreshView();
+    if (whole) m_kept = m_header; // the view's re-writes are no edits of the user's
     SayFieldsOutsideLimits(false);
 }
 

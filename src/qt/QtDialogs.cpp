@@ -7,11 +7,16 @@
 #include "extras/TQtStationDialog.h"
 #include "presenter/ErrorBox.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,6 +45,19 @@ bool TQtDialogs::AskYesNo(const std::string& in_question)
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+int TQtDialogs::AskQuestion(const std::string& in_title, const TQuestion& in_question)
+{
+    QMessageBox box(QMessageBox::Question, Q(in_title), Q(in_question.Text), QMessageBox::NoButton, m_owner);
+    std::vector<QAbstractButton*> buttons;
+    // One role for all keeps them in the layer's order.
+    for (const std::string& text : in_question.Buttons) buttons.push_back(box.addButton(Q(text), QMessageBox::ActionRole));
+    box.setDefaultButton(static_cast<QPushButton*>(buttons.at(static_cast<std::size_t>(in_question.DefaultButton))));
+    box.setEscapeButton(buttons.at(static_cast<std::size_t>(in_question.CancelButton)));
+    box.exec();
+    const auto chosen = std::find(buttons.begin(), buttons.end(), box.clickedButton());
+    return chosen == buttons.end() ? in_question.CancelButton : static_cast<int>(chosen - buttons.begin());
 }
 
 QString TQtDialogs::QtNameFilters(const QString& in_filter)

@@ -18,6 +18,7 @@ public:
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;
+    int AskQuestion(const std::string& in_title, const TQuestion& in_question) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const std::string& in_url) override;
     std::optional<TSettingsHeader> ShowComparison(const std::string& in_title, const std::string& in_otherName,

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -274,6 +275,14 @@ QPushButton* TQtMainWindow::Button(TCommand in_command) const { return m_buttons
 QAction* TQtMainWindow::Action(TCommand in_command) const { return m_actions.at(in_command); }
 
 QMenu* TQtMainWindow::Menu(const std::string& in_name) const { return m_menus.at(in_name); }
+
+void TQtMainWindow::closeEvent(QCloseEvent* in_event)
+{
+    if (m_frmMain->CloseQuery())
+        in_event->accept();
+    else
+        in_event->ignore();
+}
 
 void TQtMainWindow::ShowCaption(const std::string& in_caption) { setWindowTitle(QString::fromStdString(in_caption)); }
 

@@ -79,6 +79,8 @@ private:
     void ApplyFonts();
     void PlaceValueListEditor();
     bool eventFilter(QObject* in_watched, QEvent* in_event) override;
+    // The layer may keep the window open (words not yet written).
+    void closeEvent(QCloseEvent* in_event) override;
     int Scaled(int in_pixels) const;
     // Puts the control where the design places the control of its name.
     void Place(QWidget* in_control) const;

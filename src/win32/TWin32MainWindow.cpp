@@ -470,6 +470,9 @@ LRESULT TWin32MainWindow::Message(HWND in_window, UINT in_message, WPARAM in_w, 
             return 0;
         }
         break;
+    case WM_CLOSE:
+        if (OnCloseQuery && !OnCloseQuery()) return 0;
+        break;
     case WM_DESTROY:
         m_window = nullptr;
         if (OnDestroyed) OnDestroyed();

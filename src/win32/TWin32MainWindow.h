@@ -64,6 +64,8 @@ public:
     TWin32MainWindow& operator=(const TWin32MainWindow&) = delete;
 
     HWND Handle() const { return m_window; }
+    // Asked when the user closes the window; false keeps it open.
+    std::function<bool()> OnCloseQuery;
 
     void ShowCaption(const std::string& in_caption) override;
     void ShowControlText(const std::string& in_control, int in_item, const std::string& in_text) override;

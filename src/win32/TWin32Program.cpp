@@ -24,6 +24,7 @@ TWin32Program::TWin32Program(TSettingsHeader& ref_header, const TConfigPlaces& i
     };
     m_window->OnClick = [this](TCommand in_command) { m_frmMain.Click(in_command); };
     m_window->OnDestroyed = [] { ::PostQuitMessage(0); };
+    m_window->OnCloseQuery = [this] { return m_frmMain.CloseQuery(); };
     m_frmMain.Start(*m_window);
 }
 

@@ -1,6 +1,7 @@
 // The whole window against the device simulator over real pseudo-terminals.
 
 #include "../qt/WindowFixture.h"
+#include "FrontEndCases.h"
 
 #include "DeviceHistory.h"
 #include "DeviceModes.h"
@@ -55,6 +56,27 @@ protected:
 const char* const ConnectionFailed = "Fehler: Verbindung mit ComPort konnte nicht hergestellt werden!";
 
 } // namespace
+
+// The close cases both front ends run (FrontEndCases.h).
+TEST_F(DeviceCommandsTest, ClosingWithWordsNotWrittenAsksFirst)
+{
+    using namespace front_end_cases;
+    for (const TCloseCase& close : CloseCases) {
+        SCOPED_TRACE(close.name);
+        devsim::TDeviceSimulator device;
+        dialogs = TScriptedDialogs();
+        OpenOn(close.device ? device.SlavePath() : (folder.Path() / "no-such-port").string());
+        window->show();
+        if (close.edited) window->Layer().Models().seIMax.TextEdited(CloseEditedIMax);
+        if (close.answer) dialogs.buttonAnswers = {close.answer};
+        EXPECT_EQ(window->close(), close.closed);
+        ASSERT_EQ(dialogs.buttonQuestions.size(), close.answer ? 1u : 0u);
+        if (close.answer)
+            EXPECT_EQ(dialogs.buttonQuestions[0].Buttons,
+                      std::vector<std::string>(std::begin(CloseQuestionButtons), std::end(CloseQuestionButtons)));
+        if (close.device && close.answer) EXPECT_EQ(device.Words()[1], 2500);
+    }
+}
 
 TEST_F(DeviceCommandsTest, ReadShowsTheDevicesWordsAndReStoresWhatTheViewChanges)
 {

@@ -292,6 +292,43 @@ TEST_F(MainWindowTest, FileMenuLoadsSavesAndMarksAgainstTheFile)
     EXPECT_EQ(view.caption, window->Caption() + " | Port COM10 | unit.hdr");
 }
 
+TEST_F(MainWindowTest, ClosingAsksOnlyAboutEditsNotYetWrittenOrSaved)
+{
+    Open();
+    EXPECT_TRUE(window->CloseQuery()) << "nothing edited since the start";
+    EXPECT_TRUE(dialogs.buttonQuestions.empty());
+
+    window->Models().seIMax.TextEdited("2500");
+    EXPECT_FALSE(window->CloseQuery()) << "an unanswered question cancels";
+    ASSERT_EQ(dialogs.buttonQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.buttonQuestions[0].Text, "Die Werte im Fenster wurden geändert und noch nicht geschrieben. Vor dem "
+                                         "Schließen auf das Gerät schreiben?");
+    EXPECT_EQ(dialogs.buttonQuestions[0].Buttons, (std::vector<std::string>{"&Schreiben", "&Verwerfen", "Abbrechen"}));
+    EXPECT_EQ(dialogs.buttonQuestions[0].DefaultButton, 0);
+    EXPECT_EQ(dialogs.buttonQuestions[0].CancelButton, 2);
+
+    // Saved in a file, the words are kept; a file whose words the view re-writes leaves
+    // nothing to ask about either, until the user edits.
+    const std::string file = (folder.Path() / "unit.hdr").string();
+    dialogs.fileNameAnswers = {file};
+    window->Click(TCommand::SaveAs);
+    EXPECT_FALSE(window->HasUnwrittenEdits());
+    TSettingsHeader rewritten;
+    rewritten.setHeaderWord(6, uint16_t{6000});
+    rewritten.setHeaderWord(7, uint16_t{5});
+    rewritten.SaveToFile(file);
+    dialogs.fileNameAnswers = {file};
+    window->Click(TCommand::Load);
+    EXPECT_EQ(Word(6), 6005);
+    EXPECT_FALSE(window->HasUnwrittenEdits());
+    EXPECT_TRUE(window->CloseQuery());
+
+    window->Models().seGain.TextEdited("300");
+    dialogs.buttonAnswers = {"&Verwerfen"};
+    EXPECT_TRUE(window->CloseQuery());
+    EXPECT_EQ(dialogs.buttonQuestions.size(), 2u);
+}
+
 TEST_F(MainWindowTest, ComparingWithAFileTakesItsWordsOnlyWhenChosen)
 {
     Open();

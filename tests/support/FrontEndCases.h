@@ -316,4 +316,28 @@ inline constexpr TOriginCase OriginCases[] = {
     {"&Laden ...", "Geladen: ", " | Port COM10 | unit17.hdr"},
 };
 
+// Closing the window asks first when the words were edited since they were last read,
+// written, loaded or saved. Each case starts a window in German, on a port with a device
+// that answers or on one that cannot be opened, types IMax over (CloseEditedIMax) unless
+// nothing is edited, and closes the window, answering the question with the button answer
+// (the question's buttons: CloseQuestionButtons; a failed write's box is closed with OK).
+inline constexpr const char* CloseQuestionButtons[] = {"&Schreiben", "&Verwerfen", "Abbrechen"};
+inline constexpr const char* CloseEditedIMax = "2500";
+
+struct TCloseCase {
+    const char* name;
+    bool edited;
+    bool device;        // a device answers on the window's port; else the port cannot be opened
+    const char* answer; // nullptr: no question comes
+    bool closed;
+};
+
+inline constexpr TCloseCase CloseCases[] = {
+    {"nothing edited", false, false, nullptr, true},
+    {"kept open", true, false, "Abbrechen", false},
+    {"discarded", true, false, "&Verwerfen", true},
+    {"written", true, true, "&Schreiben", true},
+    {"a write that failed keeps the window", true, false, "&Schreiben", false},
+};
+
 } // namespace front_end_cases

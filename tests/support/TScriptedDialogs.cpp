@@ -1,5 +1,8 @@
 #include "TScriptedDialogs.h"
 
+#include <cstddef>
+#include <stdexcept>
+
 #include "presenter/Comparison.h"
 
 void TScriptedDialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
@@ -35,6 +38,17 @@ std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_k
     const std::optional<std::string> answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();
     return answer;
+}
+
+int TScriptedDialogs::AskQuestion(const std::string& /*in_title*/, const TQuestion& in_question)
+{
+    buttonQuestions.push_back(in_question);
+    if (buttonAnswers.empty()) return in_question.CancelButton;
+    const std::string answer = buttonAnswers.front();
+    buttonAnswers.pop_front();
+    for (std::size_t index = 0; index < in_question.Buttons.size(); ++index)
+        if (in_question.Buttons[index] == answer) return static_cast<int>(index);
+    throw std::invalid_argument("the question has no button " + answer);
 }
 
 void TScriptedDialogs::ShowSetupDialog(TComPort& ref_comPort)

@@ -35,6 +35,7 @@ public:
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
                                               const std::string& in_suggestedName = {}) override;
+    int AskQuestion(const std::string& in_title, const TQuestion& in_question) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const std::string& in_url) override;
     std::optional<TSettingsHeader> ShowComparison(const std::string& in_title, const std::string& in_otherName,
@@ -64,6 +65,7 @@ public:
     std::vector<TSheetNotes> sheetDialogs; // the values each sheet dialog offered
     int earlierStatesCount = 0;
     int stationCount = 0;
+    std::vector<TQuestion> buttonQuestions; // AskQuestion's
 
     // The script: the answers of the file prompts in order (nothing = cancelled; an empty
     // script cancels), what the setup dialog does, what opening an address returns, and
@@ -72,6 +74,9 @@ public:
     // The answers to the yes/no questions in order (true: Yes); an empty script answers No.
     std::deque<bool> questionAnswers;
     std::function<void(TComPort&)> setupDialogAction;
+    // The button each of AskQuestion's questions is answered with, by its text; an empty
+    // script cancels.
+    std::deque<std::string> buttonAnswers;
     bool openUrlResult = true;
     std::function<void(const std::string&)> whileMessageShown; // a message or an error box
     // Whether each comparison is taken ("Übernehmen"); an empty script closes it. Before the

@@ -24,6 +24,7 @@
 #include <deque>
 #include <optional>
 #include <functional>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -496,6 +497,52 @@ TEST_F(Program, SaveAndLoadNameTheFileInTheStatusLineAndTheTitle)
                   0u);
         EXPECT_EQ(Utf8Text(Window()), program->Layer().Caption() + step.titleEnd);
     }
+}
+
+// The texts of a dialog's buttons, in their order.
+std::vector<std::string> ButtonTexts(HWND in_dialog)
+{
+    std::vector<std::string> texts;
+    ::EnumChildWindows(
+        in_dialog,
+        [](HWND in_child, LPARAM io_texts) {
+            wchar_t className[16] = {};
+            ::GetClassNameW(in_child, className, 16);
+            if (std::wstring(className) == L"Button")
+                reinterpret_cast<std::vector<std::string>*>(io_texts)->push_back(Utf8Text(in_child));
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// The close cases both front ends run (FrontEndCases.h), the device on the simulator's port.
+TEST_F(Program, ClosingWithWordsNotWrittenAsksFirst)
+{
+    using namespace front_end_cases;
+    if (!std::getenv("SETTINGSTOOL_TEST_COM_PORT")) GTEST_SKIP() << "no COM ports mapped to simulators";
+    for (const TCloseCase& close : CloseCases) {
+        SCOPED_TRACE(close.name);
+        Open();
+        program->Layer().Device().Port().SetPort(close.device ? PortOf(TDeviceMode::Answers) : "COM99");
+        program->Layer().Device().UseTimeouts(WineTimeouts);
+        if (close.edited) program->Layer().Models().seIMax.TextEdited(CloseEditedIMax);
+        std::vector<std::string> buttons;
+        std::deque<std::function<void(HWND)>> answers;
+        if (close.answer)
+            answers.push_back([&](HWND in_question) {
+                buttons = ButtonTexts(in_question);
+                if (HWND button = ChildShowing(in_question, close.answer)) ::SendMessageW(button, BM_CLICK, 0, 0);
+            });
+        if (close.answer && !close.device && std::string(close.answer) == CloseQuestionButtons[0])
+            answers.push_back([](HWND in_box) { PressButton(in_box, IDOK); });
+        EXPECT_TRUE(WithAnswers(answers, [&] { ::SendMessageW(Window(), WM_CLOSE, 0, 0); }));
+        EXPECT_EQ(program->Window().Handle() == nullptr, close.closed);
+        if (close.answer) {
+            EXPECT_EQ(buttons, std::vector<std::string>(std::begin(CloseQuestionButtons), std::end(CloseQuestionButtons)));
+        }
+    }
+    Pump(nullptr);
 }
 
 TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)

@@ -68,12 +68,24 @@ BOOL CALLBACK PrintChild(HWND in_child, LPARAM)
     return TRUE;
 }
 
+// A task dialog's texts are statics without the message box's id.
+BOOL CALLBACK PrintStatic(HWND in_child, LPARAM)
+{
+    const std::string text = TextOf(in_child);
+    if (ClassOf(in_child) == L"Static" && !text.empty()) std::printf("box: %s\n", text.c_str());
+    return TRUE;
+}
+
 BOOL CALLBACK PrintBox(HWND in_window, LPARAM in_process)
 {
     DWORD process = 0;
     ::GetWindowThreadProcessId(in_window, &process);
-    if (process == static_cast<DWORD>(in_process) && ::IsWindowVisible(in_window) && ClassOf(in_window) == L"#32770")
-        if (HWND text = ::GetDlgItem(in_window, 0xFFFF)) std::printf("box: %s\n", TextOf(text).c_str());
+    if (process == static_cast<DWORD>(in_process) && ::IsWindowVisible(in_window) && ClassOf(in_window) == L"#32770") {
+        if (HWND text = ::GetDlgItem(in_window, 0xFFFF))
+            std::printf("box: %s\n", TextOf(text).c_str());
+        else
+            ::EnumChildWindows(in_window, PrintStatic, 0);
+    }
     return TRUE;
 }
 

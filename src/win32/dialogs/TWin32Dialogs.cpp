@@ -10,7 +10,10 @@
 #include "Win32Boxes.h"
 #include "Win32FilePrompt.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
+
+#include <vector>
 
 void TWin32Dialogs::ShowMessage(const std::string& in_text, const std::string& in_detail)
 {
@@ -31,6 +34,32 @@ std::optional<std::string> TWin32Dialogs::PromptFileName(TFilePromptKind in_kind
 {
     return ::PromptFileName(m_owner, in_kind == TFilePromptKind::Save ? TWin32PromptKind::Save : TWin32PromptKind::Open,
                             in_title, in_filter, in_defaultExtension, in_suggestedName);
+}
+
+int TWin32Dialogs::AskQuestion(const std::string& in_title, const TQuestion& in_question)
+{
+    // The system's task dialog takes buttons of the layer's texts (a message box has only its own).
+    constexpr int FirstButton = 100;
+    std::vector<std::wstring> texts;
+    for (const std::string& text : in_question.Buttons) texts.push_back(Utf16FromUtf8(text));
+    std::vector<TASKDIALOG_BUTTON> buttons;
+    for (std::size_t index = 0; index < texts.size(); ++index)
+        buttons.push_back({FirstButton + static_cast<int>(index), texts[index].c_str()});
+    const std::wstring title = Utf16FromUtf8(in_title), text = Utf16FromUtf8(in_question.Text);
+    TASKDIALOGCONFIG config{};
+    config.cbSize = sizeof config;
+    config.hwndParent = m_owner;
+    config.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+    config.pszWindowTitle = title.c_str();
+    config.pszMainIcon = TD_WARNING_ICON;
+    config.pszContent = text.c_str();
+    config.cButtons = static_cast<UINT>(buttons.size());
+    config.pButtons = buttons.data();
+    config.nDefaultButton = FirstButton + in_question.DefaultButton;
+    int chosen = IDCANCEL;
+    if (FAILED(::TaskDialogIndirect(&config, &chosen, nullptr, nullptr))) return in_question.CancelButton;
+    const int index = chosen - FirstButton;
+    return index >= 0 && index < static_cast<int>(buttons.size()) ? index : in_question.CancelButton;
 }
 
 void TWin32Dialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
