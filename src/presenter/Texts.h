@@ -192,6 +192,11 @@ enum class TText {
     CloseWrite,
     CloseDiscard,
     CloseCancel,
+    // Words the view re-wrote after a load
+    ViewChanges,
+    ViewChange, // %1: the word, %2: as it came, %3: as the view wrote it
+    ViewChangeDitherFreq,
+    ViewChangeLVDT,
 
     // Batch commissioning (the station)
     MenuStation,

@@ -247,7 +247,8 @@ void TfrmMain::RefreshView()
     case 1: rgInputMode.SetItemIndex(0); break;
     case 2: rgInputMode.SetItemIndex(1); break;
     case 3: rgInputMode.SetItemIndex(2); break;
-    default: break;
+    // No item for the word: none is shown, not the one before, which the word no longer holds.
+    default: rgInputMode.SetItemIndex(-1); break;
     }
     seIMax.SetValue(m_header.getHeaderWord(2));
     seOffset.SetValue(m_header.getHeaderWord(3));

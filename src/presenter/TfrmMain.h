@@ -151,6 +151,7 @@ private:
     // Takes in_taken into the window's header, then rebuilds the view. When it is in_other
     // whole, it becomes the reference as loading a file does (in_origin: in_other's); a part of
     // in_other is an edit of the window's words, measured against the reference as before.
+    // A box names each word the view re-wrote (a value its fields cannot show) and why.
     void TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader& in_other, const TValuesOrigin& in_origin);
     // Shows the comparison; taking the other side whole makes in_otherOrigin the values' origin.
     void ShowComparison(const std::string& in_title, const std::string& in_otherName, const TSettingsHeader& in_other,

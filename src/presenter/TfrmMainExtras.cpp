@@ -6,9 +6,23 @@
 
 #include "EarlierStates.h"
 #include "FileAccess.h"
+#include "HeaderWordTexts.h"
 #include "LanguageSetting.h"
 #include "StationDialog.h"
 #include "Texts.h"
+
+namespace {
+
+// A word the view re-wrote, and why.
+std::string ViewChangeText(int32_t in_index, uint16_t in_before, uint16_t in_after)
+{
+    TText key = TText::ViewChange;
+    if (in_index == 6) key = TText::ViewChangeDitherFreq;
+    if (in_index == 7) key = TText::ViewChangeLVDT;
+    return FormatText(key, {HeaderWordKey(in_index), HeaderWordText(in_before), HeaderWordText(in_after)});
+}
+
+} // namespace
 
 void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 {
@@ -34,6 +48,11 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader
     RefreshView();
     if (whole) m_kept = m_header; // the view's re-writes are no edits of the user's
     SayFieldsOutsideLimits(false);
+    std::string changes;
+    for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
+        if (m_header.getHeaderWord(index) != in_taken.getHeaderWord(index))
+            changes += "\n" + ViewChangeText(index, in_taken.getHeaderWord(index), m_header.getHeaderWord(index));
+    if (!changes.empty()) m_dialogs.ShowMessage(Text(TText::ViewChanges) + changes);
 }
 
 void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in_otherName,

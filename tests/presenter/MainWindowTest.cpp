@@ -168,7 +168,7 @@ TEST_F(MainWindowTest, LvdtWordIsReStoredOnlyWhenTheBoxChanges)
 TEST_F(MainWindowTest, InputModeWord)
 {
     Open();
-    // 0 and 4 leave the group as it is, and the word as it came.
+    // 0 and 4 show no item, and keep the word as it came.
     for (const uint16_t word : {0, 4}) {
         ShowHeaderWord(1, word);
         EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), -1) << word;
@@ -176,8 +176,9 @@ TEST_F(MainWindowTest, InputModeWord)
     }
     window->Models().rgInputMode.ItemClicked(0);
     EXPECT_EQ(Word(1), 1);
+    // Not the item shown before: the word no longer holds its mode.
     ShowHeaderWord(1, 4);
-    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 0);
+    EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), -1);
     EXPECT_EQ(Word(1), 4);
     ShowHeaderWord(1, 2);
     EXPECT_EQ(window->Models().rgInputMode.ItemIndex(), 1);

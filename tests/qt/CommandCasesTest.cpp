@@ -149,4 +149,22 @@ TEST_F(CommandCasesTest, SaveAndLoadNameTheFileInTheStatusLineAndTheTitle)
     }
 }
 
+TEST_F(CommandCasesTest, ALoadSaysWhichWordsTheViewReWroteAndAWordWithoutItemShowsNone)
+{
+    for (const TLoadViewCase& load : LoadViewCases) {
+        SCOPED_TRACE(load.name);
+        window.reset();
+        dialogs = TScriptedDialogs();
+        Open();
+        window->rgInputMode->Button(1)->click();
+        const std::string file = (folder.Path() / "view.hdr").string();
+        WriteTextFile(file, LoadViewFile(load));
+        dialogs.fileNameAnswers = {file};
+        ASSERT_TRUE(ClickShowing(QStringLiteral("&Laden ...")));
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(window->rgInputMode->Button(item)->isChecked(), item == load.itemIndex) << item;
+        EXPECT_EQ(dialogs.messages, load.message ? std::vector<std::string>{load.message} : std::vector<std::string>{});
+    }
+}
+
 } // namespace

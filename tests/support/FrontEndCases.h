@@ -4,6 +4,7 @@
 // cannot drift apart in what they show and what a user's keys do. Controls are named as the
 // design names them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -339,5 +340,40 @@ inline constexpr TCloseCase CloseCases[] = {
     {"written", true, true, "&Schreiben", true},
     {"a write that failed keeps the window", true, false, "&Schreiben", false},
 };
+
+// A header file loaded while "+ - 10 mA" is on: words 1, 6 and 7 as the file holds them (the
+// rest 0), the radio item on afterwards (-1: none), and the box that names the words the view
+// re-wrote (nullptr: no box).
+struct TLoadViewCase {
+    const char* name;
+    uint16_t word1, word6, word7;
+    int itemIndex;
+    const char* message;
+};
+
+inline constexpr TLoadViewCase LoadViewCases[] = {
+    {"all zero", 0, 0, 0, -1,
+     "Das Fenster kann nicht jeden Wert so zeigen, wie er kam, und hat diese Wörter geändert (noch nicht "
+     "geschrieben):\nWord 6: 0x0000 (0) → 0x003C (60) (das Feld zeigt die Dither-Frequenz in ganzen Hertz bis 65535)"},
+    {"as it came", 3, 6665, 1, 2, nullptr},
+    {"divisor and LVDT", 1, 6000, 5, 0,
+     "Das Fenster kann nicht jeden Wert so zeigen, wie er kam, und hat diese Wörter geändert (noch nicht "
+     "geschrieben):\nWord 6: 0x1770 (6000) → 0x1775 (6005) (das Feld zeigt die Dither-Frequenz in ganzen Hertz bis "
+     "65535)\nWord 7: 0x0005 (5) → 0x0001 (1) (das Kästchen LVDT kennt nur ein (1) und aus (0))"},
+};
+
+// The 32 bytes of a header file holding in_case's words.
+inline std::string LoadViewFile(const TLoadViewCase& in_case)
+{
+    std::string bytes(32, '\0');
+    const auto put = [&](int in_word, uint16_t in_value) {
+        bytes[static_cast<std::size_t>(2 * (in_word - 1))] = static_cast<char>(in_value >> 8);
+        bytes[static_cast<std::size_t>(2 * (in_word - 1) + 1)] = static_cast<char>(in_value & 0xFF);
+    };
+    put(1, in_case.word1);
+    put(6, in_case.word6);
+    put(7, in_case.word7);
+    return bytes;
+}
 
 } // namespace front_end_cases

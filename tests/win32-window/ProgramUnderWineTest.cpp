@@ -22,10 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <optional>
+#include <fstream>
 #include <functional>
-#include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -543,6 +543,34 @@ TEST_F(Program, ClosingWithWordsNotWrittenAsksFirst)
         }
     }
     Pump(nullptr);
+}
+
+// The load cases both front ends run (FrontEndCases.h).
+TEST_F(Program, ALoadSaysWhichWordsTheViewReWroteAndAWordWithoutItemShowsNone)
+{
+    using namespace front_end_cases;
+    for (const TLoadViewCase& load : LoadViewCases) {
+        SCOPED_TRACE(load.name);
+        Open();
+        ::SendMessageW(window().rgInputMode.Item(1), BM_CLICK, 0, 0);
+        const std::filesystem::path file = folder->Path() / "view.hdr";
+        std::ofstream(file, std::ios::binary) << LoadViewFile(load);
+        std::string message;
+        std::deque<std::function<void(HWND)>> answers = {TypeFileName(file.wstring())};
+        if (load.message)
+            answers.push_back([&](HWND in_box) {
+                message = Utf8Text(::GetDlgItem(in_box, 0xFFFF));
+                PressButton(in_box, IDOK);
+            });
+        EXPECT_TRUE(WithAnswers(answers, [&] {
+            ::SendMessageW(Window(), WM_COMMAND, MenuCommand(::GetMenu(Window()), "&Laden ..."), 0);
+        }));
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(::SendMessageW(window().rgInputMode.Item(item), BM_GETCHECK, 0, 0),
+                      item == load.itemIndex ? BST_CHECKED : BST_UNCHECKED)
+                << item;
+        EXPECT_EQ(message, load.message ? load.message : "");
+    }
 }
 
 TEST_F(Program, AnErrorInAHandlerShowsTheErrorBoxTitledByTheProgram)
