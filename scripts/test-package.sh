@@ -109,7 +109,7 @@ read_device() { # read_device SETTINGSCTL OUTPUT
 echo "--- the window, first start (no configuration folder yet)"
 check "window runs and closes" run_window "$root/usr/bin/SettingsTool" "$scratch/window1.log"
 grep '^driver:' "$scratch/window1.log"
-check "caption names version $version" grep -q "driver: window: .*| v$version\$" "$scratch/window1.log"
+check "caption names version $version and the port" grep -q "driver: window: .*| v$version | Port " "$scratch/window1.log"
 check "Qt's own dialogs speak German" grep -qx 'driver: Show Details...: Details einblenden...' "$scratch/window1.log"
 # Without a ComPort.ini the window starts on the first port this system lists, else /dev/ttyUSB0.
 first_port=$("$root/usr/bin/settingsctl" ports 2>/dev/null | head -1 | cut -f1 || true)
@@ -152,8 +152,8 @@ if ! cmake --workflow --preset windows-zip >"$source_dir/build/windows-zip.log" 
   exit 1
 fi
 zip=$source_dir/build/windows-zip/settingstool-$version-windows-x64.zip
-check "archive holds the window, settingsctl.exe, settings.ini and README.txt" \
-  test "$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "README.txt SettingsTool.exe settings.ini settingsctl.exe "
+check "archive holds the window, settingsctl.exe, ComPort.ini, settings.ini and README.txt" \
+  test "$(cmake -E tar tf "$zip" | LC_ALL=C sort | tr '\n' ' ')" = "ComPort.ini README.txt SettingsTool.exe settings.ini settingsctl.exe "
 mkdir "$scratch/zip" && (cd "$scratch/zip" && cmake -E tar xf "$zip")
 check "settingsctl.exe is a 64-bit Windows program" grep -q 'PE32+ executable (console) x86-64' \
   <(file -b "$scratch/zip/settingsctl.exe")
@@ -162,6 +162,10 @@ check "SettingsTool.exe is a 64-bit Windows window program" grep -q 'PE32+ execu
 check "SettingsTool.exe needs no DLL beyond the system's" \
   bash -c '! x86_64-w64-mingw32-objdump -p "$1" | grep "DLL Name" | grep -Eiv "(kernel32|user32|gdi32|comctl32|comdlg32|shell32|advapi32|msvcrt|setupapi|ole32|oleaut32|ws2_32|cfgmgr32|version|imm32|bcrypt|api-ms-win-[a-z0-9-]*)\.dll"' _ "$scratch/zip/SettingsTool.exe"
 check "the ZIP's settings.ini is the commented one" grep -q '^; ' "$scratch/zip/settings.ini"
+check "it names the Windows places and no Linux path, with Windows line ends" \
+  bash -c 'grep -q "%APPDATA%" "$1" && ! grep -Eq "~/|XDG|/etc/|\.config" "$1" && test "$(grep -cv $'"'"'\r$'"'"' "$1")" = 0' _ "$scratch/zip/settings.ini"
+check "the ZIP's ComPort.ini makes a portable copy: its section, no port yet" \
+  bash -c 'grep -q "^\[theComPort\]" "$1" && ! grep -q "^Port=" "$1"' _ "$scratch/zip/ComPort.ini"
 check "README.txt is for Windows users, with Windows line ends" \
   grep -q $'^settingsctl.exe - the settings tool\'s device commands for the command prompt\r$' "$scratch/zip/README.txt"
 check "every line of README.txt ends with CR LF" test "$(grep -cv $'\r$' "$scratch/zip/README.txt")" = 0

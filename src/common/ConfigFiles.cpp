@@ -7,7 +7,9 @@
 #include <vector>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "SystemFunction.h"
+
+#include <shlobj.h>
 #else
 #include <pwd.h>
 #include <sys/stat.h>
@@ -133,8 +135,52 @@ fs::path UserConfigFolder()
 #endif
 }
 
+bool FolderWritable(const fs::path& in_folder)
+{
+#ifdef _WIN32
+    // Windows' access check does not read the folder's permissions: a file is made to see.
+    const fs::path probe = in_folder / (L".settingstool-" + std::to_wstring(::GetCurrentProcessId()));
+    const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(file);
+    return true;
+#else
+    return ::access(in_folder.c_str(), W_OK) == 0;
+#endif
+}
+
+fs::path UserDocumentsFolder()
+{
+#ifdef _WIN32
+    // Loaded when first asked: settingsctl never needs the shell.
+    using TGetFolderPath = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPWSTR);
+    wchar_t folder[MAX_PATH] = {};
+    try {
+        static const auto getFolderPath = SystemFunction<TGetFolderPath>(L"shell32.dll", "SHGetFolderPathW");
+        if (FAILED(getFolderPath(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, folder))) return {};
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+    return fs::path(folder);
+#else
+    return {};
+#endif
+}
+
+fs::path FilePromptFolder(const TConfigPlaces& in_places)
+{
+    if (!in_places.installed || PortSettingsFile(in_places).parent_path() != in_places.userFolder) return {};
+    return UserDocumentsFolder();
+}
+
 fs::path PortSettingsFile(const TConfigPlaces& in_places)
 {
+    // A copy beside the program whose folder cannot be written is no portable one: what the
+    // program writes goes to the user's folder.
+    if (in_places.installed && !in_places.userFolder.empty() && !in_places.programFolder.empty()
+        && Exists(in_places.programFolder / PortSettingsFileName) && !FolderWritable(in_places.programFolder))
+        return in_places.userFolder / PortSettingsFileName;
     // The system folder holds no port: the port is the user's own choice.
     return FirstExisting(in_places, PortSettingsFileName, false);
 }

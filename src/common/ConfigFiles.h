@@ -6,7 +6,9 @@
 // A program run from its build folder keeps both files beside it. A program built for
 // installation (SETTINGSTOOL_INSTALLED_LAYOUT) still uses a file beside it when one is there
 // (portable use), but never one in its installation folder: that folder is not the user's
-// to write, also not when the program runs as root. Otherwise ComPort.ini lives in the
+// to write, also not when the program runs as root. A ComPort.ini beside it makes a portable
+// copy only while that folder can be written, for the program writes its files there (the
+// port settings, the language, the device history). Otherwise ComPort.ini lives in the
 // user's configuration folder, and settings.ini is looked for there, then in the package's
 // system configuration folder; without one the built-in defaults hold.
 
@@ -41,6 +43,18 @@ std::filesystem::path ThisProgramFolder();
 // and ~/.config stands in (the home folder from $HOME, else from the user's account).
 // Empty when no home folder can be found.
 std::filesystem::path UserConfigFolder();
+
+// Whether a file can be created in in_folder (tried with a file that goes again at once).
+bool FolderWritable(const std::filesystem::path& in_folder);
+
+// The user's documents folder (Windows: the shell's "Documents"); empty where the system
+// names none.
+std::filesystem::path UserDocumentsFolder();
+
+// Where the file prompts of a program that keeps its files in the user's folder (an
+// installed one) open: the user's documents; empty for a program that keeps them beside
+// itself, whose prompts open where the system chooses.
+std::filesystem::path FilePromptFolder(const TConfigPlaces& in_places);
 
 // "ComPort.ini": the one file that is read at start and written by the port settings.
 std::filesystem::path PortSettingsFile(const TConfigPlaces& in_places);

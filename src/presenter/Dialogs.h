@@ -45,13 +45,15 @@ public:
     virtual bool AskYesNo(const std::string& in_question) = 0;
     // in_filter in the form "Name|pattern|Name|pattern" (patterns of one entry separated by
     // ";"); in_defaultExtension such as ".hdr"; in_suggestedName, when not empty, is offered
-    // as the file's name. The chosen path, or nothing when the user cancelled. A save prompt
+    // as the file's name; in_folder, when not empty, is where the prompt opens unless the
+    // system remembers a folder of its own for the program. The chosen path, or nothing when the user cancelled. A save prompt
     // asks before it replaces an existing file; an open prompt accepts a name that does not
     // exist (loading it then reports the error).
     virtual std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                       const std::string& in_filter,
                                                       const std::string& in_defaultExtension,
-                                                      const std::string& in_suggestedName = {}) = 0;
+                                                      const std::string& in_suggestedName = {},
+                                                      const std::string& in_folder = {}) = 0;
     // in_question in a box titled in_title: the index of the button chosen.
     virtual int AskQuestion(const std::string& in_title, const TQuestion& in_question) = 0;
     // The port settings dialog; applies the user's choices to ref_comPort only on OK.

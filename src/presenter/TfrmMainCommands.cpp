@@ -54,7 +54,8 @@ void TfrmMain::btnComPortSettingsClick(TObject* /*Sender*/) { m_device.ChangePor
 
 std::optional<std::string> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title)
 {
-    return m_dialogs.PromptFileName(in_kind, in_title, Text(TText::HeaderFileFilter), HeaderFileExtension);
+    return m_dialogs.PromptFileName(in_kind, in_title, Text(TText::HeaderFileFilter), HeaderFileExtension, {},
+                                    PathToUtf8(FilePromptFolder(m_configPlaces)));
 }
 
 void TfrmMain::menuLoadClick(TObject* /*Sender*/)

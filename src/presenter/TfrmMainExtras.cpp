@@ -134,7 +134,7 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
     }
     const std::optional<std::string> fileName =
         m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
-                                 ".pdf", SheetFileName(m_sheetNotes, now));
+                                 ".pdf", SheetFileName(m_sheetNotes, now), PathToUtf8(FilePromptFolder(m_configPlaces)));
     if (!fileName) return;
     m_view->SaveSheet(*fileName, SheetContent(now));
     m_status.Show(TText::SheetSaved, {NativePath(*fileName)});

@@ -79,7 +79,8 @@ QString TQtDialogs::QtNameFilters(const QString& in_filter)
 std::optional<std::string> TQtDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                       const std::string& in_filter,
                                                       const std::string& in_defaultExtension,
-                                                      const std::string& in_suggestedName)
+                                                      const std::string& in_suggestedName,
+                                                      const std::string& in_folder)
 {
     QFileDialog dialog(m_owner, Q(in_title));
     dialog.setNameFilter(QtNameFilters(Q(in_filter)));
@@ -93,6 +94,7 @@ std::optional<std::string> TQtDialogs::PromptFileName(TFilePromptKind in_kind, c
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::AnyFile);
     }
+    if (!in_folder.empty()) dialog.setDirectory(Q(in_folder));
     if (!in_suggestedName.empty()) dialog.selectFile(Q(in_suggestedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().constFirst().toStdString();

@@ -8,6 +8,11 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 #ifndef _WIN32
 #include <pwd.h>
@@ -87,6 +92,53 @@ TEST_F(ConfigFilesTest, InstalledLayoutTakesAFileBesideTheProgramOnlyWhenItIsThe
     Put(places.programFolder, LimitsFileName);
     EXPECT_EQ(PortSettingsFile(places), places.programFolder / "ComPort.ini") << "portable use";
     EXPECT_EQ(LimitsFile(places), places.programFolder / "settings.ini");
+}
+
+#ifdef __linux__
+// A portable copy's folder made read-only for everyone, root too (the immutable flag), or
+// by its permissions where the flag is not to be had; false when neither holds.
+static bool MakeReadOnly(const fs::path& in_folder, bool in_readOnly)
+{
+    const int folder = ::open(in_folder.c_str(), O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    bool done = false;
+    if (folder >= 0 && ::ioctl(folder, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags = in_readOnly ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(folder, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    if (folder >= 0) ::close(folder);
+    if (done) return true;
+    fs::permissions(in_folder, in_readOnly ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+    return ::geteuid() != 0;
+}
+
+TEST_F(ConfigFilesTest, AComPortIniBesideTheProgramInAFolderThatCannotBeWrittenMakesNoPortableCopy)
+{
+    Put(places.programFolder, PortSettingsFileName);
+    Put(places.programFolder, LimitsFileName);
+    EXPECT_TRUE(FolderWritable(places.programFolder));
+    if (!MakeReadOnly(places.programFolder, true)) {
+        MakeReadOnly(places.programFolder, false);
+        GTEST_SKIP() << "the folder cannot be made read-only here";
+    }
+    EXPECT_FALSE(FolderWritable(places.programFolder));
+    EXPECT_EQ(PortSettingsFile(places), places.userFolder / "ComPort.ini");
+    EXPECT_EQ(LimitsFile(places), places.programFolder / "settings.ini") << "only read: it stays";
+    MakeReadOnly(places.programFolder, false);
+    EXPECT_EQ(PortSettingsFile(places), places.programFolder / "ComPort.ini");
+}
+#endif
+
+TEST_F(ConfigFilesTest, FilePromptsOfAProgramThatKeepsItsFilesInTheUsersFolderOpenInTheUsersDocuments)
+{
+    EXPECT_EQ(FilePromptFolder(places), UserDocumentsFolder());
+#ifdef _WIN32
+    EXPECT_FALSE(UserDocumentsFolder().empty()) << "the shell names the user's documents";
+#endif
+    Put(places.programFolder, PortSettingsFileName);
+    EXPECT_EQ(FilePromptFolder(places), fs::path()) << "a portable copy: where the system chooses";
+    places.installed = false;
+    EXPECT_EQ(FilePromptFolder(places), fs::path()) << "built here";
 }
 
 TEST_F(ConfigFilesTest, InstalledLayoutNeverUsesTheInstallationFolder)

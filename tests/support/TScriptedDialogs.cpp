@@ -31,9 +31,10 @@ bool TScriptedDialogs::AskYesNo(const std::string& in_question)
 std::optional<std::string> TScriptedDialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                         const std::string& in_filter,
                                                         const std::string& in_defaultExtension,
-                                                        const std::string& in_suggestedName)
+                                                        const std::string& in_suggestedName,
+                                                        const std::string& in_folder)
 {
-    filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName});
+    filePrompts.push_back({in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName, in_folder});
     if (fileNameAnswers.empty()) return std::nullopt;
     const std::optional<std::string> answer = fileNameAnswers.front();
     fileNameAnswers.pop_front();

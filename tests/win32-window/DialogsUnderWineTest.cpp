@@ -22,6 +22,7 @@
 #include "presenter/SheetContent.h"
 #include "presenter/Texts.h"
 
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,22 @@ TEST_F(FilePrompts, OpenTakesTheTitleFilterAndANameThatNeedNotExistOrNothingWhen
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(Utf16FromUtf8(*chosen), In(L"fehlt.hdr"));
     EXPECT_FALSE(cancelled.has_value());
+}
+
+TEST_F(FilePrompts, OpensInTheFolderGiven)
+{
+    std::wstring opened;
+    WithAnswers({[&](HWND prompt) {
+                    wchar_t path[MAX_PATH] = {};
+                    ::SendMessageW(prompt, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
+                    opened = path;
+                    Press(prompt, IDCANCEL);
+                }},
+                [&] {
+                    PromptFileName(nullptr, TWin32PromptKind::Open, "Dateinamen wählen ...", "Daten (*.hdr)|*.hdr",
+                                   ".hdr", {}, Utf8FromUtf16(folder.wstring()));
+                });
+    EXPECT_TRUE(std::filesystem::equivalent(opened, folder)) << Utf8FromUtf16(opened);
 }
 
 TEST_F(FilePrompts, SaveAddsTheDefaultExtensionAndAsksBeforeItReplacesAFile)

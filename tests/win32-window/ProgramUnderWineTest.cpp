@@ -291,10 +291,12 @@ public:
     }
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
-                                              const std::string& in_suggestedName = {}) override
+                                              const std::string& in_suggestedName = {},
+                                              const std::string& in_folder = {}) override
     {
         if (fileName) return fileName;
-        return TWin32Dialogs::PromptFileName(in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName);
+        return TWin32Dialogs::PromptFileName(in_kind, in_title, in_filter, in_defaultExtension, in_suggestedName,
+                                             in_folder);
     }
     std::vector<std::string> openedUrls;
     std::optional<std::string> fileName;

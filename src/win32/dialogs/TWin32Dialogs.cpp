@@ -30,10 +30,11 @@ bool TWin32Dialogs::AskYesNo(const std::string& in_question) { return AskYesNoBo
 std::optional<std::string> TWin32Dialogs::PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                                          const std::string& in_filter,
                                                          const std::string& in_defaultExtension,
-                                                         const std::string& in_suggestedName)
+                                                         const std::string& in_suggestedName,
+                                                         const std::string& in_folder)
 {
     return ::PromptFileName(m_owner, in_kind == TFilePromptKind::Save ? TWin32PromptKind::Save : TWin32PromptKind::Open,
-                            in_title, in_filter, in_defaultExtension, in_suggestedName);
+                            in_title, in_filter, in_defaultExtension, in_suggestedName, in_folder);
 }
 
 int TWin32Dialogs::AskQuestion(const std::string& in_title, const TQuestion& in_question)

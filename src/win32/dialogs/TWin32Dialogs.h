@@ -16,7 +16,8 @@ public:
     bool AskYesNo(const std::string& in_question) override;
     std::optional<std::string> PromptFileName(TFilePromptKind in_kind, const std::string& in_title,
                                               const std::string& in_filter, const std::string& in_defaultExtension,
-                                              const std::string& in_suggestedName = {}) override;
+                                              const std::string& in_suggestedName = {},
+                                              const std::string& in_folder = {}) override;
     int AskQuestion(const std::string& in_title, const TQuestion& in_question) override;
     void ShowSetupDialog(TComPort& ref_comPort) override;
     bool OpenUrl(const std::string& in_url) override;

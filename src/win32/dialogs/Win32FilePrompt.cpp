@@ -17,7 +17,7 @@ std::wstring PromptFilter(const std::string& in_filter)
 
 std::optional<std::string> PromptFileName(HWND in_owner, TWin32PromptKind in_kind, const std::string& in_title,
                                           const std::string& in_filter, const std::string& in_defaultExtension,
-                                          const std::string& in_suggestedName)
+                                          const std::string& in_suggestedName, const std::string& in_folder)
 {
     const std::wstring title = Utf16FromUtf8(in_title), filter = PromptFilter(in_filter);
     std::wstring extension = Utf16FromUtf8(in_defaultExtension);
@@ -27,6 +27,8 @@ std::optional<std::string> PromptFileName(HWND in_owner, TWin32PromptKind in_kin
     const std::wstring suggested = Utf16FromUtf8(in_suggestedName);
     suggested.copy(file.data(), std::min(suggested.size(), file.size() - 1));
 
+    const std::wstring folder = Utf16FromUtf8(in_folder);
+
     OPENFILENAMEW prompt{};
     prompt.lStructSize = sizeof prompt;
     prompt.hwndOwner = in_owner;
@@ -35,6 +37,7 @@ std::optional<std::string> PromptFileName(HWND in_owner, TWin32PromptKind in_kin
     prompt.lpstrFile = file.data();
     prompt.nMaxFile = static_cast<DWORD>(file.size());
     prompt.lpstrTitle = title.c_str();
+    prompt.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     prompt.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
     prompt.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
     if (in_kind == TWin32PromptKind::Save) prompt.Flags |= OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
