@@ -11,6 +11,7 @@
 #include "StationSerials.h"
 #include "TComPort.h"
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <stdexcept>
@@ -472,6 +473,17 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
     options.RecipeSha256 = Sha256Hex(options.Recipe.ToBytes());
     for (std::size_t index = 0; index < m_keep.size(); ++index)
         if (m_keep[index].Ticked) options.Keep.push_back(&SettingsFields()[index]);
+    std::vector<std::string> outside;
+    for (const TSettingsField* field : FieldsOutsideRange(options.Recipe, m_window.Limits)) {
+        if (std::find(options.Keep.begin(), options.Keep.end(), field) != options.Keep.end()) continue;
+        const TFieldRange range = FieldRange(*field, m_window.Limits);
+        outside.push_back(std::string(field->Label) + " " + std::to_string(GetFieldValue(*field, options.Recipe)) + " (" +
+                          std::to_string(range.Min) + ".." + std::to_string(range.Max) + ")");
+    }
+    if (!outside.empty()) {
+        Message(FormatText(TText::StationRecipeOutsideLimits, {Joined(outside, ", ")}));
+        return std::nullopt;
+    }
     options.Operator = Trimmed(m_operator);
     if (options.Operator.empty()) {
         Message(Text(TText::StationNoOperator));

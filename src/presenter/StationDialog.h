@@ -18,6 +18,7 @@
 #include "ConfigFiles.h"
 #include "DeviceHistory.h"
 #include "DialogParts.h"
+#include "LimitsFile.h"
 #include "StationReport.h"
 #include "StationRun.h"
 #include "Texts.h"
@@ -80,6 +81,9 @@ struct TStationWindow {
     const TComPort* LinePort;      // the window's port: its line settings serve every unit
     TProtocolTimeouts Timeouts;    // the window's device time-outs
     const TDeviceHistory* History; // each unit's states go there, with its serial and operator
+    // A recipe's fields (those not kept from each unit) must lie within these, as the window's
+    // fields do: a recipe outside them goes to no unit.
+    TLimits Limits = DefaultLimits();
     TConfigPlaces Places;          // where the window's settings file lives
     // The file prompt for a header file; nothing when the user cancelled.
     std::function<std::optional<std::string>()> PromptRecipeFile;

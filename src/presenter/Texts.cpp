@@ -272,6 +272,8 @@ constexpr TEntry Entries[] = {
     {TText::StationCancelling, "Wird nach dem laufenden Schritt abgebrochen ...", "Cancelling after the current step ..."},
     {TText::StationCancelledUnits, "Serienbetrieb abgebrochen.\nFertig: %1\nNicht fertig: %2", "Batch commissioning cancelled.\nFinished: %1\nNot finished: %2"},
     {TText::StationNoUnits, "keine", "none"},
+    {TText::StationRecipeOutsideLimits, "Das Rezept hat Felder außerhalb der Grenzen: %1. Nichts gesendet.",
+     "The recipe has fields outside the limits: %1. Nothing sent."},
     {TText::WriteNotTaken,
      "Das Gerät an Port %1 hält nach dem Schreiben andere Werte als gesendet; das Fenster behält seine Werte. "
      "Erneut schreiben oder das Gerät prüfen.\nGesendet: %2\nZurückgelesen: %3",

@@ -253,6 +253,7 @@ enum class TText {
     StationCancelling,
     StationCancelledUnits, // %1, %2: the units' serial numbers
     StationNoUnits,
+    StationRecipeOutsideLimits, // %1: the fields with their values and ranges
     // "Schreiben" reads first and reads back
     WriteNotTaken, // %1: the port, %2: the words sent, %3: the words read back (where they differ)
     WriteNotChecked, // after a box of a write whose words may have gone out

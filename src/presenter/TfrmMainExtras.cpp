@@ -109,6 +109,7 @@ void TfrmMain::menuStationClick(TObject* /*Sender*/)
     window.LinePort = &m_device.Port();
     window.Timeouts = m_device.Timeouts();
     window.History = &m_device.History();
+    window.Limits = m_limits;
     window.Places = m_configPlaces;
     window.PromptRecipeFile = [this] {
         std::optional<std::string> fileName;

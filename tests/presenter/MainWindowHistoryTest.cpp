@@ -202,6 +202,7 @@ TEST_F(MainWindowHistoryTest, TheBatchCommissioningGivesTheUnitsTheWindowsWordsA
     devsim::TDeviceSimulator device(options);
     OpenOn(device.SlavePath(), QuickTimeouts);
     SetComPortLister([&] { return std::vector<std::string>{device.SlavePath()}; });
+    ShowHeaderWord(1, 2); // an input mode, which a fresh window lacks
     window->Models().seIMax.TextEdited("1600");
     const TSettingsHeader windowWords = header;
     std::string tile;

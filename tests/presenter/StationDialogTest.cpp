@@ -61,7 +61,9 @@ protected:
         SetLanguage(TLanguage::German);
         window.WindowHeader.setInputMode(2);
         window.WindowHeader.setIMax(1500);
-        window.WindowHeader.setGain(25);
+        window.WindowHeader.setGain(250);
+        window.WindowHeader.setDitherAmp(200);
+        window.WindowHeader.setDitherFreq(400);
         window.WindowHeader.setLVDTOffset(5);
         window.LinePort = &linePort;
         window.Timeouts = {12, 10};
@@ -276,6 +278,13 @@ TEST_F(StationDialogTest, WrongChoicesRefuseTheRunAndSendNothing)
     MakeUnits(1);
     const std::filesystem::path shortFile = folder.Path() / "short.hdr";
     WriteTextFile(shortFile, std::string(31, '\0'));
+    // Outside in IMax and Gain; the LVDT offset, kept from each unit, is not checked.
+    TSettingsHeader outside = window.WindowHeader;
+    outside.setIMax(3001);
+    outside.setGain(0);
+    outside.setLVDTOffset(9999);
+    const std::filesystem::path outsideFile = folder.Path() / "outside.hdr";
+    WriteTextFile(outsideFile, outside.ToBytes());
     const std::filesystem::path aFile = folder.Path() / "file-not-folder";
     WriteTextFile(aFile, "x");
     struct TCase {
@@ -299,6 +308,12 @@ TEST_F(StationDialogTest, WrongChoicesRefuseTheRunAndSendNothing)
          },
          "Die erste Seriennummer \"ABC\" enthält keine Ziffer zum Hochzählen."},
         {"no operator", [](TStationDialog& d) { d.SetOperator("  "); }, "Kein Bediener angegeben."},
+        {"recipe outside the limits",
+         [&](TStationDialog& d) {
+             d.UseWindowRecipe(false);
+             d.SetRecipeFile(PathToUtf8(outsideFile));
+         },
+         "Das Rezept hat Felder außerhalb der Grenzen: IMax [mA] 3001 (0..3000), Gain 0 (100..5000). Nichts gesendet."},
         {"no report folder", [](TStationDialog& d) { d.SetReportFolder(""); }, "Kein Berichtsordner angegeben."},
         {"report folder is a file", [&](TStationDialog& d) { d.SetReportFolder(PathToUtf8(aFile)); }, "Der Bericht kann in "},
     };
@@ -307,6 +322,7 @@ TEST_F(StationDialogTest, WrongChoicesRefuseTheRunAndSendNothing)
         auto dialog = Open();
         dialog->SetReportFolder(PathToUtf8(folder.Path()));
         if (std::string(testCase.name) != "no port") TickAll(*dialog);
+        dialog->TickKeptField(7, true); // the LVDT offset
         testCase.choose(*dialog);
         dialog->StartClick();
         EXPECT_FALSE(dialog->Running()) << testCase.name;

@@ -37,7 +37,11 @@ protected:
             ports.push_back(units.back()->SlavePath());
         }
         SetComPortLister([this] { return ports; });
+        window.WindowHeader.setInputMode(1);
         window.WindowHeader.setIMax(1500);
+        window.WindowHeader.setGain(250);
+        window.WindowHeader.setDitherAmp(200);
+        window.WindowHeader.setDitherFreq(400);
         window.LinePort = &linePort;
         window.Timeouts = {12, 10};
         window.History = &history;
@@ -93,7 +97,8 @@ TEST_F(QtStationDialog, RunsTheTickedPortsWithScannedNumbersAndShowsPassAndFailB
     const QString passed = dialog.tiles[0]->text(), failed = dialog.tiles[1]->text();
     EXPECT_TRUE(passed.contains(QStringLiteral("SN-1")) && passed.contains(QStringLiteral(">PASS<"))) << passed.toStdString();
     EXPECT_TRUE(failed.contains(QStringLiteral("SN-2")) && failed.contains(QStringLiteral(">FAIL<"))) << failed.toStdString();
-    EXPECT_TRUE(failed.contains(QStringLiteral("Zurücklesen und vergleichen: Das Gerät hält abweichend IMax [mA] 0 mA")))
+    EXPECT_TRUE(failed.contains(QStringLiteral("Zurücklesen und vergleichen: Das Gerät hält abweichend ")) &&
+                failed.contains(QStringLiteral("IMax [mA] 0 mA")))
         << failed.toStdString();
     EXPECT_NE(dialog.tiles[0]->styleSheet(), dialog.tiles[1]->styleSheet());
     EXPECT_TRUE(dialog.tiles[0]->styleSheet().contains(QStringLiteral("rgb(40,150,60)")));

@@ -69,7 +69,11 @@ TEST(StationDialogUnderWine, RunsTheTickedComPortAndShowsPass)
     TComPort linePort("theComPort");
     TDeviceHistory history(folder.Path() / "history");
     TStationWindow window{};
+    window.WindowHeader.setInputMode(1);
     window.WindowHeader.setIMax(1500);
+    window.WindowHeader.setGain(250);
+    window.WindowHeader.setDitherAmp(200);
+    window.WindowHeader.setDitherFreq(400);
     window.LinePort = &linePort;
     window.History = &history;
     window.Places = ConfigPlacesFor(folder.Path());
