@@ -20,7 +20,7 @@ int main()
     ::ShowWindow(program.Window().Handle(), SW_SHOWNORMAL);
     ::UpdateWindow(program.Window().Handle());
     const Clock::time_point painted = Clock::now();
-    if (program.Layer().Models().sbStatusBar.Text() != Text(TText::StatusReady)) {
+    if (program.Layer().Models().sbStatusBar.Text() != program.Layer().Texts().Text(TText::StatusReady)) {
         std::fprintf(stderr, "the window is not ready: %s\n", program.Layer().Models().sbStatusBar.Text().c_str());
         return 1;
     }

@@ -37,19 +37,20 @@ std::string NameFromText(const std::string& in_text)
     return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
-std::vector<TAccessibleName> MainWindowAccessibleNames()
+std::vector<TAccessibleName> MainWindowAccessibleNames(TLanguage in_language)
 {
     std::vector<TAccessibleName> names;
     for (const TCommandDesign& command : MainWindowCommands())
-        if (command.Place == TCommandPlace::Button) names.push_back({command.Name, -1, NameFromText(Text(*command.Text)), ""});
+        if (command.Place == TCommandPlace::Button)
+            names.push_back({command.Name, -1, NameFromText(Text(*command.Text, in_language)), ""});
     const TText inputModes[] = {TText::InputMode10V, TText::InputMode10mA, TText::InputMode4To20mA};
     for (int item = 0; item < 3; ++item)
-        names.push_back({"rgInputMode", item, NameFromText(Text(inputModes[item])), ""});
-    names.push_back({"cbLVDT", -1, NameFromText(Text(TText::LVDT)), ""});
+        names.push_back({"rgInputMode", item, NameFromText(Text(inputModes[item], in_language)), ""});
+    names.push_back({"cbLVDT", -1, NameFromText(Text(TText::LVDT, in_language)), ""});
     for (const TField& field : Fields) {
-        names.push_back({field.Spin, -1, Text(field.Label), field.Range});
-        names.push_back({field.Spin, 0, FormatText(TText::FieldArrows, {Text(field.Label)}), ""});
+        names.push_back({field.Spin, -1, Text(field.Label, in_language), field.Range});
+        names.push_back({field.Spin, 0, FormatText(TText::FieldArrows, {Text(field.Label, in_language)}, in_language), ""});
     }
-    names.push_back({"ValueListEditor", -1, Text(TText::TableTitle), ""});
+    names.push_back({"ValueListEditor", -1, Text(TText::TableTitle, in_language), ""});
     return names;
 }

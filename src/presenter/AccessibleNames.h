@@ -5,6 +5,8 @@
 // by its text without the blanks that only place it; a button by its text without the "&"
 // that marks its access key; the word table by a title of its own.
 
+#include "Texts.h"
+
 #include <string>
 #include <vector>
 
@@ -15,8 +17,8 @@ struct TAccessibleName {
     std::string DescribedBy; // the control whose text describes it ("" none)
 };
 
-// Every focusable control's name in the current language.
-std::vector<TAccessibleName> MainWindowAccessibleNames();
+// Every focusable control's name in in_language.
+std::vector<TAccessibleName> MainWindowAccessibleNames(TLanguage in_language);
 
 // in_text as a name: without its leading and trailing blanks and its access key's "&" ("&&"
 // is an ampersand).

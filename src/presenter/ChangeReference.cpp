@@ -19,14 +19,15 @@ void TChangeReference::Set(const TSettingsHeader& in_header, const TValuesOrigin
     m_origin = in_origin;
 }
 
-void TChangeReference::MarkChangedWords(TValueListModel& ref_table, const TSettingsHeader& in_header) const
+void TChangeReference::MarkChangedWords(TValueListModel& ref_table, const TSettingsHeader& in_header,
+                                        TLanguage in_language) const
 {
     for (int row = 0; row < ref_table.RowCount(); ++row) {
         const int32_t index = row + 1;
         const bool changed = m_reference && m_reference->getHeaderWord(index) != in_header.getHeaderWord(index);
         ref_table.SetRowMarked(
             row, changed,
-            changed ? FormatText(TText::ReferenceValue, {HeaderWordText(m_reference->getHeaderWord(index))})
+            changed ? FormatText(TText::ReferenceValue, {HeaderWordText(m_reference->getHeaderWord(index))}, in_language)
                     : std::string());
     }
 }
@@ -45,10 +46,10 @@ std::vector<std::pair<const char*, bool>> TChangeReference::ChangedControls(cons
     return changed;
 }
 
-std::string TChangeReference::ValuesOrigin(const TSettingsHeader& in_header) const
+std::string TChangeReference::ValuesOrigin(const TSettingsHeader& in_header, TLanguage in_language) const
 {
     const bool unchanged = m_reference && m_reference->ToBytes() == in_header.ToBytes();
-    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_origin) : std::nullopt);
+    return ValuesOriginText(unchanged ? std::optional<TValuesOrigin>(m_origin) : std::nullopt, in_language);
 }
 
 TValuesOrigin TChangeReference::DeviceOrigin(TValuesOrigin::TKind in_kind, const std::string& in_port)

@@ -18,8 +18,9 @@ public:
     void Set(const TSettingsHeader& in_header, const TValuesOrigin& in_origin);
 
     // Marks each row of ref_table (word 1 first) whose word in in_header differs from the
-    // reference, with the reference's word as the tooltip; before any reference, none.
-    void MarkChangedWords(TValueListModel& ref_table, const TSettingsHeader& in_header) const;
+    // reference, with the reference's word as the tooltip (in in_language); before any
+    // reference, none.
+    void MarkChangedWords(TValueListModel& ref_table, const TSettingsHeader& in_header, TLanguage in_language) const;
     // Each control that shows a word (by its design name: the fields, the input mode, LVDT)
     // and whether its word in in_header differs from the reference; before any reference,
     // none differs.
@@ -27,7 +28,7 @@ public:
 
     // Where in_header's values come from, for the sheet: the reference's origin, or, when
     // any word was edited since (the view's own re-stores included), the window's.
-    std::string ValuesOrigin(const TSettingsHeader& in_header) const;
+    std::string ValuesOrigin(const TSettingsHeader& in_header, TLanguage in_language) const;
 
     // Where the reference came from; none before the first read, write, load or save.
     std::optional<TValuesOrigin> Origin() const

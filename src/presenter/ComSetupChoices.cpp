@@ -5,10 +5,10 @@
 
 #include <utility>
 
-TComSetupTexts ComSetupTexts()
+TComSetupTexts ComSetupTexts(TLanguage in_language)
 {
-    return {Text(TText::ComSetupTitle), Text(TText::ComSetupGroup), Text(TText::ComSetupOK),
-            Text(TText::ComSetupCancel)};
+    return {Text(TText::ComSetupTitle, in_language), Text(TText::ComSetupGroup, in_language),
+            Text(TText::ComSetupOK, in_language), Text(TText::ComSetupCancel, in_language)};
 }
 
 // Rows are 24 pixels apart inside the group box.
@@ -16,7 +16,7 @@ TDesignRect ComSetupLabelPlace(int in_row) { return {8, 20 + 24 * in_row + 3, 70
 
 TDesignRect ComSetupListPlace(int in_row) { return {80, 20 + 24 * in_row, 129, 21}; }
 
-TComSetupChoices ComSetupChoicesOf(const TComPort& in_port)
+TComSetupChoices ComSetupChoicesOf(const TComPort& in_port, TLanguage in_language)
 {
     TComSetupChoices choices;
     TComSetupChoices::TList& ports = choices.Lists[TComSetupChoices::RowPort];
@@ -30,9 +30,9 @@ TComSetupChoices ComSetupChoicesOf(const TComPort& in_port)
         choices.Ports.push_back({in_port.Port(), {}});
         ports.Entries.push_back(in_port.Port());
     }
-    ports.Label = Text(TText::ComSetupPort);
-    const auto list = [](TText in_label, std::vector<std::string> in_entries, int in_chosen) {
-        return TComSetupChoices::TList{Text(in_label), std::move(in_entries), in_chosen};
+    ports.Label = Text(TText::ComSetupPort, in_language);
+    const auto list = [in_language](TText in_label, std::vector<std::string> in_entries, int in_chosen) {
+        return TComSetupChoices::TList{Text(in_label, in_language), std::move(in_entries), in_chosen};
     };
     choices.Lists[TComSetupChoices::RowBaudRate] =
         list(TText::ComSetupBaudRate, ComPortSettingsTexts::BaudRates(), in_port.BaudRate());

@@ -6,6 +6,7 @@
 
 #include "DesignLayout.h"
 #include "TComPort.h"
+#include "Texts.h"
 
 #include <array>
 #include <string>
@@ -36,7 +37,7 @@ struct TComSetupChoices {
 struct TComSetupTexts {
     std::string Title, Group, OK, Cancel;
 };
-TComSetupTexts ComSetupTexts();
+TComSetupTexts ComSetupTexts(TLanguage in_language);
 
 // Where everything is, in design pixels: the client area, the group box in it, the buttons
 // in it; each row's label and list relative to the group box.
@@ -50,6 +51,6 @@ TDesignRect ComSetupLabelPlace(int in_row);
 TDesignRect ComSetupListPlace(int in_row);
 
 // The lists and the port's current settings as the dialog opens.
-TComSetupChoices ComSetupChoicesOf(const TComPort& in_port);
+TComSetupChoices ComSetupChoicesOf(const TComPort& in_port, TLanguage in_language);
 // Applies the six choices to the port as one update, in the rows' order (OK).
 void ApplyComSetupChoices(const TComSetupChoices& in_choices, TComPort& ref_port);

@@ -7,29 +7,27 @@
 #include <algorithm>
 #include <utility>
 
-TComparison::TComparison(std::string in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
-                         const TSettingsHeader& in_other, const std::string& in_otherSource)
-    : m_title(std::move(in_title)), m_window(in_window), m_other(in_other)
+TComparison::TComparison(TLanguage in_language, std::string in_title, const std::string& in_otherName,
+                         const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                         const std::string& in_otherSource)
+    : m_title(std::move(in_title)), m_window(in_window), m_other(in_other),
+      m_takeText(Text(TText::CompareTake, in_language)), m_closeText(Text(TText::CompareClose, in_language))
 {
     const std::size_t differing = CompareHeaders(in_window, in_other).size();
-    m_summary = ComparisonSummary(differing);
+    m_summary = ComparisonSummary(differing, in_language);
     if (!in_otherSource.empty()) m_summary = in_otherSource + ": " + m_summary;
-    m_columns = {{Text(TText::TableKeyTitle), 78},
-                 {Text(TText::CompareColumnField), 140},
-                 {Text(TText::CompareColumnWindow), 190},
+    m_columns = {{Text(TText::TableKeyTitle, in_language), 78},
+                 {Text(TText::CompareColumnField, in_language), 140},
+                 {Text(TText::CompareColumnWindow, in_language), 190},
                  {in_otherName, 190}};
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
         const bool differs = in_window.getHeaderWord(index) != in_other.getHeaderWord(index);
-        m_rows.push_back({{HeaderWordKey(index), HeaderWordFieldLabel(index), HeaderWordWithField(in_window, index),
-                           HeaderWordWithField(in_other, index)},
+        m_rows.push_back({{HeaderWordKey(index, in_language), HeaderWordFieldLabel(index, in_language),
+                           HeaderWordWithField(in_window, index), HeaderWordWithField(in_other, index)},
                           differs,
                           differs});
     }
 }
-
-const std::string& TComparison::TakeText() const { return Text(TText::CompareTake); }
-
-const std::string& TComparison::CloseText() const { return Text(TText::CompareClose); }
 
 TComparisonRowLook TComparison::RowLook(const TComparisonRow& in_row, bool in_highContrast)
 {

@@ -10,6 +10,7 @@
 // while a row is ticked, and a double-click on a row does nothing, for the same reason.
 
 #include "DialogParts.h"
+#include "Texts.h"
 #include "uSettingsHeader.h"
 
 #include <array>
@@ -56,8 +57,10 @@ public:
     // in_title: "Vergleich mit dem Gerät", ...; in_otherName titles the other side's column
     // ("Gerät", "Datei"); a non-empty in_otherSource says where the other side came from and
     // leads the summary line ("Datei /home/me/unit17.hdr: 3 Wörter unterscheiden sich.").
-    TComparison(std::string in_title, const std::string& in_otherName, const TSettingsHeader& in_window,
-                const TSettingsHeader& in_other, const std::string& in_otherSource = {});
+    // The rest speaks in_language.
+    TComparison(TLanguage in_language, std::string in_title, const std::string& in_otherName,
+                const TSettingsHeader& in_window, const TSettingsHeader& in_other,
+                const std::string& in_otherSource = {});
 
     const std::string& Title() const { return m_title; }
     const std::string& Summary() const { return m_summary; }
@@ -65,8 +68,8 @@ public:
     const std::vector<TComparisonRow>& Rows() const { return m_rows; }
     // in_highContrast: the system runs a high-contrast scheme.
     static TComparisonRowLook RowLook(const TComparisonRow& in_row, bool in_highContrast);
-    const std::string& TakeText() const;
-    const std::string& CloseText() const;
+    const std::string& TakeText() const { return m_takeText; }
+    const std::string& CloseText() const { return m_closeText; }
     bool TakeEnabled() const;
 
     // The user ticked or unticked in_row (0 for word 1); a row that does not differ, or one
@@ -86,4 +89,5 @@ private:
     std::vector<TComparisonRow> m_rows;
     TSettingsHeader m_window;
     TSettingsHeader m_other;
+    std::string m_takeText, m_closeText;
 };

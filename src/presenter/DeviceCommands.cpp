@@ -30,9 +30,11 @@ const TDeviceCommandTexts StoreTexts = {TText::StoreBusy, TText::StoreDone, TTex
 
 } // namespace
 
-TDeviceCommands::TDeviceCommands(TDialogs& ref_dialogs, TStatusLine& ref_status, const TConfigPlaces& in_configPlaces)
+TDeviceCommands::TDeviceCommands(TDialogs& ref_dialogs, TStatusLine& ref_status, const TTexts& in_texts,
+                                 const TConfigPlaces& in_configPlaces)
     : m_dialogs(ref_dialogs),
       m_status(ref_status),
+      m_texts(in_texts),
       m_configPlaces(in_configPlaces),
       m_port("theComPort"),
       m_history(m_configPlaces)
@@ -107,13 +109,13 @@ bool TDeviceCommands::Write(const TSettingsHeader& in_header)
         TSettingsHeader held;
         if (!Exchange(WriteTexts, [&] { return m_displayComPort->ReadDisplayHeader(held); })) return false;
         const std::string heldNotKept = m_history.KeepBeforeWrite(m_port.Port(), held);
-        if (!heldNotKept.empty() && !m_dialogs.AskYesNo(FormatText(TText::WriteWithoutHistoryQuestion, {heldNotKept}))) {
+        if (!heldNotKept.empty() && !m_dialogs.AskYesNo(m_texts.FormatText(TText::WriteWithoutHistoryQuestion, {heldNotKept}))) {
             m_displayComPort->doDisConnect();
             m_status.Show(TText::WriteNothingSent);
             return false;
         }
         // The device gives no answer to "S": only reading the words back tells whether it took them.
-        ref_failureNote = Text(TText::WriteNotChecked);
+        ref_failureNote = m_texts.Text(TText::WriteNotChecked);
         TSettingsHeader readBack;
         if (!Exchange(WriteTexts, [&] {
                 const int32_t sent = m_displayComPort->WriteDisplayHeader(in_header);
@@ -125,9 +127,14 @@ bool TDeviceCommands::Write(const TSettingsHeader& in_header)
             // The device's words now are its newest state; the window keeps its own.
             const std::string readBackNotKept = m_history.Read(m_port.Port(), readBack);
             const std::string port = m_port.Port();
-            m_dialogs.ShowErrorBox(BoxTitle, FormatText(TText::WriteNotTaken, {port, DifferencesText(readBack, in_header),
-                                                                             DifferencesText(in_header, readBack)}));
-            m_status.Show([readBackNotKept] { return TWindowHistory::StatusText(Text(TText::WriteFailed), readBackNotKept); });
+            const TLanguage language = m_texts.Language();
+            m_dialogs.ShowErrorBox(BoxTitle, FormatText(TText::WriteNotTaken,
+                                                        {port, DifferencesText(readBack, in_header, language),
+                                                         DifferencesText(in_header, readBack, language)},
+                                                        language));
+            m_status.Show([this, readBackNotKept] {
+                return TWindowHistory::StatusText(m_texts.Text(TText::WriteFailed), readBackNotKept, m_texts.Language());
+            });
             return false;
         }
         ShowSuccess(WriteTexts, m_history.Written(m_port.Port(), in_header));
@@ -161,7 +168,7 @@ void TDeviceCommands::Search()
         return;
     }
     m_status.Show(TText::ScanNotFound);
-    const TPortMessage message = ScanNotFoundMessage(missed);
+    const TPortMessage message = ScanNotFoundMessage(missed, m_texts.Language());
     m_dialogs.ShowErrorBox(BoxTitle, message.text, message.detail);
 }
 
@@ -197,14 +204,14 @@ bool TDeviceCommands::Command(const TDeviceCommandTexts& in_texts, const std::fu
     try {
         return in_steps(failureNote);
     } catch (const EExchangeFailed& failure) {
-        failed(PortResultMessage(m_port.Port(), failure.result));
+        failed(PortResultMessage(m_port.Port(), failure.result, m_texts.Language()));
     } catch (const EExchangeAbandoned&) {
         DisconnectQuietly(); // the window closes: no box, the port given back at once
         throw;
     } catch (const std::exception& error) {
-        failed(PortErrorMessage(m_port.Port(), error, m_connected));
+        failed(PortErrorMessage(m_port.Port(), error, m_connected, m_texts.Language()));
     } catch (...) {
-        failed({Text(TText::ConnectionFailed), {}});
+        failed({m_texts.Text(TText::ConnectionFailed), {}});
     }
     return false;
 }
@@ -228,8 +235,8 @@ bool TDeviceCommands::Exchange(const TDeviceCommandTexts& in_texts, const std::f
 void TDeviceCommands::ShowSuccess(const TDeviceCommandTexts& in_texts, const std::string& in_historyNotKept)
 {
     // A history that cannot be kept never stops the command: its outcome says so once.
-    m_status.Show([success = in_texts.success, in_historyNotKept] {
-        return TWindowHistory::StatusText(Text(success), in_historyNotKept);
+    m_status.Show([this, success = in_texts.success, in_historyNotKept] {
+        return TWindowHistory::StatusText(m_texts.Text(success), in_historyNotKept, m_texts.Language());
     });
 }
 

@@ -24,7 +24,9 @@ struct TDeviceCommandTexts;
 
 class TDeviceCommands {
 public:
-    TDeviceCommands(TDialogs& ref_dialogs, TStatusLine& ref_status, const TConfigPlaces& in_configPlaces);
+    // The boxes and status texts speak in_texts' language.
+    TDeviceCommands(TDialogs& ref_dialogs, TStatusLine& ref_status, const TTexts& in_texts,
+                    const TConfigPlaces& in_configPlaces);
     // Gives the port back.
     ~TDeviceCommands();
     TDeviceCommands(const TDeviceCommands&) = delete;
@@ -107,6 +109,7 @@ private:
 
     TDialogs& m_dialogs;
     TStatusLine& m_status;
+    const TTexts& m_texts;
     TConfigPlaces m_configPlaces;
     TComPort m_port;
     std::unique_ptr<TDisplayComPort> m_displayComPort;

@@ -7,6 +7,7 @@
 // user's answers and see what was shown. No call has a default: a front end that misses one
 // does not build.
 
+#include "Texts.h"
 #include "uSettingsHeader.h"
 
 #include <optional>
@@ -31,6 +32,11 @@ struct TQuestion {
 class TDialogs {
 public:
     virtual ~TDialogs() = default;
+
+    // The window whose dialogs these are hands over its language when it is made (TfrmMain);
+    // the dialogs the layer describes speak it. Before that (dialogs shown alone): German.
+    void UseTexts(const TTexts& in_texts) { m_texts = &in_texts; }
+    TLanguage Language() const { return m_texts ? m_texts->Language() : TLanguage::German; }
 
     // The plain modal box of the device commands: the text, OK, no icon, the application
     // title; a non-empty in_detail is the box's detail text, which the user can unfold (the
@@ -78,4 +84,7 @@ public:
     // it (a run going on is first cancelled). The front end calls ref_station.Poll on its own
     // thread whenever ref_station.Wake was called.
     virtual void ShowStation(TStationDialog& ref_station) = 0;
+
+private:
+    const TTexts* m_texts = nullptr;
 };

@@ -8,28 +8,28 @@
 
 #include <utility>
 
-std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry)
+std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry, TLanguage in_language)
 {
     std::string text;
     for (const TWordDifference& difference : CompareHeaders(in_window, in_entry)) {
         const int32_t index = difference.WordNumber;
         if (!text.empty()) text += ", ";
         if (const TSettingsField* field = FieldOfWord(index))
-            text += HeaderWordFieldLabel(index) + " " + FieldValueText(*field, in_entry);
+            text += HeaderWordFieldLabel(index, in_language) + " " + FieldValueText(*field, in_entry);
         else
-            text += HeaderWordKey(index) + " " + HeaderWordText(in_entry.getHeaderWord(index));
+            text += HeaderWordKey(index, in_language) + " " + HeaderWordText(in_entry.getHeaderWord(index));
     }
-    return text.empty() ? Text(TText::CompareAllEqual) : text;
+    return text.empty() ? Text(TText::CompareAllEqual, in_language) : text;
 }
 
-const std::string& HistoryKindText(THistoryKind in_kind)
+const std::string& HistoryKindText(THistoryKind in_kind, TLanguage in_language)
 {
     switch (in_kind) {
-    case THistoryKind::Read: return Text(TText::HistoryKindRead);
-    case THistoryKind::Written: return Text(TText::HistoryKindWritten);
-    case THistoryKind::Stored: return Text(TText::HistoryKindStored);
+    case THistoryKind::Read: return Text(TText::HistoryKindRead, in_language);
+    case THistoryKind::Written: return Text(TText::HistoryKindWritten, in_language);
+    case THistoryKind::Stored: return Text(TText::HistoryKindStored, in_language);
     }
-    return Text(TText::HistoryKindRead);
+    return Text(TText::HistoryKindRead, in_language);
 }
 
 TEarlierStates::TEarlierStates(const TDeviceHistory& in_history, const TSettingsHeader& in_windowHeader,
@@ -38,41 +38,42 @@ TEarlierStates::TEarlierStates(const TDeviceHistory& in_history, const TSettings
 {
     for (THistoryEntry& entry : in_history.List()) {
         TState state{std::move(entry), std::nullopt};
-        TEarlierStateRow row{HistoryTimeText(state.Entry.time), state.Entry.port, HistoryKindText(state.Entry.kind), {}};
+        TEarlierStateRow row{HistoryTimeText(state.Entry.time), state.Entry.port,
+                             HistoryKindText(state.Entry.kind, m_window.Language), {}};
         // Compared in the form entry names carry, as settingsctl's restore compares them.
         row.OtherPort = !m_window.Port.empty() && state.Entry.port != HistoryPortName(m_window.Port);
-        if (row.OtherPort) row.Port = FormatText(TText::EarlierStateOtherPort, {state.Entry.port});
+        if (row.OtherPort) row.Port = FormatText(TText::EarlierStateOtherPort, {state.Entry.port}, m_window.Language);
         // An entry that cannot be read is listed with its reason, so a damaged history is
         // seen, not hidden.
         try {
             state.Header = TDeviceHistory::Read(state.Entry);
-            row.Differences = DifferencesText(m_windowHeader, *state.Header);
+            row.Differences = DifferencesText(m_windowHeader, *state.Header, m_window.Language);
         } catch (const std::exception& error) {
-            row.Differences = FormatText(TText::EarlierStateUnreadable, {error.what()});
+            row.Differences = FormatText(TText::EarlierStateUnreadable, {error.what()}, m_window.Language);
         }
         m_states.push_back(std::move(state));
         m_rows.push_back(std::move(row));
     }
     const std::string folder = AbsolutePathText(in_history.Folder());
-    m_summary = FormatText(m_rows.empty() ? TText::EarlierStatesEmpty : TText::EarlierStatesFolder, {folder});
+    m_summary = FormatText(m_rows.empty() ? TText::EarlierStatesEmpty : TText::EarlierStatesFolder, {folder}, m_window.Language);
     m_chosen = m_rows.empty() ? -1 : 0;
 }
 
-const std::string& TEarlierStates::Title() { return Text(TText::EarlierStatesTitle); }
+const std::string& TEarlierStates::Title() const { return Text(TText::EarlierStatesTitle, m_window.Language); }
 
-std::vector<TDialogColumn> TEarlierStates::Columns()
+std::vector<TDialogColumn> TEarlierStates::Columns() const
 {
-    return {{Text(TText::EarlierStatesColumnTime), 130},
-            {Text(TText::EarlierStatesColumnPort), 110},
-            {Text(TText::EarlierStatesColumnKind), 130},
-            {Text(TText::EarlierStatesColumnDifferences), 250}};
+    return {{Text(TText::EarlierStatesColumnTime, m_window.Language), 130},
+            {Text(TText::EarlierStatesColumnPort, m_window.Language), 110},
+            {Text(TText::EarlierStatesColumnKind, m_window.Language), 130},
+            {Text(TText::EarlierStatesColumnDifferences, m_window.Language), 250}};
 }
 
-const std::string& TEarlierStates::CompareText() { return Text(TText::EarlierStatesCompare); }
+const std::string& TEarlierStates::CompareText() const { return Text(TText::EarlierStatesCompare, m_window.Language); }
 
-const std::string& TEarlierStates::TakeText() { return Text(TText::CompareTake); }
+const std::string& TEarlierStates::TakeText() const { return Text(TText::CompareTake, m_window.Language); }
 
-const std::string& TEarlierStates::CloseText() { return Text(TText::CompareClose); }
+const std::string& TEarlierStates::CloseText() const { return Text(TText::CompareClose, m_window.Language); }
 
 void TEarlierStates::SetView(TEarlierStatesView* in_view)
 {
@@ -116,9 +117,11 @@ void TEarlierStates::CompareClick()
     const TState* state = ChosenState();
     if (!state || !m_window.ShowComparison) return;
     const TEarlierStateRow& row = m_rows[static_cast<std::size_t>(m_chosen)];
-    const std::string source = FormatText(TText::CompareEarlierSource, {row.Time, row.Port, row.Kind});
-    if (const std::optional<TSettingsHeader> taken = m_window.ShowComparison(
-            Text(TText::CompareEarlierTitle), Text(TText::CompareEarlierSide), m_windowHeader, *state->Header, source))
+    const TLanguage language = m_window.Language;
+    const std::string source = FormatText(TText::CompareEarlierSource, {row.Time, row.Port, row.Kind}, language);
+    if (const std::optional<TSettingsHeader> taken =
+            m_window.ShowComparison(Text(TText::CompareEarlierTitle, language), Text(TText::CompareEarlierSide, language),
+                                    m_windowHeader, *state->Header, source))
         Take(*state, *taken);
 }
 
@@ -132,7 +135,8 @@ void TEarlierStates::Take(const TState& in_state, const TSettingsHeader& in_take
     // Without a view to ask, an entry of another port is not taken.
     if (m_rows[static_cast<std::size_t>(m_chosen)].OtherPort &&
         !(m_view &&
-          m_view->Confirm(FormatText(TText::EarlierStateOtherPortQuestion, {in_state.Entry.port, m_window.Port}))))
+          m_view->Confirm(FormatText(TText::EarlierStateOtherPortQuestion, {in_state.Entry.port, m_window.Port},
+                                     m_window.Language))))
         return;
     if (m_window.TakeHeader) m_window.TakeHeader(in_taken, *in_state.Header, in_state.Entry);
     if (m_view) m_view->Close();

@@ -9,6 +9,7 @@
 
 #include "DeviceHistory.h"
 #include "DialogParts.h"
+#include "Texts.h"
 #include "uSettingsHeader.h"
 
 #include <functional>
@@ -57,6 +58,8 @@ struct TEarlierStatesWindow {
     // The port the window works with; an entry of another one is marked, and taking it is
     // asked first. Empty: none, nothing is marked.
     std::string Port;
+    // The window's language, which the list speaks.
+    TLanguage Language = TLanguage::German;
 };
 
 class TEarlierStates {
@@ -69,11 +72,11 @@ public:
     enum TColumn { ColumnTime, ColumnPort, ColumnKind, ColumnDifferences, ColumnCount };
 
     // What the dialog shows whatever the entries.
-    static const std::string& Title();
-    static std::vector<TDialogColumn> Columns();
-    static const std::string& CompareText();
-    static const std::string& TakeText();
-    static const std::string& CloseText();
+    const std::string& Title() const;
+    std::vector<TDialogColumn> Columns() const;
+    const std::string& CompareText() const;
+    const std::string& TakeText() const;
+    const std::string& CloseText() const;
 
     // Shows everything on in_view (nullptr: none).
     void SetView(TEarlierStatesView* in_view);
@@ -109,6 +112,6 @@ private:
 
 // The fields (and the words without a field) whose words differ, with the entry's values:
 // "IMax [mA] 1200 mA, Word 12 0x0007 (7)"; the comparison's "all equal" text when none does.
-std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry);
+std::string DifferencesText(const TSettingsHeader& in_window, const TSettingsHeader& in_entry, TLanguage in_language);
 // The kind's word in the list: "gelesen", "geschrieben", "im EEPROM gespeichert".
-const std::string& HistoryKindText(THistoryKind in_kind);
+const std::string& HistoryKindText(THistoryKind in_kind, TLanguage in_language);

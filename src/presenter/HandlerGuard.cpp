@@ -1,7 +1,6 @@
 #include "HandlerGuard.h"
 
 #include "ExchangeRunner.h"
-#include "Texts.h"
 
 #include <cstdio>
 #include <exception>
@@ -36,7 +35,7 @@ void THandlerGuard::RunOutermost(const std::function<void()>& in_handler)
     } catch (const std::exception& error) {
         message = error.what();
     } catch (...) {
-        message = Text(TText::UnknownError);
+        message = m_texts.Text(TText::UnknownError);
     }
     --m_depth;
     // The report may run its own event loop (a box); by now the guard is left, so handlers

@@ -3,6 +3,8 @@
 // toolkit's event dispatch. The window owns one: its field models raise their events through
 // it, its commands run behind it, and its error box shows what it caught.
 
+#include "Texts.h"
+
 #include <functional>
 #include <string>
 
@@ -11,8 +13,12 @@ using THandlerErrorReport = std::function<void(const std::string& in_message)>;
 
 class THandlerGuard {
 public:
-    // An empty report writes errors to the standard error stream.
-    explicit THandlerGuard(THandlerErrorReport in_report = {}) : m_report(std::move(in_report)) {}
+    // An empty report writes errors to the standard error stream; an error without a message
+    // is reported in in_texts' language.
+    explicit THandlerGuard(const TTexts& in_texts, THandlerErrorReport in_report = {})
+        : m_texts(in_texts), m_report(std::move(in_report))
+    {
+    }
     THandlerGuard(const THandlerGuard&) = delete;
     THandlerGuard& operator=(const THandlerGuard&) = delete;
 
@@ -30,6 +36,7 @@ public:
 private:
     void RunOutermost(const std::function<void()>& in_handler);
 
+    const TTexts& m_texts;
     THandlerErrorReport m_report;
     int m_depth = 0;
 };

@@ -6,7 +6,10 @@
 
 #include <cstdio>
 
-std::string HeaderWordKey(int32_t in_index) { return FormatText(TText::TableKey, {std::to_string(in_index)}); }
+std::string HeaderWordKey(int32_t in_index, TLanguage in_language)
+{
+    return FormatText(TText::TableKey, {std::to_string(in_index)}, in_language);
+}
 
 std::string HeaderWordText(uint16_t in_word)
 {
@@ -22,14 +25,14 @@ std::string HeaderWordWithField(const TSettingsHeader& in_header, int32_t in_ind
     return text;
 }
 
-std::string HeaderWordFieldLabel(int32_t in_index)
+std::string HeaderWordFieldLabel(int32_t in_index, TLanguage in_language)
 {
-    // The window's own labels in the current language, in word order (1 .. 11).
+    // The window's own labels, in word order (1 .. 11).
     static constexpr TText Labels[] = {TText::InputMode, TText::IMax,   TText::Offset,     TText::Gain,
                                        TText::DitherAmp, TText::DitherFreq, TText::LVDT, TText::LVDTOffset,
                                        TText::P,         TText::I,      TText::D};
     if (!FieldOfWord(in_index)) return {};
-    const std::string& label = Text(Labels[in_index - 1]);
+    const std::string& label = Text(Labels[in_index - 1], in_language);
     // The check box's label keeps blanks before its text; a column shows it without them.
     const std::size_t start = label.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : label.substr(start);

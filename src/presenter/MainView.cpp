@@ -49,15 +49,15 @@ const std::vector<std::string>& MainWindowControlNames()
     return names;
 }
 
-void ShowMainWindowTexts(TMainView& ref_view)
+void ShowMainWindowTexts(TMainView& ref_view, TLanguage in_language)
 {
-    for (const TControlText& text : ControlTexts) ref_view.ShowControlText(text.Control, text.Item, Text(text.Text));
+    for (const TControlText& text : ControlTexts) ref_view.ShowControlText(text.Control, text.Item, Text(text.Text, in_language));
     for (const TCommandDesign& command : MainWindowCommands()) {
-        if (command.Text) ref_view.ShowControlText(command.Name, -1, Text(*command.Text));
-        if (command.CheckedInLanguage) ref_view.ShowChecked(command.Name, Language() == *command.CheckedInLanguage);
+        if (command.Text) ref_view.ShowControlText(command.Name, -1, Text(*command.Text, in_language));
+        if (command.CheckedInLanguage) ref_view.ShowChecked(command.Name, in_language == *command.CheckedInLanguage);
     }
-    for (const TMenuDesign& menu : MainWindowMenus()) ref_view.ShowControlText(menu.Name, -1, Text(menu.Text));
-    for (const TAccessibleName& name : MainWindowAccessibleNames())
+    for (const TMenuDesign& menu : MainWindowMenus()) ref_view.ShowControlText(menu.Name, -1, Text(menu.Text, in_language));
+    for (const TAccessibleName& name : MainWindowAccessibleNames(in_language))
         ref_view.ShowAccessibleName(name.Control, name.Item, name.Name, name.DescribedBy);
 }
 

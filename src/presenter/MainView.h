@@ -9,6 +9,8 @@
 //
 // As with the field views, showing raises nothing back into the layer.
 
+#include "Texts.h"
+
 #include <string>
 #include <vector>
 
@@ -61,6 +63,6 @@ public:
 // ShowEnabled or ShowVisible.
 const std::vector<std::string>& MainWindowControlNames();
 
-// Every text of the window's controls and menus in the current language, and the check of
-// the current language's menu item.
-void ShowMainWindowTexts(TMainView& ref_view);
+// Every text of the window's controls and menus in in_language, and the check of that
+// language's menu item.
+void ShowMainWindowTexts(TMainView& ref_view, TLanguage in_language);

@@ -37,35 +37,39 @@ TText OpenFailureText(int in_errorNumber)
 
 } // namespace
 
-TPortMessage PortErrorMessage(const std::string& in_port, const std::exception& in_error, bool in_connected)
+TPortMessage PortErrorMessage(const std::string& in_port, const std::exception& in_error, bool in_connected,
+                              TLanguage in_language)
 {
     const auto* portError = dynamic_cast<const EComPort*>(&in_error);
     const int errorNumber = portError ? portError->ErrorNumber() : 0;
     const std::string detail = PortErrorDetail(in_port, in_error.what(), errorNumber);
-    if (in_connected) return {FormatText(TText::DeviceAnswerCut, {in_port}), detail};
+    if (in_connected) return {FormatText(TText::DeviceAnswerCut, {in_port}, in_language), detail};
     // The box's old words stay first: they are true here, and the reason follows.
-    return {Text(TText::ConnectionFailed) + '\n' + FormatText(OpenFailureText(errorNumber), {in_port}), detail};
+    return {Text(TText::ConnectionFailed, in_language) + '\n' +
+                FormatText(OpenFailureText(errorNumber), {in_port}, in_language),
+            detail};
 }
 
-TPortMessage PortResultMessage(const std::string& in_port, int32_t in_result)
+TPortMessage PortResultMessage(const std::string& in_port, int32_t in_result, TLanguage in_language)
 {
     switch (in_result) {
     case TDisplayComPort::NoAnswer:
-        return {FormatText(TText::DeviceNoAnswer, {in_port}), {}};
+        return {FormatText(TText::DeviceNoAnswer, {in_port}, in_language), {}};
     case TDisplayComPort::ShortAnswer:
-        return {FormatText(TText::DeviceAnswerCut, {in_port}), {}};
+        return {FormatText(TText::DeviceAnswerCut, {in_port}, in_language), {}};
     case TDisplayComPort::LineNeverQuiet:
-        return {FormatText(TText::LineNeverQuiet, {in_port}), {}};
+        return {FormatText(TText::LineNeverQuiet, {in_port}, in_language), {}};
     case TDisplayComPort::NotAllSent:
-        return {FormatText(TText::FrameNotSent, {in_port}), {}};
+        return {FormatText(TText::FrameNotSent, {in_port}, in_language), {}};
     default:
-        return {Text(TText::ConnectionFailed) + '\n' + FormatText(TText::PortNotSetUp, {in_port}), {}};
+        return {Text(TText::ConnectionFailed, in_language) + '\n' + FormatText(TText::PortNotSetUp, {in_port}, in_language),
+                {}};
     }
 }
 
-TPortMessage ScanNotFoundMessage(const std::vector<TDisplayComPort::TScanAttempt>& in_missed)
+TPortMessage ScanNotFoundMessage(const std::vector<TDisplayComPort::TScanAttempt>& in_missed, TLanguage in_language)
 {
-    if (in_missed.empty()) return {Text(TText::ScanNoPorts), {}};
+    if (in_missed.empty()) return {Text(TText::ScanNoPorts, in_language), {}};
     std::string ports;
     std::string detail;
     for (const TDisplayComPort::TScanAttempt& attempt : in_missed) {
@@ -75,5 +79,5 @@ TPortMessage ScanNotFoundMessage(const std::vector<TDisplayComPort::TScanAttempt
             detail += PortErrorDetail(attempt.port, attempt.error, attempt.errorNumber);
         }
     }
-    return {FormatText(TText::ScanNoDevice, {ports}), detail};
+    return {FormatText(TText::ScanNoDevice, {ports}, in_language), detail};
 }

@@ -90,20 +90,20 @@ std::string FormatLocalTime(const std::string& in_pattern, const TLocalTime& in_
     return text;
 }
 
-std::string ValuesOriginText(const std::optional<TValuesOrigin>& in_origin)
+std::string ValuesOriginText(const std::optional<TValuesOrigin>& in_origin, TLanguage in_language)
 {
-    if (!in_origin) return Text(TText::OriginEdited);
-    const std::string time = FormatLocalTime(Text(TText::OriginTimeFormat), in_origin->Time);
+    if (!in_origin) return Text(TText::OriginEdited, in_language);
+    const std::string time = FormatLocalTime(Text(TText::OriginTimeFormat, in_language), in_origin->Time);
     switch (in_origin->Kind) {
-    case TValuesOrigin::TKind::Read: return FormatText(TText::OriginRead, {in_origin->Place, time});
-    case TValuesOrigin::TKind::Written: return FormatText(TText::OriginWritten, {in_origin->Place, time});
-    case TValuesOrigin::TKind::Loaded: return FormatText(TText::OriginLoaded, {in_origin->Place});
-    case TValuesOrigin::TKind::Saved: return FormatText(TText::OriginSaved, {in_origin->Place});
+    case TValuesOrigin::TKind::Read: return FormatText(TText::OriginRead, {in_origin->Place, time}, in_language);
+    case TValuesOrigin::TKind::Written: return FormatText(TText::OriginWritten, {in_origin->Place, time}, in_language);
+    case TValuesOrigin::TKind::Loaded: return FormatText(TText::OriginLoaded, {in_origin->Place}, in_language);
+    case TValuesOrigin::TKind::Saved: return FormatText(TText::OriginSaved, {in_origin->Place}, in_language);
     }
     return {};
 }
 
-std::string LineSettingsText(const TComPort& in_comPort)
+std::string LineSettingsText(const TComPort& in_comPort, TLanguage in_language)
 {
     using namespace ComPortSettingsTexts;
     const TBaudRate baudRate = in_comPort.BaudRate();
@@ -113,10 +113,11 @@ std::string LineSettingsText(const TComPort& in_comPort)
                       {rate, DataBits()[static_cast<std::size_t>(in_comPort.DataBits())],
                        Parities()[static_cast<std::size_t>(in_comPort.Parity.Bits)],
                        StopBits()[static_cast<std::size_t>(in_comPort.StopBits())],
-                       FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]});
+                       FlowControls()[static_cast<std::size_t>(FlowControlSummary(in_comPort.FlowControl))]},
+                      in_language);
 }
 
-std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date)
+std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date, TLanguage in_language)
 {
     // Letters (umlauts too), digits, '.', '-' and '+' stay; every run of anything else, path
     // separators and characters Windows refuses among them, becomes one '_'.
@@ -133,7 +134,7 @@ std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date
     const auto isFiller = [](char in_character) { return in_character == '_' || in_character == '.'; };
     while (!device.empty() && isFiller(device.front())) device.erase(0, 1);
     while (!device.empty() && isFiller(device.back())) device.pop_back();
-    std::string name = Text(TText::SheetFilePrefix);
+    std::string name = Text(TText::SheetFilePrefix, in_language);
     if (!device.empty()) name += device + '_';
     return name + FormatLocalTime("yyyy-MM-dd", in_date) + ".pdf";
 }

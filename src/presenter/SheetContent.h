@@ -62,7 +62,7 @@ struct TValuesOrigin {
 // The sheet's line on where its values come from, such as "gelesen vom Gerät an
 // /dev/ttyUSB0 am 13.12.2026 um 09:30" or "geladen aus der Datei /home/me/unit17.hdr";
 // nothing (no origin, or values edited since): "im Fenster bearbeitet, noch nicht geschrieben".
-std::string ValuesOriginText(const std::optional<TValuesOrigin>& in_origin);
+std::string ValuesOriginText(const std::optional<TValuesOrigin>& in_origin, TLanguage in_language);
 
 struct TSheetContent {
     std::string Caption; // the program's caption with its version
@@ -73,6 +73,7 @@ struct TSheetContent {
     TSettingsHeader Header;
     TLimits Limits;
     TSheetNotes Notes;
+    TLanguage Language = TLanguage::German; // the window's when it was made: the sheet speaks it
 };
 
 // Raised when the sheet cannot be saved or printed; the message names the file (or the
@@ -84,9 +85,9 @@ public:
 
 // The port's line settings for people: "38400 Baud, 8 Datenbits, Parität None, 1 Stoppbit(s),
 // Flusssteuerung Hardware" (the values in the setup dialog's texts).
-std::string LineSettingsText(const TComPort& in_comPort);
+std::string LineSettingsText(const TComPort& in_comPort, TLanguage in_language);
 
 // The name a new sheet's file is offered under: "Datenblatt_", the device and serial number
 // as typed (characters a file name cannot hold, and blanks, become "_"), the date as
 // yyyy-MM-dd, ".pdf"; without a device "Datenblatt_2026-12-13.pdf".
-std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date);
+std::string SheetFileName(const TSheetNotes& in_notes, const TLocalTime& in_date, TLanguage in_language);

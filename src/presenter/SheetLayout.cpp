@@ -39,7 +39,7 @@ public:
     TSheetBuilder(const TSheetContent& in_content, const ISheetMeasurer& in_measurer)
         : m_content(in_content), m_measurer(in_measurer)
     {
-        m_layout.Title = Text(TText::SheetTitle);
+        m_layout.Title = Text(TText::SheetTitle, m_content.Language);
     }
 
     TSheetLayout Build()
@@ -117,7 +117,7 @@ private:
     {
         m_y += 3;
         SetFont(11, 7, true);
-        Cell(0, Width, Text(in_title));
+        Cell(0, Width, Text(in_title, m_content.Language));
         m_y += m_lineMm;
         Rule(0, Width, 0.5);
         m_y += 1;
@@ -127,12 +127,12 @@ private:
     void Title()
     {
         SetFont(16, 10, true);
-        Cell(0, Width, Text(TText::SheetTitle));
+        Cell(0, Width, Text(TText::SheetTitle, m_content.Language));
         m_y += m_lineMm;
         SetFont(9, 5);
         Cell(0, Width, m_content.Caption);
-        Cell(0, Width, FormatText(TText::SheetCreated, {FormatLocalTime(Text(TText::SheetTimeFormat), m_content.Created)}),
-             TSheetAlign::Right);
+        const std::string created = FormatLocalTime(Text(TText::SheetTimeFormat, m_content.Language), m_content.Created);
+        Cell(0, Width, FormatText(TText::SheetCreated, {created}, m_content.Language), TSheetAlign::Right);
         m_y += m_lineMm + 1;
         Rule(0, Width, 1.0);
     }
@@ -140,25 +140,25 @@ private:
     void Port()
     {
         Section(TText::SheetInterface);
-        Row(40, Text(TText::SheetPort), m_content.Port);
-        Row(40, Text(TText::SheetLine), m_content.LineSettings);
+        Row(40, Text(TText::SheetPort, m_content.Language), m_content.Port);
+        Row(40, Text(TText::SheetLine, m_content.Language), m_content.LineSettings);
     }
 
     void Fields()
     {
         Section(TText::SheetSettings);
-        Row(40, Text(TText::SheetOrigin), m_content.Origin, 1);
+        Row(40, Text(TText::SheetOrigin, m_content.Language), m_content.Origin, 1);
         const double columns[] = {0, 50, 90, 120, 160};
         const double widths[] = {50, 40, 30, 40, Width - 160};
         SetFont(9, 5, true);
         const TText titles[] = {TText::SheetField, TText::SheetValue, TText::SheetWord, TText::SheetLimits,
                                 TText::SheetStep};
         for (std::size_t column = 0; column < std::size(titles); ++column)
-            Cell(columns[column], widths[column], Text(titles[column]));
+            Cell(columns[column], widths[column], Text(titles[column], m_content.Language));
         m_y += m_lineMm;
         SetFont(9, 5);
         for (const TSettingsField& field : SettingsFields()) {
-            Cell(columns[0], widths[0], HeaderWordFieldLabel(field.WordNumber));
+            Cell(columns[0], widths[0], HeaderWordFieldLabel(field.WordNumber, m_content.Language));
             Cell(columns[1], widths[1], FieldValueText(field, m_content.Header));
             Cell(columns[2], widths[2], HeaderWordText(m_content.Header.getHeaderWord(field.WordNumber)));
             if (field.Limits) {
@@ -168,7 +168,8 @@ private:
                 Cell(columns[3], widths[3], range);
                 Cell(columns[4], widths[4], std::to_string(limits.inc));
             } else if (field.Kind == TFieldKind::Switch) {
-                Cell(columns[3], widths[3], Text(m_content.Limits.EnableLVDT ? TText::SheetEnabled : TText::SheetDisabled));
+                Cell(columns[3], widths[3],
+                     Text(m_content.Limits.EnableLVDT ? TText::SheetEnabled : TText::SheetDisabled, m_content.Language));
             }
             m_y += m_lineMm;
         }
@@ -182,7 +183,7 @@ private:
         for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
             const double left = index <= perColumn ? 0 : Width / 2;
             if (index == perColumn + 1) m_y = top;
-            Cell(left, 25, HeaderWordKey(index));
+            Cell(left, 25, HeaderWordKey(index, m_content.Language));
             Cell(left + 25, 50, HeaderWordText(m_content.Header.getHeaderWord(index)));
             m_y += m_lineMm;
         }
@@ -196,8 +197,8 @@ private:
             {TText::SheetPlace, &m_content.Notes.Place},
             {TText::SheetName, &m_content.Notes.Name},
         };
-        for (const auto& [label, value] : rows) Row(45, Text(label), *value, 1);
-        Cell(0, 45, Text(TText::SheetRemark));
+        for (const auto& [label, value] : rows) Row(45, Text(label, m_content.Language), *value, 1);
+        Cell(0, 45, Text(TText::SheetRemark, m_content.Language));
         // The remark may run over several lines; it keeps to its box so the page stays one.
         const double box = std::min(RemarkBox, SignatureLine - SigningSpace - (m_y + 1));
         const auto lines = static_cast<std::size_t>(std::max(1.0, std::floor(box / LineHeight())));
@@ -212,8 +213,8 @@ private:
         Rule(Width / 2, Width, 0.5);
         m_y += 1;
         SetFont(8, 5);
-        Cell(0, Width / 2, Text(TText::SheetPlaceAndDate));
-        Cell(Width / 2, Width / 2, Text(TText::SheetSignature));
+        Cell(0, Width / 2, Text(TText::SheetPlaceAndDate, m_content.Language));
+        Cell(Width / 2, Width / 2, Text(TText::SheetSignature, m_content.Language));
     }
 
     const TSheetContent& m_content;

@@ -54,8 +54,10 @@ std::string Joined(const std::vector<std::string>& in_parts, const std::string& 
 class TWindowUnitPort : public TStationUnitPort {
 public:
     TWindowUnitPort(const TComPort& in_linePort, const std::string& in_port, const TProtocolTimeouts& in_timeouts,
-                    const TDeviceHistory& in_history, std::mutex& ref_historyMutex, THistoryUnit in_unit)
-        : m_port("station"), m_history(in_history), m_historyMutex(ref_historyMutex), m_unit(std::move(in_unit))
+                    const TDeviceHistory& in_history, std::mutex& ref_historyMutex, THistoryUnit in_unit,
+                    TLanguage in_language)
+        : m_port("station"), m_history(in_history), m_historyMutex(ref_historyMutex), m_unit(std::move(in_unit)),
+          m_language(in_language)
     {
         SetDevicePortDefaults(m_port);
         m_port.SetBaudRate(in_linePort.BaudRate());
@@ -82,7 +84,7 @@ public:
         const TSettingsHeader held = ReadBack();
         // What the unit held must be kept before anything is sent to it.
         const std::string failure = Keep(THistoryKind::Read, held);
-        if (!failure.empty()) throw std::runtime_error(FormatText(TText::StationHistoryNotKept, {failure}));
+        if (!failure.empty()) throw std::runtime_error(FormatText(TText::StationHistoryNotKept, {failure}, m_language));
         return held;
     }
     void Write(const TSettingsHeader& in_header) override
@@ -125,11 +127,11 @@ private:
         } catch (const std::exception& error) {
             const bool connected = m_device->isConnected();
             m_device->doDisConnect();
-            throw std::runtime_error(PortErrorMessage(m_port.Port(), error, connected).text);
+            throw std::runtime_error(PortErrorMessage(m_port.Port(), error, connected, m_language).text);
         }
         if (result == 0) return;
         m_device->doDisConnect();
-        throw std::runtime_error(PortResultMessage(m_port.Port(), result).text);
+        throw std::runtime_error(PortResultMessage(m_port.Port(), result, m_language).text);
     }
 
     // The history's entry; why it could not be kept (empty when it was). Units take turns.
@@ -144,12 +146,16 @@ private:
     const TDeviceHistory& m_history;
     std::mutex& m_historyMutex;
     THistoryUnit m_unit;
+    TLanguage m_language;
 };
 
 const TText StepTexts[] = {TText::StationStepRead,  TText::StationStepWrite,          TText::StationStepReadBack,
                            TText::StationStepStore, TText::StationStepReadAfterStore, TText::StationStepPowerCycle};
 
-const std::string& StepText(TStationStep in_step) { return Text(StepTexts[static_cast<int>(in_step)]); }
+const std::string& StepText(TStationStep in_step, TLanguage in_language)
+{
+    return Text(StepTexts[static_cast<int>(in_step)], in_language);
+}
 
 } // namespace
 
@@ -255,11 +261,13 @@ TStationDialog::~TStationDialog()
     m_worker.join();
 }
 
-const std::string& TStationDialog::Label(TText in_key) { return Text(in_key); }
+const std::string& TStationDialog::Label(TText in_key) const { return Text(in_key, m_window.Language); }
 
-std::vector<std::string> TStationDialog::SerialModeTexts()
+std::vector<std::string> TStationDialog::SerialModeTexts() const
 {
-    return {Text(TText::StationSerialsByPort), Text(TText::StationSerialsScanned), Text(TText::StationSerialsCounted)};
+    const TLanguage language = m_window.Language;
+    return {Text(TText::StationSerialsByPort, language), Text(TText::StationSerialsScanned, language),
+            Text(TText::StationSerialsCounted, language)};
 }
 
 void TStationDialog::SetView(TStationView* in_view)
@@ -292,9 +300,11 @@ void TStationDialog::ShowSerialField()
 {
     if (!m_view) return;
     switch (m_serialMode) {
-    case TStationSerialMode::Port: m_view->ShowSerialField(Text(TText::StationSerialNone), "", false); break;
-    case TStationSerialMode::Scan: m_view->ShowSerialField(Text(TText::StationSerialScan), "", !Running()); break;
-    case TStationSerialMode::Count: m_view->ShowSerialField(Text(TText::StationSerialFirst), m_serialText, !Running()); break;
+    case TStationSerialMode::Port: m_view->ShowSerialField(Text(TText::StationSerialNone, m_window.Language), "", false); break;
+    case TStationSerialMode::Scan: m_view->ShowSerialField(Text(TText::StationSerialScan, m_window.Language), "", !Running()); break;
+    case TStationSerialMode::Count:
+        m_view->ShowSerialField(Text(TText::StationSerialFirst, m_window.Language), m_serialText, !Running());
+        break;
     }
 }
 
@@ -315,22 +325,22 @@ void TStationDialog::SetTile(TStationTile& ref_tile, TStationTileState in_state,
     ref_tile.Detail = in_detail;
     switch (in_state) {
     case TStationTileState::Waiting:
-        ref_tile.Word = Text(TText::StationWaiting);
+        ref_tile.Word = Text(TText::StationWaiting, m_window.Language);
         ref_tile.Background = {225, 225, 225};
         ref_tile.Foreground = {40, 40, 40};
         break;
     case TStationTileState::Running:
-        ref_tile.Word = Text(TText::StationRunning);
+        ref_tile.Word = Text(TText::StationRunning, m_window.Language);
         ref_tile.Background = {205, 225, 255};
         ref_tile.Foreground = {0, 40, 120};
         break;
     case TStationTileState::Passed:
-        ref_tile.Word = Text(TText::StationPassed);
+        ref_tile.Word = Text(TText::StationPassed, m_window.Language);
         ref_tile.Background = {40, 150, 60};
         ref_tile.Foreground = {255, 255, 255};
         break;
     case TStationTileState::Failed:
-        ref_tile.Word = Text(TText::StationFailed);
+        ref_tile.Word = Text(TText::StationFailed, m_window.Language);
         ref_tile.Background = {200, 30, 30};
         ref_tile.Foreground = {255, 255, 255};
         break;
@@ -351,7 +361,9 @@ void TStationDialog::RebuildTiles()
             SetTile(tile, TStationTileState::Waiting, "");
         }
         const std::string& next = m_scannedSerials[index];
-        tile.Next = m_serialMode == TStationSerialMode::Scan && !next.empty() ? FormatText(TText::StationNextSerial, {next}) : "";
+        tile.Next = m_serialMode == TStationSerialMode::Scan && !next.empty()
+                        ? FormatText(TText::StationNextSerial, {next}, m_window.Language)
+                        : "";
         tiles.push_back(tile);
     }
     m_tiles = std::move(tiles);
@@ -419,7 +431,7 @@ void TStationDialog::SerialEntered(const std::string& in_text)
     for (const std::string& given : m_scannedSerials)
         if (given == serial) {
             ShowSerialField();
-            Message(FormatText(TText::StationSerialTwice, {serial}));
+            Message(FormatText(TText::StationSerialTwice, {serial}, m_window.Language));
             return;
         }
     for (std::size_t index = 0; index < m_ports.size(); ++index)
@@ -430,7 +442,7 @@ void TStationDialog::SerialEntered(const std::string& in_text)
             return;
         }
     ShowSerialField();
-    Message(FormatText(TText::StationEveryPortHasSerial, {serial}));
+    Message(FormatText(TText::StationEveryPortHasSerial, {serial}, m_window.Language));
 }
 
 void TStationDialog::SetOperator(const std::string& in_text)
@@ -451,7 +463,7 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
         options.RecipeName = "(the window's words)";
     } else {
         if (m_recipeFile.empty()) {
-            Message(Text(TText::StationNoRecipeFile));
+            Message(Text(TText::StationNoRecipeFile, m_window.Language));
             return std::nullopt;
         }
         const std::filesystem::path path = PathFromUtf8(m_recipeFile);
@@ -459,12 +471,13 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
         try {
             head = ReadHeaderFileHead(m_recipeFile);
         } catch (const std::system_error& error) {
-            Message(FormatText(TText::StationRecipeUnreadable, {AbsolutePathText(path), SystemErrorText(error.code())}));
+            Message(FormatText(TText::StationRecipeUnreadable, {AbsolutePathText(path), SystemErrorText(error.code())},
+                               m_window.Language));
             return std::nullopt;
         }
         // Only a whole header is a recipe: anything else would send words nobody chose.
         if (!head.IsHeader()) {
-            Message(FormatText(TText::StationRecipeNotAHeader, {AbsolutePathText(path)}));
+            Message(FormatText(TText::StationRecipeNotAHeader, {AbsolutePathText(path)}, m_window.Language));
             return std::nullopt;
         }
         options.Recipe.FromBytes(head.Bytes);
@@ -481,12 +494,12 @@ std::optional<TStationOptions> TStationDialog::RunOptions()
                           std::to_string(range.Min) + ".." + std::to_string(range.Max) + ")");
     }
     if (!outside.empty()) {
-        Message(FormatText(TText::StationRecipeOutsideLimits, {Joined(outside, ", ")}));
+        Message(FormatText(TText::StationRecipeOutsideLimits, {Joined(outside, ", ")}, m_window.Language));
         return std::nullopt;
     }
     options.Operator = Trimmed(m_operator);
     if (options.Operator.empty()) {
-        Message(Text(TText::StationNoOperator));
+        Message(Text(TText::StationNoOperator, m_window.Language));
         return std::nullopt;
     }
     return options;
@@ -498,12 +511,13 @@ void TStationDialog::StartClick()
     std::vector<TStationUnit> units;
     for (std::size_t index = 0; index < m_ports.size(); ++index)
         if (m_ports[index].Ticked) units.push_back({m_ports[index].Text, m_ports[index].Text});
-    if (units.empty()) return Message(Text(TText::StationNoPorts));
+    if (units.empty()) return Message(Text(TText::StationNoPorts, m_window.Language));
     if (m_serialMode == TStationSerialMode::Scan) {
         std::size_t unit = 0;
         for (std::size_t index = 0; index < m_ports.size(); ++index) {
             if (!m_ports[index].Ticked) continue;
-            if (m_scannedSerials[index].empty()) return Message(FormatText(TText::StationSerialMissing, {m_ports[index].Text}));
+            if (m_scannedSerials[index].empty())
+                return Message(FormatText(TText::StationSerialMissing, {m_ports[index].Text}, m_window.Language));
             units[unit++].Serial = m_scannedSerials[index];
         }
     } else if (m_serialMode == TStationSerialMode::Count) {
@@ -511,7 +525,7 @@ void TStationDialog::StartClick()
         try {
             serials = CountedSerials(m_serialText, units.size());
         } catch (const std::invalid_argument&) {
-            return Message(FormatText(TText::StationSerialNoDigit, {m_serialText}));
+            return Message(FormatText(TText::StationSerialNoDigit, {m_serialText}, m_window.Language));
         }
         for (std::size_t index = 0; index < units.size(); ++index) units[index].Serial = serials[index];
     }
@@ -536,7 +550,7 @@ void TStationDialog::RetryClick()
 bool TStationDialog::StartUnits(std::vector<TStationUnit> in_units)
 {
     if (m_reportFolder.empty()) {
-        Message(Text(TText::StationNoReportFolder));
+        Message(Text(TText::StationNoReportFolder, m_window.Language));
         return false;
     }
     auto run = std::make_shared<TRunState>();
@@ -545,11 +559,12 @@ bool TStationDialog::StartUnits(std::vector<TStationUnit> in_units)
     // used, or a report that cannot be written, stops the whole run untouched.
     for (const TStationUnit& unit : in_units) {
         auto port = std::make_unique<TWindowUnitPort>(*m_window.LinePort, unit.Port, m_window.Timeouts, *m_window.History,
-                                                      run->HistoryMutex, THistoryUnit{unit.Serial, run->Options.Operator});
+                                                      run->HistoryMutex, THistoryUnit{unit.Serial, run->Options.Operator},
+                                                      m_window.Language);
         try {
             port->Open();
         } catch (const std::runtime_error& error) {
-            Message(FormatText(TText::StationPortNotReady, {error.what()}));
+            Message(FormatText(TText::StationPortNotReady, {error.what()}, m_window.Language));
             return false;
         }
         run->Ports.push_back(std::move(port));
@@ -559,10 +574,10 @@ bool TStationDialog::StartUnits(std::vector<TStationUnit> in_units)
         std::filesystem::create_directories(folder);
         run->Report = std::make_unique<TStationReport>(folder, StationRunName(std::chrono::system_clock::now()));
     } catch (const std::filesystem::filesystem_error& error) {
-        Message(FormatText(TText::StationReportNotStarted, {AbsolutePathText(folder), SystemErrorText(error.code())}));
+        Message(FormatText(TText::StationReportNotStarted, {AbsolutePathText(folder), SystemErrorText(error.code())}, m_window.Language));
         return false;
     } catch (const std::runtime_error& error) {
-        Message(FormatText(TText::StationReportNotStarted, {AbsolutePathText(folder), error.what()}));
+        Message(FormatText(TText::StationReportNotStarted, {AbsolutePathText(folder), error.what()}, m_window.Language));
         return false;
     }
     run->Units = std::move(in_units);
@@ -572,7 +587,7 @@ bool TStationDialog::StartUnits(std::vector<TStationUnit> in_units)
     m_worker = std::thread([run] { run->Run(); });
     ShowCommands();
     ShowSerialField();
-    ShowSummary(FormatText(TText::StationRunningSummary, {std::to_string(run->Units.size())}));
+    ShowSummary(FormatText(TText::StationRunningSummary, {std::to_string(run->Units.size())}, m_window.Language));
     return true;
 }
 
@@ -599,21 +614,23 @@ void TStationDialog::Remember()
         file.UpdateFile();
     } catch (const std::exception& error) {
         // The run goes on; the user learns that the next opening will not know these choices.
-        ShowSummary(m_summary + " " + FormatText(TText::StationChoicesNotKept, {error.what()}));
+        ShowSummary(m_summary + " " + FormatText(TText::StationChoicesNotKept, {error.what()}, m_window.Language));
     }
 }
 
 std::string TStationDialog::FailureText(const TUnitRecord& in_record) const
 {
     const TStationStep step = in_record.FailedStep.value_or(TStationStep::Read);
-    if (in_record.Cancelled) return FormatText(TText::StationCancelledBefore, {StepText(step)});
+    if (in_record.Cancelled) return FormatText(TText::StationCancelledBefore, {StepText(step, m_window.Language)}, m_window.Language);
     std::string reason = in_record.Message;
     // A comparison that failed: the fields the unit holds otherwise, in the window's words.
     if (step != TStationStep::Read && step != TStationStep::Write && step != TStationStep::Store && in_record.Before &&
         in_record.After && m_run)
         reason = FormatText(TText::StationUnitHoldsOther,
-                            {DifferencesText(UnitTarget(m_run->Options, *in_record.Before), *in_record.After)});
-    return FormatText(TText::StationFailedAt, {StepText(step), reason});
+                            {DifferencesText(UnitTarget(m_run->Options, *in_record.Before), *in_record.After,
+                                             m_window.Language)},
+                            m_window.Language);
+    return FormatText(TText::StationFailedAt, {StepText(step, m_window.Language), reason}, m_window.Language);
 }
 
 void TStationDialog::Poll()
@@ -633,7 +650,7 @@ void TStationDialog::Poll()
         TStationTile* tile = TileOf(event.Port);
         if (!tile) continue;
         tile->Serial = event.Serial;
-        if (event.Step) SetTile(*tile, TStationTileState::Running, StepText(*event.Step));
+        if (event.Step) SetTile(*tile, TStationTileState::Running, StepText(*event.Step, m_window.Language));
         if (event.Record)
             SetTile(*tile, event.Record->Passed ? TStationTileState::Passed : TStationTileState::Failed,
                     event.Record->Passed ? "" : FailureText(*event.Record));
@@ -652,19 +669,21 @@ void TStationDialog::RunEnded()
         if (record.Cancelled)
             unfinished.push_back(record.Serial);
         else
-            finished.push_back(record.Serial + " " + Text(record.Passed ? TText::StationPassed : TText::StationFailed));
+            finished.push_back(record.Serial + " " + Text(record.Passed ? TText::StationPassed : TText::StationFailed, m_window.Language));
     }
     const std::size_t passed = m_run->Records.size() - m_failed.size();
     std::string summary = FormatText(TText::StationRunSummary, {std::to_string(passed), std::to_string(m_run->Records.size()),
-                                                                AbsolutePathText(m_run->Report->File(".jsonl"))});
-    if (!m_run->ReportFailure.empty()) summary += " " + FormatText(TText::StationReportIncomplete, {m_run->ReportFailure});
+                                                                AbsolutePathText(m_run->Report->File(".jsonl"))}, m_window.Language);
+    if (!m_run->ReportFailure.empty())
+        summary += " " + FormatText(TText::StationReportIncomplete, {m_run->ReportFailure}, m_window.Language);
     ShowSummary(summary);
     ShowCommands();
     ShowSerialField();
     if (!m_closeRequested) return;
-    const std::string none = Text(TText::StationNoUnits);
+    const std::string none = Text(TText::StationNoUnits, m_window.Language);
     Message(FormatText(TText::StationCancelledUnits,
-                       {finished.empty() ? none : Joined(finished, ", "), unfinished.empty() ? none : Joined(unfinished, ", ")}));
+                       {finished.empty() ? none : Joined(finished, ", "), unfinished.empty() ? none : Joined(unfinished, ", ")},
+                       m_window.Language));
     if (m_view) m_view->Close();
 }
 
@@ -677,5 +696,5 @@ void TStationDialog::CloseClick()
     // The units stop at their next step boundary; Poll closes once they did.
     m_closeRequested = true;
     m_run->Cancel = true;
-    ShowSummary(Text(TText::StationCancelling));
+    ShowSummary(Text(TText::StationCancelling, m_window.Language));
 }

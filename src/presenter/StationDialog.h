@@ -87,6 +87,8 @@ struct TStationWindow {
     TConfigPlaces Places;          // where the window's settings file lives
     // The file prompt for a header file; nothing when the user cancelled.
     std::function<std::optional<std::string>()> PromptRecipeFile;
+    // The window's language, which the dialog speaks.
+    TLanguage Language = TLanguage::German;
 };
 
 class TStationDialog {
@@ -103,8 +105,8 @@ public:
     std::function<void()> Wake;
 
     // Everything fixed that the dialog shows.
-    static const std::string& Label(TText in_key); // a label or button: StationTitle, StationStart, ...
-    static std::vector<std::string> SerialModeTexts(); // in TStationSerialMode's order
+    const std::string& Label(TText in_key) const; // a label or button: StationTitle, StationStart, ...
+    std::vector<std::string> SerialModeTexts() const; // in TStationSerialMode's order
 
     // The choices as they stand (to fill the controls when the dialog opens).
     const std::vector<TStationChoice>& Ports() const { return m_ports; }

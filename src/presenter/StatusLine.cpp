@@ -10,7 +10,7 @@ void TStatusLine::Show(std::function<std::string()> in_text)
 
 void TStatusLine::Show(TText in_key, std::vector<std::string> in_arguments)
 {
-    Show([in_key, arguments = std::move(in_arguments)] { return FormatText(in_key, arguments); });
+    Show([this, in_key, arguments = std::move(in_arguments)] { return m_texts.FormatText(in_key, arguments); });
 }
 
 void TStatusLine::Append(std::function<std::string()> in_more)

@@ -1,11 +1,9 @@
 #include "TValueEditControl.h"
 
-#include "Texts.h"
-
 #include <string>
 
-TValueEditControl::TValueEditControl(TSpinEditModel& out_seValue, TTextModel& out_lbMinMax)
-    : m_lbMinMax(&out_lbMinMax), m_seValue(&out_seValue)
+TValueEditControl::TValueEditControl(TSpinEditModel& out_seValue, TTextModel& out_lbMinMax, const TTexts& in_texts)
+    : m_lbMinMax(&out_lbMinMax), m_seValue(&out_seValue), m_texts(in_texts)
 {
     m_seValue->OnEnter = [this](TObject* Sender) { OnChangeValue(Sender); };
     m_seValue->OnExit = [this](TObject* Sender) { OnChangeValue(Sender); };
@@ -31,8 +29,8 @@ void TValueEditControl::Update()
 
 void TValueEditControl::ShowRange(bool in_valueOutside)
 {
-    m_lbMinMax->SetText(FormatText(in_valueOutside ? TText::RangeOutside : TText::Range,
-                                   {std::to_string(FMinValue), std::to_string(FMaxValue)}));
+    m_lbMinMax->SetText(m_texts.FormatText(in_valueOutside ? TText::RangeOutside : TText::Range,
+                                           {std::to_string(FMinValue), std::to_string(FMaxValue)}));
 }
 
 void TValueEditControl::OnChangeValue(TObject* /*Sender*/) { Update(); }

@@ -3,6 +3,7 @@
 
 #include "ControlEvents.h"
 #include "FieldModels.h"
+#include "Texts.h"
 
 #include <cstdint>
 
@@ -10,7 +11,8 @@
 // takes over the spin edit's enter, exit, click and key-up events; Enter acts like Tab.
 class TValueEditControl {
 public:
-    TValueEditControl(TSpinEditModel& out_seValue, TTextModel& out_lbMinMax);
+    // The range label speaks in_texts' language.
+    TValueEditControl(TSpinEditModel& out_seValue, TTextModel& out_lbMinMax, const TTexts& in_texts);
 
     uint16_t MinValue() const { return FMinValue; }
     void SetMinValue(uint16_t in_value) { FMinValue = in_value; }
@@ -35,4 +37,5 @@ private:
     uint16_t FIncrement = 0;
     TTextModel* m_lbMinMax;
     TSpinEditModel* m_seValue;
+    const TTexts& m_texts;
 };

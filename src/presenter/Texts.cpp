@@ -321,24 +321,16 @@ const TTable& Table(TLanguage in_language)
     return in_language == TLanguage::English ? english : german;
 }
 
-TLanguage g_language = TLanguage::German;
-
 } // namespace
-
-void SetLanguage(TLanguage in_language) { g_language = in_language; }
-
-TLanguage Language() { return g_language; }
-
-const std::string& Text(TText in_key) { return Text(in_key, g_language); }
 
 const std::string& Text(TText in_key, TLanguage in_language)
 {
     return Table(in_language)[static_cast<std::size_t>(in_key)];
 }
 
-std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments)
+std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments, TLanguage in_language)
 {
-    const std::string& pattern = Text(in_key);
+    const std::string& pattern = Text(in_key, in_language);
     std::string result;
     result.reserve(pattern.size());
     for (std::size_t pos = 0; pos < pattern.size(); ++pos) {

@@ -268,15 +268,36 @@ enum class TText {
     Count // not a text: how many there are
 };
 
-// The language of every text from here on; German until set.
-void SetLanguage(TLanguage in_language);
-TLanguage Language();
-
-// The text in the current language.
-const std::string& Text(TText in_key);
-// The text in in_language, whatever the current one.
+// The text in in_language.
 const std::string& Text(TText in_key, TLanguage in_language);
 
-// in_key's text with "%1", "%2", ... replaced by the arguments in order. A placeholder
-// without an argument stays as it is; an argument's own "%1" is not replaced again.
-std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments);
+// in_key's text in in_language with "%1", "%2", ... replaced by the arguments in order. A
+// placeholder without an argument stays as it is; an argument's own "%1" is not replaced again.
+std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments, TLanguage in_language);
+
+// The language one window speaks. No language is global: the window (TfrmMain) owns its
+// TTexts and hands it to its parts (the status line, the device commands, the guard, the
+// dialogs), which keep a reference and look each text up when they show it, so a change of
+// language reaches all of them. A function that makes a text once (a box's text, a dialog's
+// model, the sheet) takes the language as a TLanguage argument instead:
+//     m_texts.Text(TText::ReadDone)            a part that keeps the window's texts
+//     Text(TText::ReadDone, in_language)       a function given the language
+// Used on the window's thread only.
+class TTexts {
+public:
+    explicit TTexts(TLanguage in_language = TLanguage::German) : m_language(in_language) {}
+    TTexts(const TTexts&) = delete;
+    TTexts& operator=(const TTexts&) = delete;
+
+    TLanguage Language() const { return m_language; }
+    void SetLanguage(TLanguage in_language) { m_language = in_language; }
+
+    const std::string& Text(TText in_key) const { return ::Text(in_key, m_language); }
+    std::string FormatText(TText in_key, const std::vector<std::string>& in_arguments) const
+    {
+        return ::FormatText(in_key, in_arguments, m_language);
+    }
+
+private:
+    TLanguage m_language;
+};

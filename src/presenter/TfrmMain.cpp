@@ -22,23 +22,23 @@ TfrmMain::TfrmMain(TSettingsHeader& ref_header, TDialogs& ref_dialogs,
                    const TConfigPlaces& in_configPlaces, std::string in_applicationTitle)
     : m_header(ref_header),
       m_dialogs(ref_dialogs),
-      m_guard([this](const std::string& in_message) {
+      m_guard(m_texts, [this](const std::string& in_message) {
           m_dialogs.ShowErrorBox(m_applicationTitle, ErrorBoxText(in_message));
       }),
       m_configPlaces(in_configPlaces),
       m_applicationTitle(std::move(in_applicationTitle)),
-      m_status(sbStatusBar),
-      m_device(m_dialogs, m_status, m_configPlaces)
+      m_status(sbStatusBar, m_texts),
+      m_device(m_dialogs, m_status, m_texts, m_configPlaces)
 {
     SetGuard(&m_guard);
+    m_dialogs.UseTexts(m_texts);
 
     // German unless the user chose English before; a file that cannot be read is reported.
-    SetLanguage(TLanguage::German);
-    m_guard.Run([this] { SetLanguage(LoadLanguage(m_configPlaces)); });
+    m_guard.Run([this] { m_texts.SetLanguage(LoadLanguage(m_configPlaces)); });
     // The range labels' text before the limits are known, in the window's language.
     for (TTextModel* range : {&lbIMax_MinMax, &lbOffset_MinMax, &lbGain_MinMax, &lbDitherAmp_MinMax,
                               &lbDitherFreq_MinMax, &lbLVDTOffset_MinMax, &lbP_MinMax, &lbI_MinMax, &lbD_MinMax})
-        range->SetText(Text(TText::RangeUnset));
+        range->SetText(m_texts.Text(TText::RangeUnset));
     BindHandlers();
 }
 
@@ -64,8 +64,8 @@ bool TfrmMain::CloseQuery()
     if (m_device.Abandoned() || !HasUnwrittenEdits()) return true;
     bool close = false;
     m_guard.Run([&] {
-        const TQuestion question{Text(TText::CloseUnwritten),
-                                 {Text(TText::CloseWrite), Text(TText::CloseDiscard), Text(TText::CloseCancel)},
+        const TQuestion question{m_texts.Text(TText::CloseUnwritten),
+                                 {m_texts.Text(TText::CloseWrite), m_texts.Text(TText::CloseDiscard), m_texts.Text(TText::CloseCancel)},
                                  0,
                                  2};
         switch (m_dialogs.AskQuestion(m_applicationTitle, question)) {
@@ -131,23 +131,25 @@ void TfrmMain::Click(TCommand in_command)
 // ---------------------------------------------------------------------------------------
 // TfrmMain: set-up and end
 
-std::string TfrmMain::Caption() const { return FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}); }
+std::string TfrmMain::Caption() const { return m_texts.FormatText(TText::WindowCaption, {SETTINGSTOOL_VERSION}); }
 
 std::string TfrmMain::WindowTitle() const
 {
     const std::string& port = m_device.Port().Port();
-    const std::string title = FormatText(TText::TitlePort, {Caption(), port.empty() ? Text(TText::TitleNoPort) : port});
+    const std::string title =
+        m_texts.FormatText(TText::TitlePort, {Caption(), port.empty() ? m_texts.Text(TText::TitleNoPort) : port});
     const std::optional<TValuesOrigin> origin = m_reference.Origin();
     if (!origin) return title;
     switch (origin->Kind) {
-    case TValuesOrigin::TKind::Read: return FormatText(TText::TitleRead, {title, origin->Place});
-    case TValuesOrigin::TKind::Written: return FormatText(TText::TitleWritten, {title, origin->Place});
+    case TValuesOrigin::TKind::Read: return m_texts.FormatText(TText::TitleRead, {title, origin->Place});
+    case TValuesOrigin::TKind::Written: return m_texts.FormatText(TText::TitleWritten, {title, origin->Place});
     case TValuesOrigin::TKind::Loaded:
     case TValuesOrigin::TKind::Saved: break;
     }
     // The file's name; its folder is in the status line and on the sheet.
     const std::string::size_type slash = origin->Place.find_last_of("/\\");
-    return FormatText(TText::TitleFile, {title, slash == std::string::npos ? origin->Place : origin->Place.substr(slash + 1)});
+    return m_texts.FormatText(TText::TitleFile,
+                              {title, slash == std::string::npos ? origin->Place : origin->Place.substr(slash + 1)});
 }
 
 void TfrmMain::ShowTitle()
@@ -180,9 +182,9 @@ void TfrmMain::FormCreate(TObject* /*Sender*/)
 
     // Each Update may clamp its field, which writes the header and rebuilds the view; the
     // field is stored before its Update so the window holds it even if the cascade fails.
-    auto attach = [](std::unique_ptr<TValueEditControl>& out_control, TSpinEditModel& ref_seValue,
+    auto attach = [this](std::unique_ptr<TValueEditControl>& out_control, TSpinEditModel& ref_seValue,
                      TTextModel& ref_lbMinMax, const TValueLimits& in_limits) {
-        out_control = std::make_unique<TValueEditControl>(ref_seValue, ref_lbMinMax);
+        out_control = std::make_unique<TValueEditControl>(ref_seValue, ref_lbMinMax, m_texts);
         out_control->SetMinValue(in_limits.min);
         out_control->SetMaxValue(in_limits.max);
         out_control->SetIncrement(in_limits.inc);
@@ -214,7 +216,7 @@ void TfrmMain::ChooseStartPort()
 
 void TfrmMain::ApplyTexts()
 {
-    ShowMainWindowTexts(*m_view);
+    ShowMainWindowTexts(*m_view, m_texts.Language());
     m_status.Retranslate();
     ShowTitle();
 }
@@ -237,7 +239,7 @@ void TfrmMain::RefreshView()
     ValueListEditor.Clear();
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index) {
         const uint16_t word = m_header.getHeaderWordAsSettingsValue(index).Value();
-        ValueListEditor.AppendRow(HeaderWordKey(index), HeaderWordText(word));
+        ValueListEditor.AppendRow(HeaderWordKey(index, m_texts.Language()), HeaderWordText(word));
     }
     ShowChangeMarks();
 
@@ -265,13 +267,14 @@ void TfrmMain::RefreshView()
 
 namespace {
 
-// "IMax [mA] 25971 mA (0 .. 3000), Eingang 7 (1 .. 3)" in the current language.
-std::string FieldsOutsideText(const TSettingsHeader& in_header, const TLimits& in_limits)
+// "IMax [mA] 25971 mA (0 .. 3000), Eingang 7 (1 .. 3)" in in_language.
+std::string FieldsOutsideText(const TSettingsHeader& in_header, const TLimits& in_limits, TLanguage in_language)
 {
     std::string text;
     for (const TSettingsField* field : FieldsOutsideRange(in_header, in_limits)) {
         const TFieldRange range = FieldRange(*field, in_limits);
-        text += (text.empty() ? "" : ", ") + HeaderWordFieldLabel(field->WordNumber) + " " + FieldValueText(*field, in_header) +
+        text += (text.empty() ? "" : ", ") + HeaderWordFieldLabel(field->WordNumber, in_language) + " " +
+                FieldValueText(*field, in_header) +
                 " (" + std::to_string(range.Min) + " .. " + std::to_string(range.Max) + ")";
     }
     return text;
@@ -296,8 +299,8 @@ void TfrmMain::SayFieldsOutsideLimits(bool in_afterOutcome)
 {
     if (FieldsOutsideRange(m_header, m_limits).empty()) return;
     // The words as they came, in whatever language the window speaks later.
-    auto text = [header = m_header, limits = m_limits] {
-        return FormatText(TText::FieldsOutsideLimits, {FieldsOutsideText(header, limits)});
+    auto text = [this, header = m_header, limits = m_limits] {
+        return m_texts.FormatText(TText::FieldsOutsideLimits, {FieldsOutsideText(header, limits, m_texts.Language())});
     };
     if (in_afterOutcome)
         m_status.Append(text);
@@ -305,14 +308,14 @@ void TfrmMain::SayFieldsOutsideLimits(bool in_afterOutcome)
         m_status.Show(text);
 }
 
-TSettingsHeader TfrmMain::LoadHeaderFile(const std::string& in_fileName)
+TSettingsHeader TfrmMain::LoadHeaderFile(const std::string& in_fileName) const
 {
     TSettingsHeader header;
     try {
         header.LoadFromFile(in_fileName);
     } catch (const EHeaderFileSize& error) {
-        const std::string size = error.Size() ? std::to_string(*error.Size()) : Text(TText::FileSizeMoreThan32);
-        throw std::runtime_error(FormatText(TText::FileNotHeader, {error.FileName(), size}));
+        const std::string size = error.Size() ? std::to_string(*error.Size()) : m_texts.Text(TText::FileSizeMoreThan32);
+        throw std::runtime_error(m_texts.FormatText(TText::FileNotHeader, {error.FileName(), size}));
     }
     return header;
 }

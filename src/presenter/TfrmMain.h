@@ -34,8 +34,9 @@ public:
     // ref_header: the program's one settings header, which the program entry creates first
     // and which outlives the window; it changes only on the window's thread.
     // in_applicationTitle: the title of the error box (ApplicationTitle). The window's
-    // errors go to ref_dialogs' error box. Loads the language chosen before; FormCreate runs
-    // when the front end shows every model (Start).
+    // errors go to ref_dialogs' error box. Loads the language chosen before, which the window
+    // and its dialogs speak (Texts()); FormCreate runs when the front end shows every model
+    // (Start).
     TfrmMain(TSettingsHeader& ref_header, TDialogs& ref_dialogs,
              const TConfigPlaces& in_configPlaces, std::string in_applicationTitle);
     // Runs FormDestroy.
@@ -62,6 +63,8 @@ public:
 
     // Shows msg in the status line as it is, also after a change of language.
     void SetStatusMessage(const std::string& msg);
+    // The window's language, and its texts in it.
+    const TTexts& Texts() const { return m_texts; }
     // The window's caption with the program's version.
     std::string Caption() const;
     // The caption as the window's title shows it: with the port in use and where the words
@@ -132,7 +135,7 @@ private:
 
     // The header file's words; a file that is no header file (other than 32 bytes) is
     // refused in the window's language.
-    static TSettingsHeader LoadHeaderFile(const std::string& in_fileName);
+    TSettingsHeader LoadHeaderFile(const std::string& in_fileName) const;
     // Marks the range labels of the fields whose values lie outside the limits.
     void ShowRangesOutside();
     // Says in the status line which fields lie outside the limits, if any, after words came
@@ -158,6 +161,7 @@ private:
                         const TValuesOrigin& in_otherOrigin, const std::string& in_otherSource = {});
 
     TSettingsHeader& m_header;
+    TTexts m_texts; // first: every part below speaks it
     TMainView* m_view = nullptr; // the front end, from Start on
     TDialogs& m_dialogs;
     THandlerGuard m_guard;

@@ -54,14 +54,14 @@ void TfrmMain::btnComPortSettingsClick(TObject* /*Sender*/) { m_device.ChangePor
 
 std::optional<std::string> TfrmMain::PromptHeaderFileName(TFilePromptKind in_kind, const std::string& in_title)
 {
-    return m_dialogs.PromptFileName(in_kind, in_title, Text(TText::HeaderFileFilter), HeaderFileExtension, {},
+    return m_dialogs.PromptFileName(in_kind, in_title, m_texts.Text(TText::HeaderFileFilter), HeaderFileExtension, {},
                                     PathToUtf8(FilePromptFolder(m_configPlaces)));
 }
 
 void TfrmMain::menuLoadClick(TObject* /*Sender*/)
 {
     const std::optional<std::string> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
+        PromptHeaderFileName(TFilePromptKind::Open, m_texts.Text(TText::PromptLoadTitle));
     if (!fileName) return;
     const TSettingsHeader file = LoadHeaderFile(*fileName);
     TakeHeader(file, file, TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName));
@@ -72,7 +72,7 @@ void TfrmMain::menuLoadClick(TObject* /*Sender*/)
 void TfrmMain::menuSaveAsClick(TObject* /*Sender*/)
 {
     const std::optional<std::string> fileName =
-        PromptHeaderFileName(TFilePromptKind::Save, Text(TText::PromptSaveTitle));
+        PromptHeaderFileName(TFilePromptKind::Save, m_texts.Text(TText::PromptSaveTitle));
     if (!fileName) return;
     m_header.SaveToFile(*fileName);
     SetReference(TChangeReference::FileOrigin(TValuesOrigin::TKind::Saved, *fileName));
@@ -90,6 +90,6 @@ void TfrmMain::menuCompareDeviceClick(TObject* /*Sender*/)
     // The port is closed again before the dialog waits for the user.
     const std::optional<TSettingsHeader> device = m_device.Read();
     if (device)
-        ShowComparison(Text(TText::CompareDeviceTitle), Text(TText::CompareDeviceSide), *device,
+        ShowComparison(m_texts.Text(TText::CompareDeviceTitle), m_texts.Text(TText::CompareDeviceSide), *device,
                        TChangeReference::DeviceOrigin(TValuesOrigin::TKind::Read, m_device.Port().Port()));
 }

@@ -13,13 +13,14 @@
 
 namespace {
 
-// A word the view re-wrote, and why.
-std::string ViewChangeText(int32_t in_index, uint16_t in_before, uint16_t in_after)
+// A word the view re-wrote, and why, in in_language.
+std::string ViewChangeText(int32_t in_index, uint16_t in_before, uint16_t in_after, TLanguage in_language)
 {
     TText key = TText::ViewChange;
     if (in_index == 6) key = TText::ViewChangeDitherFreq;
     if (in_index == 7) key = TText::ViewChangeLVDT;
-    return FormatText(key, {HeaderWordKey(in_index), HeaderWordText(in_before), HeaderWordText(in_after)});
+    return FormatText(key, {HeaderWordKey(in_index, in_language), HeaderWordText(in_before), HeaderWordText(in_after)},
+                      in_language);
 }
 
 } // namespace
@@ -33,7 +34,7 @@ void TfrmMain::SetReference(const TValuesOrigin& in_origin)
 
 void TfrmMain::ShowChangeMarks()
 {
-    m_reference.MarkChangedWords(ValueListEditor, m_header);
+    m_reference.MarkChangedWords(ValueListEditor, m_header, m_texts.Language());
     if (m_view)
         for (const auto& [control, changed] : m_reference.ChangedControls(m_header)) m_view->ShowChanged(control, changed);
 }
@@ -51,8 +52,9 @@ void TfrmMain::TakeHeader(const TSettingsHeader& in_taken, const TSettingsHeader
     std::string changes;
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
         if (m_header.getHeaderWord(index) != in_taken.getHeaderWord(index))
-            changes += "\n" + ViewChangeText(index, in_taken.getHeaderWord(index), m_header.getHeaderWord(index));
-    if (!changes.empty()) m_dialogs.ShowMessage(Text(TText::ViewChanges) + changes);
+            changes += "\n" + ViewChangeText(index, in_taken.getHeaderWord(index), m_header.getHeaderWord(index),
+                                          m_texts.Language());
+    if (!changes.empty()) m_dialogs.ShowMessage(m_texts.Text(TText::ViewChanges) + changes);
 }
 
 void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in_otherName,
@@ -67,12 +69,12 @@ void TfrmMain::ShowComparison(const std::string& in_title, const std::string& in
 void TfrmMain::menuCompareFileClick(TObject* /*Sender*/)
 {
     const std::optional<std::string> fileName =
-        PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle));
+        PromptHeaderFileName(TFilePromptKind::Open, m_texts.Text(TText::PromptLoadTitle));
     if (!fileName) return;
     const TSettingsHeader fileHeader = LoadHeaderFile(*fileName);
     const TValuesOrigin origin = TChangeReference::FileOrigin(TValuesOrigin::TKind::Loaded, *fileName);
-    ShowComparison(Text(TText::CompareFileTitle), Text(TText::CompareFileSide), fileHeader, origin,
-                   FormatText(TText::CompareFileSource, {origin.Place}));
+    ShowComparison(m_texts.Text(TText::CompareFileTitle), m_texts.Text(TText::CompareFileSide), fileHeader, origin,
+                   m_texts.FormatText(TText::CompareFileSource, {origin.Place}));
 }
 
 void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
@@ -96,6 +98,7 @@ void TfrmMain::menuEarlierStatesClick(TObject* /*Sender*/)
         });
     };
     window.Port = m_device.Port().Port();
+    window.Language = m_texts.Language();
     TEarlierStates states(m_device.History(), m_header, window);
     m_dialogs.ShowEarlierStates(states);
 }
@@ -111,9 +114,10 @@ void TfrmMain::menuStationClick(TObject* /*Sender*/)
     window.History = &m_device.History();
     window.Limits = m_limits;
     window.Places = m_configPlaces;
+    window.Language = m_texts.Language();
     window.PromptRecipeFile = [this] {
         std::optional<std::string> fileName;
-        m_guard.RunApart([&] { fileName = PromptHeaderFileName(TFilePromptKind::Open, Text(TText::PromptLoadTitle)); });
+        m_guard.RunApart([&] { fileName = PromptHeaderFileName(TFilePromptKind::Open, m_texts.Text(TText::PromptLoadTitle)); });
         return fileName;
     };
     TStationDialog station(window);
@@ -134,8 +138,10 @@ void TfrmMain::menuSheetPdfClick(TObject* /*Sender*/)
         return;
     }
     const std::optional<std::string> fileName =
-        m_dialogs.PromptFileName(TFilePromptKind::Save, Text(TText::SheetPromptTitle), Text(TText::SheetFileFilter),
-                                 ".pdf", SheetFileName(m_sheetNotes, now), PathToUtf8(FilePromptFolder(m_configPlaces)));
+        m_dialogs.PromptFileName(TFilePromptKind::Save, m_texts.Text(TText::SheetPromptTitle),
+                                 m_texts.Text(TText::SheetFileFilter), ".pdf",
+                                 SheetFileName(m_sheetNotes, now, m_texts.Language()),
+                                 PathToUtf8(FilePromptFolder(m_configPlaces)));
     if (!fileName) return;
     m_view->SaveSheet(*fileName, SheetContent(now));
     m_status.Show(TText::SheetSaved, {NativePath(*fileName)});
@@ -147,11 +153,12 @@ TSheetContent TfrmMain::SheetContent(const TLocalTime& in_created) const
     content.Caption = Caption();
     content.Created = in_created;
     content.Port = m_device.Port().Port();
-    content.LineSettings = LineSettingsText(m_device.Port());
-    content.Origin = m_reference.ValuesOrigin(m_header);
+    content.LineSettings = LineSettingsText(m_device.Port(), m_texts.Language());
+    content.Origin = m_reference.ValuesOrigin(m_header, m_texts.Language());
     content.Header = m_header;
     content.Limits = m_limits;
     content.Notes = m_sheetNotes;
+    content.Language = m_texts.Language();
     return content;
 }
 
@@ -159,8 +166,8 @@ void TfrmMain::menuLanguageClick(TLanguage in_language)
 {
     // Applied at once and for this run also when it cannot be remembered (then the error
     // box says why).
-    SetLanguage(in_language);
+    m_texts.SetLanguage(in_language);
     ApplyTexts();
     if (OnLanguageChanged) OnLanguageChanged();
-    StoreLanguage(m_configPlaces, Language());
+    StoreLanguage(m_configPlaces, in_language);
 }

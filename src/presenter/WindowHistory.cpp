@@ -39,7 +39,8 @@ std::string TWindowHistory::Stored(const std::string& in_port)
     return m_history.Add(THistoryKind::Stored, in_port, known->second);
 }
 
-std::string TWindowHistory::StatusText(const std::string& in_outcome, const std::string& in_reason)
+std::string TWindowHistory::StatusText(const std::string& in_outcome, const std::string& in_reason,
+                                       TLanguage in_language)
 {
-    return in_reason.empty() ? in_outcome : FormatText(TText::HistoryNotKept, {in_outcome, in_reason});
+    return in_reason.empty() ? in_outcome : FormatText(TText::HistoryNotKept, {in_outcome, in_reason}, in_language);
 }

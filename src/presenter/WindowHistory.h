@@ -5,6 +5,7 @@
 
 #include "ConfigFiles.h"
 #include "DeviceHistory.h"
+#include "Texts.h"
 #include "uSettingsHeader.h"
 
 #include <map>
@@ -31,8 +32,8 @@ public:
     std::string Stored(const std::string& in_port);
 
     // The command's outcome text for the status line, with the warning when in_reason says
-    // that the history was not kept.
-    static std::string StatusText(const std::string& in_outcome, const std::string& in_reason);
+    // that the history was not kept, in in_language.
+    static std::string StatusText(const std::string& in_outcome, const std::string& in_reason, TLanguage in_language);
 
 private:
     TDeviceHistory m_history;

@@ -100,7 +100,7 @@ std::optional<std::string> TQtDialogs::PromptFileName(TFilePromptKind in_kind, c
     return dialog.selectedFiles().constFirst().toStdString();
 }
 
-void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
+void TQtDialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort, Language()); }
 
 bool TQtDialogs::OpenUrl(const std::string& in_url) { return QDesktopServices::openUrl(QUrl(Q(in_url))); }
 
@@ -109,7 +109,7 @@ std::optional<TSettingsHeader> TQtDialogs::ShowComparison(const std::string& in_
                                                           const TSettingsHeader& in_other,
                                                           const std::string& in_otherSource)
 {
-    TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TComparison comparison(Language(), in_title, in_otherName, in_window, in_other, in_otherSource);
     TQtComparisonDialog dialog(comparison, m_owner);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return comparison.Taken();
@@ -117,7 +117,7 @@ std::optional<TSettingsHeader> TQtDialogs::ShowComparison(const std::string& in_
 
 bool TQtDialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 {
-    TQtSheetDialog dialog(ref_notes, m_owner);
+    TQtSheetDialog dialog(ref_notes, Language(), m_owner);
     if (dialog.exec() != QDialog::Accepted) return false;
     ref_notes = dialog.Notes();
     return true;

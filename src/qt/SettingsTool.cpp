@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     TQtMainWindow frmMain(header);
     frmMain.Layer().ChooseStartPort();
     // Qt's dialogs follow the language the window starts in and the one the user chooses.
-    const auto followLanguage = [qtGerman] { FollowLanguage(qtGerman, Language()); };
+    const auto followLanguage = [&frmMain, qtGerman] { FollowLanguage(qtGerman, frmMain.Layer().Texts().Language()); };
     followLanguage();
     frmMain.Layer().OnLanguageChanged = followLanguage;
     frmMain.show();

@@ -460,7 +460,7 @@ TEST_F(DeviceCommandsTest, PortSettingsAreStoredAfterOkAndAfterCancel)
     };
     for (const TDialogCase& testCase : cases) {
         dialogs.setupDialogAction = [&](TComPort& ref_port) {
-            TQtComSetupDialog dialog(ref_port, window.get());
+            TQtComSetupDialog dialog(ref_port, TLanguage::German, window.get());
             dialog.show();
             testCase.user(dialog);
             if (dialog.result() == QDialog::Accepted) dialog.ApplyChoices();

@@ -75,10 +75,9 @@ TEST(Commands, AccessKeysAreMarkedByTheAmpersand)
 TEST(Commands, EachAccessKeyChoosesOneCommandWhereItIsPressedInBothLanguages)
 {
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
         std::map<std::string, std::map<std::string, std::string>> keys; // where -> key -> text
         const auto add = [&](const std::string& in_where, TText in_text) {
-            const std::string text = Text(in_text);
+            const std::string text = Text(in_text, language);
             const std::string key = AccessKey(text);
             EXPECT_FALSE(key.empty()) << "\"" << text << "\" has no access key";
             if (key.empty()) return;
@@ -91,7 +90,6 @@ TEST(Commands, EachAccessKeyChoosesOneCommandWhereItIsPressedInBothLanguages)
         EXPECT_FALSE(keys[""].empty());
         EXPECT_FALSE(keys["menuHeader"].empty());
     }
-    SetLanguage(TLanguage::German);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // settings and the sheet's notes (the earlier states: EarlierStatesTest.cpp).
 
 #include "FrontEndCases.h"
+#include "TemporaryFolder.h"
 #include "TComPort.h"
 #include "presenter/ComSetupChoices.h"
 #include "presenter/Commands.h"
@@ -33,11 +34,7 @@ public:
 
 class DialogModelsTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        SetLanguage(TLanguage::German);
-        SetComPortInfoLister(nullptr);
-    }
+    void TearDown() override { SetComPortInfoLister(nullptr); }
 };
 
 } // namespace
@@ -76,8 +73,7 @@ TEST_F(DialogModelsTest, TheComparisonDescribesRowsColumnsSummaryAndButtonsInThe
     };
     for (const TLanguageCase& languageCase : cases) {
         SCOPED_TRACE(languageCase.summary);
-        SetLanguage(languageCase.language);
-        const TComparison comparison("Vergleich mit Datei", "Datei", window, other, "Datei C:\\ref.hdr");
+        const TComparison comparison(languageCase.language, "Vergleich mit Datei", "Datei", window, other, "Datei C:\\ref.hdr");
         EXPECT_EQ(comparison.Title(), "Vergleich mit Datei");
         EXPECT_EQ(comparison.Summary(), languageCase.summary);
         ASSERT_EQ(comparison.Columns().size(), std::size_t{TComparison::ColumnCount});
@@ -115,7 +111,7 @@ TEST_F(DialogModelsTest, TheComparisonTakesOnlyWhenSomethingDiffers)
     };
     for (const TCase& testCase : cases) {
         SCOPED_TRACE(testCase.what);
-        const TComparison comparison("Vergleich mit dem Gerät", "Gerät", window, testCase.other);
+        const TComparison comparison(TLanguage::German, "Vergleich mit dem Gerät", "Gerät", window, testCase.other);
         EXPECT_EQ(comparison.Summary(), testCase.summary) << "no source: the count alone";
         EXPECT_EQ(comparison.TakeEnabled(), testCase.takeEnabled);
         TClosing view;
@@ -134,7 +130,7 @@ TEST_F(DialogModelsTest, TheComparisonTakesTheTickedRowsOnly)
     }
     for (const front_end_cases::TTickCase& tickCase : front_end_cases::TickCases) {
         SCOPED_TRACE(tickCase.what);
-        TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+        TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
         for (const int word : tickCase.clicked) {
             if (word == 0) break;
             comparison.Tick(word - 1, !comparison.Rows()[static_cast<std::size_t>(word - 1)].Ticked);
@@ -153,7 +149,7 @@ TEST_F(DialogModelsTest, TheComparisonTakesTheTickedRowsOnly)
     }
 
     // Only a differing row has a tick box: ticking another, or a row outside the table, changes nothing.
-    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
     for (const int row : {0, 2}) comparison.Tick(row, true);
     for (const int row : {-1, 16}) comparison.Tick(row, false);
     for (const TComparisonRow& row : comparison.Rows()) EXPECT_EQ(row.Ticked, row.Differs) << row.Texts[0];
@@ -206,7 +202,7 @@ TEST_F(DialogModelsTest, ThePortSettingsListTheSystemsPortsAndTheCurrentSettings
         port.SetPort(testCase.current);
         port.SetBaudRate(br38400);
         port.Parity.Bits = prMark;
-        TComSetupChoices choices = ComSetupChoicesOf(port);
+        TComSetupChoices choices = ComSetupChoicesOf(port, TLanguage::German);
         EXPECT_EQ(choices.Lists[TComSetupChoices::RowPort].Entries, testCase.portEntries);
         EXPECT_EQ(choices.Lists[TComSetupChoices::RowPort].Chosen, testCase.chosen);
         EXPECT_EQ(choices.Lists[TComSetupChoices::RowBaudRate].Entries[choices.Lists[TComSetupChoices::RowBaudRate].Chosen],
@@ -230,13 +226,12 @@ TEST_F(DialogModelsTest, ThePortSettingsListTheSystemsPortsAndTheCurrentSettings
 TEST_F(DialogModelsTest, ThePortSettingsTextsComeFromTheTableAndKeepTheirWordsInBothLanguages)
 {
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
-        const TComSetupTexts texts = ComSetupTexts();
+        const TComSetupTexts texts = ComSetupTexts(language);
         EXPECT_EQ(texts.Title, "Setup");
         EXPECT_EQ(texts.Group, " Settings ");
         EXPECT_EQ(texts.OK, "OK");
         EXPECT_EQ(texts.Cancel, "Cancel");
-        const TComSetupChoices choices = ComSetupChoicesOf(TComPort("theComPort"));
+        const TComSetupChoices choices = ComSetupChoicesOf(TComPort("theComPort"), language);
         std::vector<std::string> labels;
         for (const TComSetupChoices::TList& list : choices.Lists) labels.push_back(list.Label);
         EXPECT_EQ(labels, (std::vector<std::string>{"&Port", "&Baud rate", "&Data bits", "&Stop bits", "P&arity",
@@ -271,17 +266,20 @@ TEST_F(DialogModelsTest, TheSheetNotesFieldsEditEachNoteOnceWithTheirLengths)
 // system.
 TEST_F(DialogModelsTest, EachDialogsAccessKeysChooseOneControlInBothLanguages)
 {
+    const TTemporaryFolder folder;
+    const TDeviceHistory history{folder.Path() / "history"};
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
         const TSettingsHeader header;
-        const TComparison comparison("", "", header, header);
+        const TComparison comparison(language, "", "", header, header);
+        TEarlierStatesWindow window;
+        window.Language = language;
+        const TEarlierStates earlierStates(history, header, window);
         std::map<std::string, std::vector<std::string>> dialogs; // dialog -> its labels' and buttons' texts
-        for (const TComSetupChoices::TList& list : ComSetupChoicesOf(TComPort("theComPort")).Lists)
+        for (const TComSetupChoices::TList& list : ComSetupChoicesOf(TComPort("theComPort"), language).Lists)
             dialogs["port settings"].push_back(list.Label);
         dialogs["comparison"] = {comparison.TakeText(), comparison.CloseText()};
-        dialogs["earlier states"] = {TEarlierStates::CompareText(), TEarlierStates::TakeText(),
-                                     TEarlierStates::CloseText()};
-        for (const TSheetNoteField& field : SheetNoteFields()) dialogs["sheet"].push_back(Text(field.Label));
+        dialogs["earlier states"] = {earlierStates.CompareText(), earlierStates.TakeText(), earlierStates.CloseText()};
+        for (const TSheetNoteField& field : SheetNoteFields()) dialogs["sheet"].push_back(Text(field.Label, language));
         for (const auto& [dialog, texts] : dialogs) {
             std::map<std::string, std::string> keys;
             for (const std::string& text : texts) {
@@ -292,8 +290,8 @@ TEST_F(DialogModelsTest, EachDialogsAccessKeysChooseOneControlInBothLanguages)
                 EXPECT_TRUE(added) << dialog << ": \"" << text << "\" and \"" << other->second << "\" share " << key;
             }
         }
-        for (const std::string& plain : {ComSetupTexts().OK, ComSetupTexts().Cancel, Text(TText::DialogOK),
-                                         Text(TText::DialogCancel)})
+        for (const std::string& plain : {ComSetupTexts(language).OK, ComSetupTexts(language).Cancel,
+                                         Text(TText::DialogOK, language), Text(TText::DialogCancel, language)})
             EXPECT_EQ(AccessKey(plain), "") << plain;
     }
 }

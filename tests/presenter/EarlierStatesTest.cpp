@@ -83,8 +83,6 @@ struct TFakeWindow {
 
 class EarlierStatesTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetLanguage(TLanguage::German); }
-
     // Adds an entry minutes after Monday whose header is the window's with in_change applied.
     template <typename TChange>
     void AddEntry(int in_minutes, THistoryKind in_kind, const std::string& in_port, TChange in_change)
@@ -244,8 +242,9 @@ TEST_F(EarlierStatesTest, SpeaksEnglishWhenChosen)
 {
     AddEntry(1, THistoryKind::Stored, "COM5", [](TSettingsHeader& h) { h.setP(77); });
     AddEntry(2, THistoryKind::Read, "COM5", [](TSettingsHeader&) {});
-    SetLanguage(TLanguage::English);
-    TEarlierStates states(history, window, fakeWindow.Hooks());
+    TEarlierStatesWindow hooks = fakeWindow.Hooks();
+    hooks.Language = TLanguage::English;
+    TEarlierStates states(history, window, hooks);
     states.SetView(&view);
     ASSERT_EQ(view.rows.size(), 2u);
     EXPECT_EQ(view.rows[0].Kind, "read");
@@ -316,9 +315,9 @@ TEST_F(EarlierStatesTest, AnEntryOfAnotherPortIsMarkedAndTakenOnlyWhenTheUserSay
         EXPECT_EQ(caseView.closed, testCase.taken.empty() ? 0 : 1);
     }
 
-    SetLanguage(TLanguage::English);
     TEarlierStatesWindow hooks = fakeWindow.Hooks();
     hooks.Port = "COM5";
+    hooks.Language = TLanguage::English;
     TEarlierStates states(history, window, hooks);
     states.SetView(&view);
     EXPECT_EQ(view.rows[1].Port, "COM3 (other port)");
@@ -373,9 +372,9 @@ TEST(WindowHistory, AHistoryThatCannotBeKeptGivesOneWarningWithTheCommandsOutcom
     const std::string reason = blocked.Read("COM5", WindowHeader());
     ASSERT_FALSE(reason.empty());
     EXPECT_NE(reason.find("history"), std::string::npos) << reason;
-    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", reason),
+    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", reason, TLanguage::German),
               "Daten ausgelesen. Warnung: Verlauf nicht fortgeschrieben (" + reason + ")");
-    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", ""), "Daten ausgelesen.");
+    EXPECT_EQ(TWindowHistory::StatusText("Daten ausgelesen.", "", TLanguage::German), "Daten ausgelesen.");
     EXPECT_EQ(ReadTextFile(folder.Path() / "history"), "not a folder");
 
     // A limit of 0 keeps nothing and has nothing to warn about.

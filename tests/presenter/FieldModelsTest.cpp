@@ -345,7 +345,8 @@ TEST(TextModel, TheTextAlreadyShownIsNotShownAgain)
 class HandlerGuardTest : public ::testing::Test {
 protected:
     TJournal reports;
-    THandlerGuard guard{[this](const std::string& in_message) { reports.push_back(in_message); }};
+    TTexts texts;
+    THandlerGuard guard{texts, [this](const std::string& in_message) { reports.push_back(in_message); }};
 };
 
 TEST_F(HandlerGuardTest, AnErrorInANestedEventIsReportedOnceWhereTheUsersActionBegan)

@@ -135,9 +135,8 @@ TEST_F(MainWindowDeviceTest, AFailedReadSaysWhatHappenedOnWhichPortAndWhatToTry)
             otherCopy.SetPort(port);
             otherCopy.Open();
         }
-        SetLanguage(modeCase.language);
+        window->Click(modeCase.language == TLanguage::English ? TCommand::LanguageEnglish : TCommand::LanguageGerman);
         const std::vector<std::string> seen = Click(TCommand::ReadHeader);
-        SetLanguage(TLanguage::German);
         ASSERT_EQ(seen.size(), 3u);
         EXPECT_EQ(seen[1], ReplacePort(modeCase.box, port));
         EXPECT_EQ(seen[2], "status " + Text(TText::ReadFailed, modeCase.language));

@@ -189,7 +189,7 @@ TEST_F(MainWindowHistoryTest, EarlierStatesComparesAndTakesAnEntryAsLoadingAFile
     window->Click(TCommand::EarlierStates);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_TRUE(rows[0].OtherPort);
-    EXPECT_EQ(rows[0].Port, FormatText(TText::EarlierStateOtherPort, {HistoryPortName(device.SlavePath())}));
+    EXPECT_EQ(rows[0].Port, FormatText(TText::EarlierStateOtherPort, {HistoryPortName(device.SlavePath())}, TLanguage::German));
     EXPECT_EQ(window->Models().seIMax.Text(), "1700");
 }
 

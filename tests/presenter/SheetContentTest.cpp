@@ -26,7 +26,7 @@ TEST(SheetFileName, KeepsWhatAFileNameCanHoldOnEverySystem)
         {"SN\u00A012\u20AC\U0001F600x", "Datenblatt_SN_12_x_2026-12-13.pdf"},
         {"ab\xC3(\xFF" "cd", "Datenblatt_ab_cd_2026-12-13.pdf"},
     };
-    for (const auto& [device, expected] : cases) EXPECT_EQ(SheetFileName({device, {}, {}, {}}, date), expected) << device;
+    for (const auto& [device, expected] : cases) EXPECT_EQ(SheetFileName({device, {}, {}, {}}, date, TLanguage::German), expected) << device;
 }
 
 TEST(ValuesOriginText, NamesThePlaceAndForTheDeviceTheTime)
@@ -40,7 +40,7 @@ TEST(ValuesOriginText, NamesThePlaceAndForTheDeviceTheTime)
         {TValuesOrigin{TKind::Loaded, "/home/me/Einheit 17.hdr", time}, "geladen aus der Datei /home/me/Einheit 17.hdr"},
         {TValuesOrigin{TKind::Saved, "C:\\Daten\\unit.hdr", time}, "gespeichert in der Datei C:\\Daten\\unit.hdr"},
     };
-    for (const auto& [origin, expected] : cases) EXPECT_EQ(ValuesOriginText(origin), expected);
+    for (const auto& [origin, expected] : cases) EXPECT_EQ(ValuesOriginText(origin, TLanguage::German), expected);
 }
 
 TEST(FormatLocalTime, FillsTheFieldsAndTakesQuotedTextAsItIs)

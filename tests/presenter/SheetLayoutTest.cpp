@@ -61,7 +61,7 @@ TSheetContent Longest()
         TValuesOrigin::TKind::Loaded,
         "/home/techniker/Inbetriebnahmen/2026/Werk 2/Halle 3/Presse 7/"
         "Einheit_17_nach_dem_Ventiltausch_und_der_neuen_Justierung_des_LVDT_und_der_Regelparameter.hdr",
-        {}});
+        {}}, TLanguage::German);
     content.Notes.Device = std::string(80, 'X');
     content.Notes.Place = std::string(80, ' ');
     content.Notes.Name = "Ä" + std::string(78, 'W') + "Ö";
@@ -79,7 +79,7 @@ TSheetContent Excessive()
     std::string path;
     while (path.size() < 1000) path += "/Ordner-mit-langem-Namen";
     content.Port = path;
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Saved, path + ".hdr", {}});
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Saved, path + ".hdr", {}}, TLanguage::German);
     content.Notes.Device = content.Notes.Place = content.Notes.Name = path;
     content.Notes.Remark += content.Notes.Remark;
     return content;
@@ -188,9 +188,9 @@ TEST(SheetLayout, ARemarkTooLongForItsBoxEndsInAnEllipsisAboveTheSignature)
 
 TEST(SheetLayout, SpeaksTheChosenLanguage)
 {
-    SetLanguage(TLanguage::English);
-    const std::string text = Reading(LayOutSheet(Ordinary(), Measurer));
-    SetLanguage(TLanguage::German);
+    TSheetContent content = Ordinary();
+    content.Language = TLanguage::English;
+    const std::string text = Reading(LayOutSheet(content, Measurer));
     for (const char* expected : {"Commissioning sheet", "Created: 2026-12-13 09:30", "Where the values come from",
                                  "Header words (hex and decimal)", "Signature"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

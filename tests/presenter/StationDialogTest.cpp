@@ -58,7 +58,6 @@ class StationDialogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLanguage(TLanguage::German);
         window.WindowHeader.setInputMode(2);
         window.WindowHeader.setIMax(1500);
         window.WindowHeader.setGain(250);

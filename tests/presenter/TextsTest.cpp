@@ -75,17 +75,21 @@ TEST(Texts, AccessKeysDoNotCollideWithinOneMenuOrTheButtons)
     }
 }
 
+// A window's texts follow the language it was given; another window's are not touched.
 TEST(Texts, TheLanguageChosenIsTheOneShownAndGermanComesBackByteForByte)
 {
-    ASSERT_EQ(Language(), TLanguage::German);
-    const std::string german = Text(TText::ScanNotFound);
+    TTexts texts;
+    const TTexts otherWindow;
+    ASSERT_EQ(texts.Language(), TLanguage::German);
+    const std::string german = texts.Text(TText::ScanNotFound);
     EXPECT_EQ(german, "Fehler: Gerät nicht gefunden!");
-    SetLanguage(TLanguage::English);
-    EXPECT_EQ(Text(TText::BtnReadHeader), "&Read");
-    EXPECT_EQ(FormatText(TText::ScanFound, {"COM3"}), "Device found on COM port: COM3");
-    SetLanguage(TLanguage::German);
-    EXPECT_EQ(Text(TText::ScanNotFound), german);
-    EXPECT_EQ(FormatText(TText::ScanFound, {"COM3"}), "Gerät am ComPort gefunden: COM3");
+    texts.SetLanguage(TLanguage::English);
+    EXPECT_EQ(texts.Text(TText::BtnReadHeader), "&Read");
+    EXPECT_EQ(texts.FormatText(TText::ScanFound, {"COM3"}), "Device found on COM port: COM3");
+    EXPECT_EQ(otherWindow.Text(TText::ScanNotFound), german);
+    texts.SetLanguage(TLanguage::German);
+    EXPECT_EQ(texts.Text(TText::ScanNotFound), german);
+    EXPECT_EQ(texts.FormatText(TText::ScanFound, {"COM3"}), "Gerät am ComPort gefunden: COM3");
 }
 
 TEST(Texts, PlaceholdersAreFilledInOrderAndOnlyOnce)
@@ -97,8 +101,8 @@ TEST(Texts, PlaceholdersAreFilledInOrderAndOnlyOnce)
         {{"1", "2", "3"}, "( 1 .. 2 )"}, // too many: the rest is unused
         {{"", ""}, "(  ..  )"},
     };
-    for (const auto& [arguments, text] : cases) EXPECT_EQ(FormatText(TText::Range, arguments), text);
-    EXPECT_EQ(FormatText(TText::ReadBusy, {"unused"}), "Daten auslesen ...");
+    for (const auto& [arguments, text] : cases) EXPECT_EQ(FormatText(TText::Range, arguments, TLanguage::German), text);
+    EXPECT_EQ(FormatText(TText::ReadBusy, {"unused"}, TLanguage::German), "Daten auslesen ...");
 }
 
 } // namespace

@@ -22,7 +22,8 @@ struct TControlFixture {
     TJournal journal;
     TFakeSpinEdit fieldView{field, journal};
     TFakeText labelView{label, journal};
-    TValueEditControl control{field, label};
+    TTexts texts;
+    TValueEditControl control{field, label, texts};
 };
 
 TEST(ValueEditControl, UpdatePullsTheLow16BitsIntoTheLimitsThenRewritesTheLabel)

@@ -21,12 +21,6 @@ using namespace front_end_cases;
 
 class AccessibleNamesTest : public WindowFixture {
 protected:
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        SetLanguage(TLanguage::German);
-    }
-
     // The widget a screen reader visits for the case's control and item.
     QWidget* Visited(const TNameCase& in_case) const
     {

@@ -43,7 +43,7 @@ TEST_F(ComSetupDialogTest, ShowsSixListsWithTheCurrentSettingsChosen)
     port.SetStopBits(sbOne5StopBits);
     port.Parity.Bits = prMark;
     port.FlowControl.XonXoffIn = true; // a mix no summary names
-    TQtComSetupDialog dialog(port);
+    TQtComSetupDialog dialog(port, TLanguage::German);
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup"));
     EXPECT_EQ(dialog.size(), QSize(231, 216));
@@ -94,7 +94,7 @@ TEST_F(ComSetupDialogTest, OkAppliesTheChoicesAndCustomFlowLeavesTheFlowFlags)
     port.FlowControl.ControlRTS = rtsHandshake;
     port.FlowControl.OutCTSFlow = true;
     port.FlowControl.XonXoffIn = true;
-    TQtComSetupDialog dialog(port);
+    TQtComSetupDialog dialog(port, TLanguage::German);
     dialog.cbPort->setCurrentText(QStringLiteral("COM3"));
     dialog.cbBaudRate->setCurrentText(QStringLiteral("115200"));
     dialog.cbDataBits->setCurrentText(QStringLiteral("7"));

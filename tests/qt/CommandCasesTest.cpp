@@ -69,9 +69,8 @@ protected:
 TEST(CommandCases, NameEveryCommandOfTheWindowInBothLanguages)
 {
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
         for (const TCommandDesign& command : MainWindowCommands()) {
-            const std::string text = command.Text ? Text(*command.Text) : SETTINGSTOOL_HOMEPAGE;
+            const std::string text = command.Text ? Text(*command.Text, language) : SETTINGSTOOL_HOMEPAGE;
             EXPECT_EQ(std::count_if(std::begin(CommandCases), std::end(CommandCases),
                                     [&](const TCommandCase& in_case) {
                                         return text == (language == TLanguage::German ? in_case.german : in_case.english);
@@ -80,7 +79,6 @@ TEST(CommandCases, NameEveryCommandOfTheWindowInBothLanguages)
                 << command.Name;
         }
     }
-    SetLanguage(TLanguage::German);
 }
 
 TEST_F(CommandCasesTest, EveryCommandShowsItsDialogAndStatusInBothLanguages)

@@ -43,7 +43,7 @@ protected:
     std::vector<TDialogCase> Dialogs()
     {
         return {
-            {"port settings", [this] { return std::make_unique<TQtComSetupDialog>(port); }},
+            {"port settings", [this] { return std::make_unique<TQtComSetupDialog>(port, TLanguage::German); }},
             {"comparison", [this] { return std::make_unique<TQtComparisonDialog>(comparison); }},
             {"earlier states",
              [this] {
@@ -51,7 +51,7 @@ protected:
                  dialog->tblEntries->setCurrentCell(1, 0); // an entry that differs from the window
                  return dialog;
              }},
-            {"sheet", [] { return std::make_unique<TQtSheetDialog>(TSheetNotes{}); }},
+            {"sheet", [] { return std::make_unique<TQtSheetDialog>(TSheetNotes{}, TLanguage::German); }},
         };
     }
 

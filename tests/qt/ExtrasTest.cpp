@@ -315,7 +315,7 @@ TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     otherWords[13] = 7;
     const TSettingsHeader other = devsim::HeaderOf(otherWords);
 
-    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
     TQtComparisonDialog dialog(comparison);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Vergleich mit Datei"));
     EXPECT_EQ(dialog.lbSummary->text(), QStringLiteral("3 Wörter unterscheiden sich."));
@@ -340,7 +340,7 @@ TEST(ComparisonDialog, RowsShowBothSidesWithTheirFieldsAndMarkTheDifferences)
     for (const TRowCase& row : rows) {
         SCOPED_TRACE(row.word);
         const int index = row.word - 1;
-        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnWord)->text().toStdString(), HeaderWordKey(row.word));
+        EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnWord)->text().toStdString(), HeaderWordKey(row.word, TLanguage::German));
         EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnField)->text(), QString::fromUtf8(row.field));
         EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnWindow)->text(), QString::fromUtf8(row.windowText));
         EXPECT_EQ(dialog.tblWords->item(index, TComparison::ColumnOther)->text(), QString::fromUtf8(row.otherText));
@@ -362,7 +362,7 @@ TEST(ComparisonDialog, OnlyDifferingRowsHaveATickBoxAndTakeTakesTheTickedOnes)
     }
     for (const front_end_cases::TTickCase& tickCase : front_end_cases::TickCases) {
         SCOPED_TRACE(tickCase.what);
-        TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+        TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
         TQtComparisonDialog dialog(comparison);
         for (int row = 0; row < 16; ++row) {
             const bool differs = window.getHeaderWord(row + 1) != other.getHeaderWord(row + 1);
@@ -391,7 +391,7 @@ TEST(ComparisonDialog, DifferencesAreBoldAndMarkedAndInAHighContrastSchemeTakeTh
     const TSettingsHeader window = devsim::HeaderOf(DeviceWords);
     TSettingsHeader other = window;
     other.setHeaderWord(2, uint16_t{1600});
-    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
     const QPalette before = QApplication::palette();
     TQtComparisonDialog dialog(comparison);
     const QTableWidgetItem* differing = dialog.tblWords->item(1, TComparison::ColumnField);
@@ -428,13 +428,13 @@ TEST(ComparisonDialog, DifferencesAreBoldAndMarkedAndInAHighContrastSchemeTakeTh
 
 TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
 {
-    EXPECT_EQ(ComparisonSummary(0), "Alle Werte gleich.");
-    EXPECT_EQ(ComparisonSummary(1), "1 Wort unterscheidet sich.");
-    EXPECT_EQ(ComparisonSummary(16), "16 Wörter unterscheiden sich.");
+    EXPECT_EQ(ComparisonSummary(0, TLanguage::German), "Alle Werte gleich.");
+    EXPECT_EQ(ComparisonSummary(1, TLanguage::German), "1 Wort unterscheidet sich.");
+    EXPECT_EQ(ComparisonSummary(16, TLanguage::German), "16 Wörter unterscheiden sich.");
 
     const TSettingsHeader header = devsim::HeaderOf(DeviceWords);
     {
-        TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, header);
+        TComparison comparison(TLanguage::German, "Vergleich mit dem Gerät", "Gerät", header, header);
         TQtComparisonDialog equal(comparison);
         EXPECT_EQ(equal.lbSummary->text(), QStringLiteral("Alle Werte gleich."));
         EXPECT_FALSE(equal.btnTake->isEnabled());
@@ -462,7 +462,7 @@ TEST(ComparisonDialog, SummaryCountsAndKeyboardChoices)
     };
     for (const TKeyCase& keyCase : cases) {
         SCOPED_TRACE(keyCase.what);
-        TComparison comparison("Vergleich mit dem Gerät", "Gerät", header, other);
+        TComparison comparison(TLanguage::German, "Vergleich mit dem Gerät", "Gerät", header, other);
         TQtComparisonDialog dialog(comparison);
         dialog.setResult(-1);
         dialog.show();
@@ -557,7 +557,7 @@ TEST_F(ExtrasTest, AFailedSheetSaveShowsTheReasonAndKeepsTheOldFileWithNoTempora
 TEST(SheetDialog, OffersTheRememberedNotesAndReturnsWhatWasTyped)
 {
     const TSheetNotes remembered{"SN 1", "Ort A", "Name B", "Bemerkung C"};
-    TQtSheetDialog dialog(remembered);
+    TQtSheetDialog dialog(remembered, TLanguage::German);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Datenblatt"));
     EXPECT_EQ(dialog.edNotes[0]->text().toStdString(), remembered.Device);
     EXPECT_EQ(dialog.edNotes[3]->text().toStdString(), remembered.Remark);
@@ -587,7 +587,7 @@ TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareNam
     TComPort port("theComPort");
     port.SetPort("/dev/ttyUSB0");
     {
-        TQtComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port, TLanguage::German);
         // In the port list's order.
         ASSERT_EQ(dialog.cbPort->count(), 3);
         EXPECT_EQ(dialog.cbPort->itemText(0), QStringLiteral("/dev/ttyACM0 \u2014 Arduino Uno"));
@@ -604,7 +604,7 @@ TEST(ComSetupDialogDescriptions, EntriesShowDescriptionsWhileOKAppliesTheBareNam
     // A port the system does not list stays chosen by its bare name.
     port.SetPort("COM10");
     {
-        TQtComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port, TLanguage::German);
         EXPECT_EQ(dialog.cbPort->currentText(), QStringLiteral("COM10"));
         dialog.ApplyChoices();
     }

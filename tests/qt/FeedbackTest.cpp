@@ -129,8 +129,8 @@ TEST_F(FeedbackTest, ComparingWithAFileNamesTheFileAboveTheTable)
     EXPECT_EQ(otherSource, QStringLiteral("Datei ") + QString::fromStdString(file.string()));
 
     const TScriptedDialogs::TComparison& shown = dialogs.comparisons[0];
-    const TComparison withoutSource(shown.title, shown.otherName, shown.window, shown.other);
-    TComparison comparison(shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
+    const TComparison withoutSource(TLanguage::German, shown.title, shown.otherName, shown.window, shown.other);
+    TComparison comparison(TLanguage::German, shown.title, shown.otherName, shown.window, shown.other, shown.otherSource);
     TQtComparisonDialog dialog(comparison);
     const QString count = QString::fromStdString(withoutSource.Summary());
     EXPECT_EQ(dialog.lbSummary->text(), otherSource + QStringLiteral(": ") + count);
@@ -162,7 +162,7 @@ TEST(ComSetupDialogLongNames, TheChosenPortIsShownInFullAsTheListsTooltip)
     for (const TPortCase& portCase : cases) {
         SCOPED_TRACE(portCase.current);
         port.SetPort(portCase.current);
-        TQtComSetupDialog dialog(port);
+        TQtComSetupDialog dialog(port, TLanguage::German);
         EXPECT_EQ(dialog.cbPort->toolTip(), portCase.toolTip);
         EXPECT_LT(dialog.cbPort->width(), dialog.cbPort->fontMetrics().horizontalAdvance(longEntry))
             << "the list is wider than designed";
@@ -262,7 +262,7 @@ TEST(CommissioningSheetLayout, LongPortPathsAndFileNamesWrapWithinThePage)
     content.Caption = "Mivan K-Serie - Settingstool";
     content.Created = {2026, 12, 13, 9, 30};
     content.Port = longPort;
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Loaded, longFile, {}});
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Loaded, longFile, {}}, TLanguage::German);
     content.Notes.Device = std::string(80, 'X'); // as long as the dialog takes
     const fs::path pdf = folder.Path() / "sheet.pdf";
     SaveCommissioningSheet(QString::fromStdString(pdf.string()), content);

@@ -20,12 +20,6 @@ namespace {
 
 class LanguageTest : public WindowFixture {
 protected:
-    void TearDown() override
-    {
-        WindowFixture::TearDown();
-        SetLanguage(TLanguage::German);
-    }
-
     // Every text the window's controls and menus show, by the control's name.
     std::map<std::string, std::string> ShownTexts() const
     {
@@ -83,15 +77,16 @@ TEST_F(LanguageTest, EnglishAtOnceAndGermanBackExactly)
     EXPECT_EQ(changes, 1);
 
     // The extras speak it too: the comparison, the sheet's dialog and the sheet itself.
-    EXPECT_EQ(ComparisonSummary(2), "2 words differ.");
-    EXPECT_EQ(ValuesOriginText(std::nullopt), "edited in the window, not yet written");
-    EXPECT_EQ(LineSettingsText(window->Layer().Device().Port()),
+    const TLanguage language = window->Layer().Texts().Language();
+    EXPECT_EQ(ComparisonSummary(2, language), "2 words differ.");
+    EXPECT_EQ(ValuesOriginText(std::nullopt, language), "edited in the window, not yet written");
+    EXPECT_EQ(LineSettingsText(window->Layer().Device().Port(), language),
               "38400 baud, 8 data bits, parity None, 1 stop bit(s), flow control Hardware");
-    EXPECT_EQ(SheetFileName(TSheetNotes{}, {2026, 12, 13, 0, 0}), "Sheet_2026-12-13.pdf");
+    EXPECT_EQ(SheetFileName(TSheetNotes{}, {2026, 12, 13, 0, 0}, language), "Sheet_2026-12-13.pdf");
 
     Choose(window->Action(TCommand::LanguageGerman));
     EXPECT_EQ(ShownTexts(), german);
-    EXPECT_EQ(ComparisonSummary(2), "2 Wörter unterscheiden sich.");
+    EXPECT_EQ(ComparisonSummary(2, window->Layer().Texts().Language()), "2 Wörter unterscheiden sich.");
     EXPECT_EQ(changes, 2);
     EXPECT_TRUE(dialogs.errorBoxes.empty());
 }

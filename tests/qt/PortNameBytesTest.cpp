@@ -58,7 +58,7 @@ TEST(PortNameBytes, OkWithoutAChoiceStoresThePortNameByteForByte)
         TComPort port("theComPort");
         port.LoadSettings(stIniFile, iniFile);
         PressOkOnNextDialog();
-        ShowComSetupDialog(nullptr, port);
+        ShowComSetupDialog(nullptr, port, TLanguage::German);
         EXPECT_EQ(port.Port(), portCase.port);
         port.StoreSettings(stIniFile, iniFile);
         EXPECT_EQ(ReadTextFile(iniFile), before);

@@ -166,7 +166,6 @@ TEST_F(StartUpTest, EveryTextFitsItsControlAtEachScaleInBothLanguages)
                 EXPECT_LE(needed, room) << "\"" << shown.text.toStdString() << "\" at " << scale * 100 << " %";
             }
     }
-    SetLanguage(TLanguage::German);
 }
 
 // As in the other front end, nothing edits the word table: it only shows the header.

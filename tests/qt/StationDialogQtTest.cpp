@@ -31,7 +31,6 @@ class QtStationDialog : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetLanguage(TLanguage::German);
         for (int unit = 0; unit < 2; ++unit) {
             units.push_back(std::make_unique<devsim::TDeviceSimulator>());
             ports.push_back(units.back()->SlavePath());

@@ -104,7 +104,7 @@ TEST_F(ValueEditControlTest, IncrementZeroMakesTheArrowButtonsChangeNothing)
 TEST_F(ValueEditControlTest, LimitsChangedAfterStartUpShowOnlyAtTheNextUpdate)
 {
     Open();
-    TValueEditControl control(window->seP->Model(), window->lbP_MinMax->Model());
+    TValueEditControl control(window->seP->Model(), window->lbP_MinMax->Model(), window->Layer().Texts());
     control.SetMinValue(10);
     control.SetMaxValue(20);
     EXPECT_EQ(window->lbP_MinMax->text().toStdString(), "( 0 .. 600 )");

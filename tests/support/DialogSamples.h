@@ -20,7 +20,7 @@ struct TDialogSamples {
             if (!history.Add(THistoryKind::Read, "COM5", entry == 1 ? other : window, monday + std::chrono::minutes(entry))
                      .empty())
                 throw std::runtime_error("the sample history could not be kept");
-        comparison.emplace("Vergleich mit Datei", "Datei", window, other);
+        comparison.emplace(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
         earlierStates.emplace(history, window,
                               TEarlierStatesWindow{[this](auto&&...) {
                                                        ++compared;

@@ -16,7 +16,7 @@ inline TSheetContent SampleSheetContent(const std::string& in_port)
     content.Created = {2026, 12, 13, 9, 30};
     content.Port = in_port;
     content.LineSettings = "38400 Baud, 8 Datenbits, Parität None, 1 Stoppbit(s), Flusssteuerung Hardware";
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, in_port, {2026, 12, 13, 9, 20}});
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, in_port, {2026, 12, 13, 9, 20}}, TLanguage::German);
     for (int32_t index = 1; index <= TSettingsHeader::WordCount; ++index)
         content.Header.setHeaderWord(index, static_cast<uint16_t>(index * 0x1111));
     content.Limits.IMax = {0, 3000, 50};

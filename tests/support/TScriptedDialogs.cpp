@@ -71,7 +71,7 @@ std::optional<TSettingsHeader> TScriptedDialogs::ShowComparison(const std::strin
                                                                 const std::string& in_otherSource)
 {
     comparisons.push_back({in_title, in_otherName, in_otherSource, in_window, in_other});
-    ::TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    ::TComparison comparison(Language(), in_title, in_otherName, in_window, in_other, in_otherSource);
     if (whileComparisonShown) whileComparisonShown(comparison);
     const bool take = !comparisonAnswers.empty() && comparisonAnswers.front();
     if (!comparisonAnswers.empty()) comparisonAnswers.pop_front();

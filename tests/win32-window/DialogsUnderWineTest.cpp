@@ -248,12 +248,12 @@ TEST_F(SetupDialog, ShowsTheSystemsPortsAndTheCurrentSettingsAndAppliesTheChoice
             },
         },
         [&] {
-            ShowComSetupDialog(nullptr, port);
+            ShowComSetupDialog(nullptr, port, TLanguage::German);
             EXPECT_EQ(port.Port(), "COM10") << "Cancel";
-            ShowComSetupDialog(nullptr, port);
+            ShowComSetupDialog(nullptr, port, TLanguage::German);
             EXPECT_EQ(port.Port(), "COM10") << "closed";
             EXPECT_EQ(port.BaudRate(), br38400);
-            ShowComSetupDialog(nullptr, port);
+            ShowComSetupDialog(nullptr, port, TLanguage::German);
         });
     EXPECT_EQ(title, "Setup");
     // The current port stays in the list although the system does not list it.
@@ -401,7 +401,7 @@ TEST(ComparisonDialog, DifferencesAreBoldAndMarkedAndInAHighContrastSchemeTakeTh
 {
     TSettingsHeader window, other;
     other.setHeaderWord(2, uint16_t{1600});
-    TComparison comparison("Vergleich mit Datei", "Datei", window, other);
+    TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", window, other);
     TRowPaint differing{}, equal{}, contrasted{}, back{};
     int mark = -1, markContrasted = -1;
     g_highContrast = false;
@@ -525,7 +525,8 @@ TEST(SheetDialog, EveryLabelFitsItsLineInBothLanguages)
     std::vector<std::string> labels[2], cut[2];
     const TLanguage languages[2] = {TLanguage::German, TLanguage::English};
     for (int index = 0; index < 2; ++index) {
-        SetLanguage(languages[index]);
+        const TTexts windowTexts(languages[index]);
+        dialogs.UseTexts(windowTexts);
         WithAnswers({[&](HWND dialog) {
                         cut[index] = CutLabels(dialog);
                         labels[index].push_back(Utf8Text(::GetWindow(::GetDlgItem(dialog, TWin32SheetDialog::IdDevice),
@@ -534,7 +535,6 @@ TEST(SheetDialog, EveryLabelFitsItsLineInBothLanguages)
                     }},
                     [&] { dialogs.ShowSheetDialog(notes); });
     }
-    SetLanguage(TLanguage::German);
     EXPECT_EQ(labels[0], std::vector<std::string>{"&Gerät / Seriennummer:"});
     EXPECT_EQ(labels[1], std::vector<std::string>{"&Device / serial number:"});
     EXPECT_TRUE(cut[0].empty()) << cut[0].front();
@@ -620,7 +620,7 @@ TEST(EarlierStatesDialog, AnEntryOfAnotherPortIsMarkedAndTakingItAsksFirst)
                 [&] { dialogs.ShowEarlierStates(states); });
     EXPECT_EQ(ownPort, "COM3");
     EXPECT_EQ(otherPort, "COM5 (anderer Port)");
-    EXPECT_EQ(question, FormatText(TText::EarlierStateOtherPortQuestion, {"COM5", "COM3"}));
+    EXPECT_EQ(question, FormatText(TText::EarlierStateOtherPortQuestion, {"COM5", "COM3"}, TLanguage::German));
     EXPECT_TRUE(questionIcon);
     EXPECT_TRUE(takenAfterNo.empty()) << "No takes nothing and the list stays";
     EXPECT_EQ(taken, std::vector<uint16_t>{1200});
@@ -710,13 +710,13 @@ protected:
     INT_PTR Show(const std::string& in_dialog, const std::function<void(HWND)>& in_keys)
     {
         std::unique_ptr<TWin32ModalDialog> dialog;
-        if (in_dialog == "port settings") dialog = std::make_unique<TWin32ComSetupDialog>(port);
+        if (in_dialog == "port settings") dialog = std::make_unique<TWin32ComSetupDialog>(port, TLanguage::German);
         if (in_dialog == "comparison") dialog = std::make_unique<TWin32ComparisonDialog>(comparison);
         if (in_dialog == "earlier states") {
             earlierStates.Choose(1); // an entry that differs from the window
             dialog = std::make_unique<TWin32EarlierStatesDialog>(earlierStates);
         }
-        if (in_dialog == "sheet") dialog = std::make_unique<TWin32SheetDialog>(TSheetNotes{});
+        if (in_dialog == "sheet") dialog = std::make_unique<TWin32SheetDialog>(TSheetNotes{}, TLanguage::German);
         INT_PTR result = 0;
         WithAnswers({[&](HWND in_shown) {
                         in_keys(in_shown);

@@ -38,9 +38,8 @@ protected:
 
     void SetUp() override
     {
-        SetLanguage(TLanguage::German);
         window = std::make_unique<TWin32MainWindow>(models);
-        ShowMainWindowTexts(*window);
+        ShowMainWindowTexts(*window, TLanguage::German);
         ::ShowWindow(Window(), SW_SHOWNORMAL);
         ::UpdateWindow(Window());
         Pump(Window());
@@ -90,7 +89,7 @@ protected:
             {&models.seD, &models.lbD_MinMax},
         };
         for (const auto& [field, range] : rows) {
-            controls.push_back(std::make_unique<TValueEditControl>(*field, *range));
+            controls.push_back(std::make_unique<TValueEditControl>(*field, *range, texts));
             controls.back()->SetMinValue(in_min);
             controls.back()->SetMaxValue(in_max);
             controls.back()->SetIncrement(1);
@@ -99,6 +98,7 @@ protected:
         journal.clear();
     }
 
+    TTexts texts;
     TMainWindowModels models;
     std::unique_ptr<TWin32MainWindow> window;
     std::vector<std::unique_ptr<TValueEditControl>> controls;
@@ -210,8 +210,7 @@ TEST_F(MainWindow, EveryTextFitsItsControlAtEachScaleInBothLanguages)
     shown.push_back({window->rgInputMode.Handle(), "rgInputMode", 2 * 8, 0});
     const HDC screen = ::GetDC(nullptr);
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
-        ShowMainWindowTexts(*window);
+        ShowMainWindowTexts(*window, language);
         models.lbIMax_MinMax.SetText("( 100 .. 5000 )"); // the widest range the limits give
         for (const double scale : {1.0, 1.5, 2.0})
             for (const TShown& text : shown) {
@@ -230,7 +229,6 @@ TEST_F(MainWindow, EveryTextFitsItsControlAtEachScaleInBothLanguages)
             }
     }
     ::ReleaseDC(nullptr, screen);
-    SetLanguage(TLanguage::German);
 }
 
 // A technician starts typing at once: the window's first activation enters the first field.
@@ -538,7 +536,7 @@ TEST_F(MainWindow, AWordTableHiddenFromTheStartComesWhenShownAsIfItHadBeenThereA
     TValueListModel& table = models.ValueListEditor;
     for (int row = 1; row <= 16; ++row) table.AppendRow("Word " + std::to_string(row), "0x0000 (0)");
     window = std::make_unique<TWin32MainWindow>(models);
-    ShowMainWindowTexts(*window);
+    ShowMainWindowTexts(*window, TLanguage::German);
     window->ShowVisible("ValueListEditor", false);
     table.SetRowMarked(6, true, "Referenzwert: 0x0005 (5)");
     ::ShowWindow(Window(), SW_SHOWNORMAL);
@@ -569,7 +567,7 @@ TEST_F(MainWindow, AWordTableHiddenFromTheStartComesWhenShownAsIfItHadBeenThereA
     column.pszText = title;
     column.cchTextMax = 64;
     ::SendMessageW(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(&column));
-    EXPECT_EQ(Utf8FromUtf16(title), Text(TText::TableKeyTitle));
+    EXPECT_EQ(Utf8FromUtf16(title), Text(TText::TableKeyTitle, TLanguage::German));
     EXPECT_EQ(column.cx, ScaledPixels(DesignKeyColumnWidth, window->Scale()));
 }
 
@@ -610,8 +608,7 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
     };
     for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
 
-    SetLanguage(TLanguage::English);
-    ShowMainWindowTexts(*window);
+    ShowMainWindowTexts(*window, TLanguage::English);
     EXPECT_EQ(Utf8Text(window->Button(TCommand::ReadHeader).Handle()), "&Read");
     EXPECT_EQ(Utf8Text(window->lbP.Handle()), "P term");
     EXPECT_EQ(menuText(window->menuMain, 0, MF_BYPOSITION), "&Data");
@@ -620,8 +617,7 @@ TEST_F(MainWindow, ShowsTheTextsAndChecksTheLayerSendsInControlsAndMenus)
     HMENU language = ::GetSubMenu(extras, ::GetMenuItemCount(extras) - 1);
     ASSERT_NE(language, nullptr);
     EXPECT_EQ(::GetMenuState(language, 1, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
-    SetLanguage(TLanguage::German);
-    ShowMainWindowTexts(*window);
+    ShowMainWindowTexts(*window, TLanguage::German);
     EXPECT_EQ(menuTexts(), german);
     for (const auto& [control, text] : controls) EXPECT_EQ(Utf8Text(control), text);
     EXPECT_EQ(::GetMenuState(language, 0, MF_BYPOSITION) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
@@ -766,9 +762,8 @@ TEST_F(MainWindow, EveryFocusableControlIsNamedForAScreenReaderInBothLanguages)
 {
     using namespace front_end_cases;
     for (const TLanguage language : {TLanguage::German, TLanguage::English}) {
-        SetLanguage(language);
-        ShowMainWindowTexts(*window);
-        models.sbStatusBar.SetText(Text(TText::StatusReady));
+        ShowMainWindowTexts(*window, language);
+        models.sbStatusBar.SetText(Text(TText::StatusReady, language));
         for (const TNameCase& nameCase : NameCases) {
             HWND shown = window->ControlNamed(nameCase.control) ? window->ControlNamed(nameCase.control)->Handle() : nullptr;
             if (nameCase.control == std::string("sbStatusBar")) shown = window->sbStatusBar.Handle();
@@ -783,14 +778,13 @@ TEST_F(MainWindow, EveryFocusableControlIsNamedForAScreenReaderInBothLanguages)
                 << nameCase.control << " " << nameCase.item;
         }
     }
-    SetLanguage(TLanguage::German);
 }
 
 // A field is described by its range label, as a screen reader reads it through Active
 // Accessibility: the label's text when it asks, also after the limits changed it.
 TEST_F(MainWindow, EachFieldIsDescribedByItsRangeLabel)
 {
-    ShowMainWindowTexts(*window);
+    ShowMainWindowTexts(*window, TLanguage::German);
     // The object the field answers WM_GETOBJECT with, asked directly. (oleacc in the tests'
     // Wine prefix cannot hand it over between the window and a reader: E_NOINTERFACE.)
     const auto description = [](TWin32Control& in_field) {

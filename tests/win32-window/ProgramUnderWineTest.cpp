@@ -254,17 +254,17 @@ bool HasChildOfClass(HWND in_window, const wchar_t* in_class)
     return false;
 }
 
-// Which dialog in_dialog is, by what the window layer titles it.
-front_end_cases::TDialog DialogKind(HWND in_dialog)
+// Which dialog in_dialog is, by what the window layer titles it in in_language.
+front_end_cases::TDialog DialogKind(HWND in_dialog, TLanguage in_language)
 {
     using front_end_cases::TDialog;
     const std::string title = Utf8Text(in_dialog);
     if (title == ApplicationTitle()) return TDialog::Message;
-    if (title == Text(TText::PromptLoadTitle)) return TDialog::OpenPrompt;
-    if (title == Text(TText::PromptSaveTitle)) return TDialog::SavePrompt;
-    if (title == Text(TText::EarlierStatesTitle)) return TDialog::EarlierStates;
-    if (title == Text(TText::StationTitle)) return TDialog::Station;
-    if (title == Text(TText::SheetDialogTitle)) return TDialog::SheetNotes;
+    if (title == Text(TText::PromptLoadTitle, in_language)) return TDialog::OpenPrompt;
+    if (title == Text(TText::PromptSaveTitle, in_language)) return TDialog::SavePrompt;
+    if (title == Text(TText::EarlierStatesTitle, in_language)) return TDialog::EarlierStates;
+    if (title == Text(TText::StationTitle, in_language)) return TDialog::Station;
+    if (title == Text(TText::SheetDialogTitle, in_language)) return TDialog::SheetNotes;
     // The port settings: the one that lists the ports.
     return HasChildOfClass(in_dialog, L"ComboBox") ? TDialog::PortSettings : TDialog::None;
 }
@@ -319,7 +319,7 @@ TEST_F(Program, EveryCommandShowsItsDialogAndStatusInBothLanguages)
             std::vector<TDialog> shown;
             const bool dialogCame = WithAnswers(
                 {[&](HWND in_dialog) {
-                    shown.push_back(DialogKind(in_dialog));
+                    shown.push_back(DialogKind(in_dialog, language));
                     PressButton(in_dialog, IDCANCEL);
                 }},
                 [&] {
@@ -465,7 +465,7 @@ TEST_F(Program, LoadRefusesFilesThatAreNoHeaderAndMarksFieldsOutsideTheLimits)
                 PressButton(in_box, IDOK);
             });
         EXPECT_TRUE(WithAnswers(std::move(answers), [&] {
-            ::SendMessageW(Window(), WM_COMMAND, MenuCommand(::GetMenu(Window()), Text(TText::MenuLoad)), 0);
+            ::SendMessageW(Window(), WM_COMMAND, MenuCommand(::GetMenu(Window()), program->Layer().Texts().Text(TText::MenuLoad)), 0);
         }));
         ASSERT_EQ(boxes.size(), load.box ? 1u : 0u);
         if (load.box) {

@@ -62,7 +62,6 @@ TEST(StationDialogUnderWine, RunsTheTickedComPortAndShowsPass)
     const char* port = std::getenv("SETTINGSTOOL_TEST_COM_PORT");
     if (!port || !*port) GTEST_SKIP() << "no COM port mapped to the simulator";
     InitWindowControls();
-    SetLanguage(TLanguage::German);
     TTemporaryFolder folder;
     const std::string comPort = port;
     SetComPortLister([comPort] { return std::vector<std::string>{comPort}; });

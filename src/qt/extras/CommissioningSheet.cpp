@@ -101,6 +101,7 @@ void SaveCommissioningSheet(const QString& in_fileName, const TSheetContent& in_
     try {
         SaveFile(path, bytes.toStdString());
     } catch (const std::system_error& error) {
-        throw ESheetFileError(FormatText(TText::SheetSaveFailed, {AbsolutePathText(path), SystemErrorText(error.code())}));
+        throw ESheetFileError(FormatText(TText::SheetSaveFailed, {AbsolutePathText(path), SystemErrorText(error.code())},
+                                         in_content.Language));
     }
 }

@@ -21,7 +21,7 @@ TQtEarlierStatesDialog::TQtEarlierStatesDialog(TEarlierStates& ref_model, QWidge
 {
     if (in_parent) setFont(in_parent->font());
     setObjectName(QStringLiteral("dlgEarlierStates"));
-    setWindowTitle(Q(TEarlierStates::Title()));
+    setWindowTitle(Q(m_model.Title()));
 
     lbSummary = new QLabel(this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
@@ -29,16 +29,16 @@ TQtEarlierStatesDialog::TQtEarlierStatesDialog(TEarlierStates& ref_model, QWidge
     lbSummary->setWordWrap(true);
 
     int tableWidth = 0;
-    tblEntries = MakeDialogTable(this, TEarlierStates::Columns(), 0, m_scale, &tableWidth);
+    tblEntries = MakeDialogTable(this, m_model.Columns(), 0, m_scale, &tableWidth);
     tblEntries->setObjectName(QStringLiteral("tblEntries"));
     tblEntries->setWordWrap(false);
     tblEntries->setMinimumSize(tableWidth, Scaled(260));
 
-    btnCompare = new QPushButton(Q(TEarlierStates::CompareText()), this);
+    btnCompare = new QPushButton(Q(m_model.CompareText()), this);
     btnCompare->setObjectName(QStringLiteral("btnCompare"));
-    btnTake = new QPushButton(Q(TEarlierStates::TakeText()), this);
+    btnTake = new QPushButton(Q(m_model.TakeText()), this);
     btnTake->setObjectName(QStringLiteral("btnTake"));
-    btnClose = new QPushButton(Q(TEarlierStates::CloseText()), this);
+    btnClose = new QPushButton(Q(m_model.CloseText()), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     for (QPushButton* button : {btnCompare, btnTake, btnClose}) {
         button->setMinimumSize(Scaled(90), Scaled(25));

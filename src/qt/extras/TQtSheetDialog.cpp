@@ -10,13 +10,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TQtSheetDialog::TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) : QDialog(in_parent)
+TQtSheetDialog::TQtSheetDialog(const TSheetNotes& in_notes, TLanguage in_language, QWidget* in_parent)
+    : QDialog(in_parent)
 {
     if (in_parent) setFont(in_parent->font());
     const double scale = DesignScale();
     auto scaled = [scale](int in_pixels) { return ScaledPixels(in_pixels, scale); };
     setObjectName(QStringLiteral("dlgSheet"));
-    setWindowTitle(QtText(TText::SheetDialogTitle));
+    setWindowTitle(QtText(TText::SheetDialogTitle, in_language));
 
     auto* form = new QFormLayout;
     for (std::size_t index = 0; index < edNotes.size(); ++index) {
@@ -24,14 +25,14 @@ TQtSheetDialog::TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) 
         auto* edit = new QLineEdit(QString::fromStdString(in_notes.*field.Note), this);
         edit->setMaxLength(field.MaxLength);
         edit->setMinimumWidth(scaled(280));
-        form->addRow(QtText(field.Label), edit);
+        form->addRow(QtText(field.Label, in_language), edit);
         edNotes[index] = edit;
     }
 
-    btnOK = new QPushButton(QtText(TText::DialogOK), this);
+    btnOK = new QPushButton(QtText(TText::DialogOK, in_language), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnCancel = new QPushButton(QtText(TText::DialogCancel), this);
+    btnCancel = new QPushButton(QtText(TText::DialogCancel, in_language), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     for (QPushButton* button : {btnOK, btnCancel}) button->setMinimumSize(scaled(75), scaled(25));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -43,7 +44,7 @@ TQtSheetDialog::TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent) 
     buttons->addWidget(btnCancel);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(scaled(8), scaled(8), scaled(8), scaled(8));
-    layout->addWidget(new QLabel(QtText(TText::SheetDialogIntro), this));
+    layout->addWidget(new QLabel(QtText(TText::SheetDialogIntro, in_language), this));
     layout->addLayout(form);
     layout->addLayout(buttons);
 

@@ -14,7 +14,8 @@ class QPushButton;
 class TQtSheetDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TQtSheetDialog(const TSheetNotes& in_notes, QWidget* in_parent = nullptr);
+    // The dialog speaks in_language.
+    TQtSheetDialog(const TSheetNotes& in_notes, TLanguage in_language, QWidget* in_parent = nullptr);
 
     // What the fields hold now.
     TSheetNotes Notes() const;

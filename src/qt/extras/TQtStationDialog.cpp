@@ -18,7 +18,6 @@
 namespace {
 
 QString Q(const std::string& in_text) { return QString::fromStdString(in_text); }
-QString L(TText in_key) { return Q(TStationDialog::Label(in_key)); }
 
 QString Css(const TRgb& in_colour)
 {
@@ -46,6 +45,7 @@ QListWidget* ChoiceList(QWidget* in_parent, const std::vector<TStationChoice>& i
 TQtStationDialog::TQtStationDialog(TStationDialog& ref_model, QWidget* in_parent)
     : QDialog(in_parent), m_model(ref_model), m_scale(DesignScale())
 {
+    const auto L = [this](TText in_key) { return Q(m_model.Label(in_key)); };
     if (in_parent) setFont(in_parent->font());
     setObjectName(QStringLiteral("dlgStation"));
     setWindowTitle(L(TText::StationTitle));
@@ -89,7 +89,7 @@ TQtStationDialog::TQtStationDialog(TStationDialog& ref_model, QWidget* in_parent
     // Who and where.
     cbSerialMode = new QComboBox(this);
     cbSerialMode->setObjectName(QStringLiteral("cbSerialMode"));
-    for (const std::string& mode : TStationDialog::SerialModeTexts()) cbSerialMode->addItem(Q(mode));
+    for (const std::string& mode : m_model.SerialModeTexts()) cbSerialMode->addItem(Q(mode));
     cbSerialMode->setCurrentIndex(static_cast<int>(m_model.SerialMode()));
     connect(cbSerialMode, qOverload<int>(&QComboBox::activated), this,
             [this](int in_index) { m_model.SetSerialMode(static_cast<TStationSerialMode>(in_index)); });

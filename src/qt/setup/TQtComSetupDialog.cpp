@@ -19,12 +19,13 @@ QString FromStd(const std::string& in_text) { return QString::fromStdString(in_t
 
 } // namespace
 
-TQtComSetupDialog::TQtComSetupDialog(TComPort& ref_comPort, QWidget* in_parent)
-    : QDialog(in_parent), m_comPort(ref_comPort), m_choices(ComSetupChoicesOf(ref_comPort)), m_scale(DesignScale())
+TQtComSetupDialog::TQtComSetupDialog(TComPort& ref_comPort, TLanguage in_language, QWidget* in_parent)
+    : QDialog(in_parent), m_comPort(ref_comPort), m_choices(ComSetupChoicesOf(ref_comPort, in_language)),
+      m_scale(DesignScale())
 {
     // A dialog does not take its owner's font by itself; the window's small font fits the rows.
     if (in_parent) setFont(in_parent->font());
-    const TComSetupTexts texts = ComSetupTexts();
+    const TComSetupTexts texts = ComSetupTexts(in_language);
     setWindowTitle(FromStd(texts.Title));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Scaled(ComSetupClientWidth), Scaled(ComSetupClientHeight));
@@ -100,9 +101,9 @@ void TQtComSetupDialog::ApplyChoices()
     ApplyComSetupChoices(m_choices, m_comPort);
 }
 
-void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort)
+void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort, TLanguage in_language)
 {
-    TQtComSetupDialog dialog(ref_comPort, in_owner);
+    TQtComSetupDialog dialog(ref_comPort, in_language, in_owner);
     if (const QScreen* screen = in_owner ? in_owner->screen() : QGuiApplication::primaryScreen())
         dialog.move(screen->availableGeometry().center() - dialog.rect().center());
     if (dialog.exec() == QDialog::Accepted) dialog.ApplyChoices();

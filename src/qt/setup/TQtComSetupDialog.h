@@ -17,7 +17,8 @@ class TComPort;
 class TQtComSetupDialog : public QDialog {
     Q_OBJECT
 public:
-    TQtComSetupDialog(TComPort& ref_comPort, QWidget* in_parent = nullptr);
+    // The dialog speaks in_language.
+    TQtComSetupDialog(TComPort& ref_comPort, TLanguage in_language, QWidget* in_parent = nullptr);
 
     // Applies the six choices to the port as one update, in row order. Runs on OK.
     void ApplyChoices();
@@ -43,4 +44,4 @@ private:
 };
 
 // Shows the dialog modally over in_owner; the port changes only when the user confirms.
-void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort);
+void ShowComSetupDialog(QWidget* in_owner, TComPort& ref_comPort, TLanguage in_language);

@@ -21,12 +21,13 @@ int Chosen(HWND in_dialog, int in_id)
 
 } // namespace
 
-TWin32ComSetupDialog::TWin32ComSetupDialog(TComPort& ref_comPort)
-    : m_comPort(ref_comPort), m_choices(ComSetupChoicesOf(ref_comPort))
+TWin32ComSetupDialog::TWin32ComSetupDialog(TComPort& ref_comPort, TLanguage in_language)
+    : m_comPort(ref_comPort), m_choices(ComSetupChoicesOf(ref_comPort, in_language)),
+      m_texts(ComSetupTexts(in_language))
 {
 }
 
-std::wstring TWin32ComSetupDialog::Title() const { return Utf16FromUtf8(ComSetupTexts().Title); }
+std::wstring TWin32ComSetupDialog::Title() const { return Utf16FromUtf8(m_texts.Title); }
 
 namespace {
 
@@ -53,7 +54,7 @@ HWND TWin32ComSetupDialog::AddRow(int in_row)
 
 void TWin32ComSetupDialog::CreateControls()
 {
-    const TComSetupTexts texts = ComSetupTexts();
+    const TComSetupTexts& texts = m_texts;
     Child(L"BUTTON", Utf16FromUtf8(texts.Group), BS_GROUPBOX, ComSetupGroup);
     HWND port = AddRow(TComSetupChoices::RowPort);
     // The list is narrow; opened, it is as wide as its longest entry.
@@ -82,8 +83,8 @@ bool TWin32ComSetupDialog::Confirm()
     return true;
 }
 
-void ShowComSetupDialog(HWND in_owner, TComPort& ref_comPort)
+void ShowComSetupDialog(HWND in_owner, TComPort& ref_comPort, TLanguage in_language)
 {
-    TWin32ComSetupDialog dialog(ref_comPort);
+    TWin32ComSetupDialog dialog(ref_comPort, in_language);
     dialog.ShowModal(in_owner);
 }

@@ -11,7 +11,8 @@ class TWin32ComSetupDialog : public TWin32ModalDialog {
 public:
     enum TControlId : int { IdPort = 101, IdBaudRate, IdDataBits, IdStopBits, IdParity, IdFlowControl };
 
-    explicit TWin32ComSetupDialog(TComPort& ref_comPort);
+    // The dialog speaks in_language.
+    TWin32ComSetupDialog(TComPort& ref_comPort, TLanguage in_language);
 
 private:
     std::wstring Title() const override;
@@ -22,7 +23,8 @@ private:
 
     TComPort& m_comPort;
     TComSetupChoices m_choices;
+    TComSetupTexts m_texts;
 };
 
 // Shows the dialog modally over in_owner; the port changes only when the user confirms.
-void ShowComSetupDialog(HWND in_owner, TComPort& ref_comPort);
+void ShowComSetupDialog(HWND in_owner, TComPort& ref_comPort, TLanguage in_language);

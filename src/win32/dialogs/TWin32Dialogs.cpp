@@ -63,7 +63,7 @@ int TWin32Dialogs::AskQuestion(const std::string& in_title, const TQuestion& in_
     return index >= 0 && index < static_cast<int>(buttons.size()) ? index : in_question.CancelButton;
 }
 
-void TWin32Dialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort); }
+void TWin32Dialogs::ShowSetupDialog(TComPort& ref_comPort) { ShowComSetupDialog(m_owner, ref_comPort, Language()); }
 
 bool TWin32Dialogs::OpenUrl(const std::string& in_url)
 {
@@ -80,7 +80,7 @@ std::optional<TSettingsHeader> TWin32Dialogs::ShowComparison(const std::string& 
                                                              const TSettingsHeader& in_other,
                                                              const std::string& in_otherSource)
 {
-    TComparison comparison(in_title, in_otherName, in_window, in_other, in_otherSource);
+    TComparison comparison(Language(), in_title, in_otherName, in_window, in_other, in_otherSource);
     TWin32ComparisonDialog dialog(comparison);
     if (dialog.ShowModal(m_owner) != IDOK) return std::nullopt;
     return comparison.Taken();
@@ -88,7 +88,7 @@ std::optional<TSettingsHeader> TWin32Dialogs::ShowComparison(const std::string& 
 
 bool TWin32Dialogs::ShowSheetDialog(TSheetNotes& ref_notes)
 {
-    TWin32SheetDialog dialog(ref_notes);
+    TWin32SheetDialog dialog(ref_notes, Language());
     if (dialog.ShowModal(m_owner) != IDOK) return false;
     ref_notes = dialog.Notes();
     return true;

@@ -4,7 +4,7 @@
 
 #include <commctrl.h>
 
-std::wstring TWin32EarlierStatesDialog::Title() const { return Utf16FromUtf8(TEarlierStates::Title()); }
+std::wstring TWin32EarlierStatesDialog::Title() const { return Utf16FromUtf8(m_states.Title()); }
 
 void TWin32EarlierStatesDialog::CreateControls()
 {
@@ -12,12 +12,12 @@ void TWin32EarlierStatesDialog::CreateControls()
     HWND entries = Child(WC_LISTVIEWW, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER | WS_TABSTOP,
                          {8, 30, 624, 288}, IdEntries, WS_EX_CLIENTEDGE);
     ::SendMessageW(entries, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-    AddListColumns(entries, TEarlierStates::Columns());
-    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::CompareText()), BS_PUSHBUTTON | WS_TABSTOP, {346, 326, 90, 25},
+    AddListColumns(entries, m_states.Columns());
+    Child(L"BUTTON", Utf16FromUtf8(m_states.CompareText()), BS_PUSHBUTTON | WS_TABSTOP, {346, 326, 90, 25},
           IdCompare);
     // "Übernehmen" is OK; "Schließen", the default, Cancel.
-    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::TakeText()), BS_PUSHBUTTON | WS_TABSTOP, {444, 326, 90, 25}, IDOK);
-    Child(L"BUTTON", Utf16FromUtf8(TEarlierStates::CloseText()), BS_DEFPUSHBUTTON | WS_TABSTOP, {542, 326, 90, 25},
+    Child(L"BUTTON", Utf16FromUtf8(m_states.TakeText()), BS_PUSHBUTTON | WS_TABSTOP, {444, 326, 90, 25}, IDOK);
+    Child(L"BUTTON", Utf16FromUtf8(m_states.CloseText()), BS_DEFPUSHBUTTON | WS_TABSTOP, {542, 326, 90, 25},
           IDCANCEL);
     ::SendMessageW(Handle(), DM_SETDEFID, IDCANCEL, 0);
     m_states.SetView(this);

@@ -12,7 +12,8 @@ public:
     // The edits in the order of SheetNoteFields.
     enum TControlId : int { IdDevice = 101, IdPlace, IdName, IdRemark };
 
-    explicit TWin32SheetDialog(const TSheetNotes& in_notes) : m_notes(in_notes) {}
+    // The dialog speaks in_language.
+    TWin32SheetDialog(const TSheetNotes& in_notes, TLanguage in_language) : m_notes(in_notes), m_language(in_language) {}
     // What was entered (after OK).
     const TSheetNotes& Notes() const { return m_notes; }
 
@@ -23,4 +24,5 @@ private:
     bool Confirm() override;
 
     TSheetNotes m_notes;
+    TLanguage m_language;
 };

@@ -8,7 +8,6 @@
 namespace {
 
 std::wstring W(const std::string& in_text) { return Utf16FromUtf8(in_text); }
-std::wstring L(TText in_key) { return W(TStationDialog::Label(in_key)); }
 
 COLORREF Colour(const TRgb& in_colour) { return RGB(in_colour.Red, in_colour.Green, in_colour.Blue); }
 
@@ -25,7 +24,7 @@ TWin32StationDialog::~TWin32StationDialog()
     if (m_tileFont) ::DeleteObject(m_tileFont);
 }
 
-std::wstring TWin32StationDialog::Title() const { return L(TText::StationTitle); }
+std::wstring TWin32StationDialog::Title() const { return W(m_model.Label(TText::StationTitle)); }
 
 HWND TWin32StationDialog::ChoiceList(const std::vector<TStationChoice>& in_choices, const TDesignRect& in_place, int in_id)
 {
@@ -47,6 +46,7 @@ HWND TWin32StationDialog::ChoiceList(const std::vector<TStationChoice>& in_choic
 
 void TWin32StationDialog::CreateControls()
 {
+    const auto L = [this](TText in_key) { return W(m_model.Label(in_key)); };
     const int dotsPerInch = DotsPerInchOf(Handle());
     m_tileFont = ::CreateFontW(-::MulDiv(11, dotsPerInch, 72), 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
@@ -68,7 +68,7 @@ void TWin32StationDialog::CreateControls()
 
     Child(L"STATIC", L(TText::StationSerials), SS_LEFT, {464, 99, 124, 16});
     HWND modes = Child(L"COMBOBOX", L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, {592, 96, 160, 100}, IdSerialMode);
-    for (const std::string& mode : TStationDialog::SerialModeTexts())
+    for (const std::string& mode : m_model.SerialModeTexts())
         ::SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(W(mode).c_str()));
     ::SendMessageW(modes, CB_SETCURSEL, static_cast<WPARAM>(m_model.SerialMode()), 0);
     Child(L"STATIC", L"", SS_LEFT, {464, 127, 124, 16}, IdSerialLabel);

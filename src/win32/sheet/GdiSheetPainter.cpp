@@ -81,10 +81,10 @@ private:
     mutable std::map<std::pair<double, bool>, HFONT> m_fonts;
 };
 
-[[noreturn]] void ThrowPrintError(DWORD in_error)
+[[noreturn]] void ThrowPrintError(DWORD in_error, TLanguage in_language)
 {
     const std::error_code code(static_cast<int>(in_error), std::system_category());
-    throw ESheetFileError(FormatText(TText::SheetPrintFailed, {SystemErrorText(code)}));
+    throw ESheetFileError(FormatText(TText::SheetPrintFailed, {SystemErrorText(code)}, in_language));
 }
 
 // The print dialog's answer, given back to the system however the printing ends.
@@ -189,13 +189,13 @@ TSheetPrinting PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_co
     dialog.nCopies = 1;
     dialog.nStartPage = START_PAGE_GENERAL;
     const HRESULT shown = printDialog(&dialog);
-    if (FAILED(shown)) ThrowPrintError(static_cast<DWORD>(shown));
+    if (FAILED(shown)) ThrowPrintError(static_cast<DWORD>(shown), in_content.Language);
     // Without a printer the dialog says so itself and ends as if cancelled.
     if (dialog.dwResultAction != PD_RESULT_PRINT)
         return HasDefaultPrinter() ? TSheetPrinting::Cancelled : TSheetPrinting::NoPrinter;
-    if (!dialog.hDC) ThrowPrintError(dialogError());
+    if (!dialog.hDC) ThrowPrintError(dialogError(), in_content.Language);
 
-    const std::wstring title = Utf16FromUtf8(Text(TText::SheetTitle)); // the print queue's name for it
+    const std::wstring title = Utf16FromUtf8(Text(TText::SheetTitle, in_content.Language)); // the print queue's name for it
     DOCINFOW document{};
     document.cbSize = sizeof document;
     document.lpszDocName = title.c_str();
@@ -204,19 +204,19 @@ TSheetPrinting PrintCommissioningSheet(HWND in_owner, const TSheetContent& in_co
         // cancels its prompt: cancelled, as in the print dialog.
         const DWORD error = ::GetLastError();
         if (error == ERROR_CANCELLED) return TSheetPrinting::Cancelled;
-        ThrowPrintError(error);
+        ThrowPrintError(error, in_content.Language);
     }
     if (::StartPage(dialog.hDC) <= 0) {
         const DWORD error = ::GetLastError();
         ::AbortDoc(dialog.hDC);
-        ThrowPrintError(error);
+        ThrowPrintError(error, in_content.Language);
     }
     PaintCommissioningSheet(dialog.hDC, in_content);
     const bool ended = ::EndPage(dialog.hDC) > 0 && ::EndDoc(dialog.hDC) > 0;
     if (!ended) {
         const DWORD error = ::GetLastError();
         ::AbortDoc(dialog.hDC);
-        ThrowPrintError(error);
+        ThrowPrintError(error, in_content.Language);
     }
     return TSheetPrinting::Printed;
 }

@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
 
     // The comparison of the edited window with the file it was loaded from, named above the table.
     {
-        TComparison comparison("Vergleich mit Datei", "Datei", header, ExampleHeader(),
+        TComparison comparison(TLanguage::German, "Vergleich mit Datei", "Datei", header, ExampleHeader(),
                                      "Datei " + QDir::toNativeSeparators(headerFile).toStdString());
         TQtComparisonDialog dialog(comparison, &frmMain);
         dialog.show();
@@ -142,7 +142,7 @@ int main(int argc, char* argv[])
     {
         TComPort& port = frmMain.Layer().Device().Port();
         port.SetPort("/dev/ttyUSB0");
-        TQtComSetupDialog dialog(port, &frmMain);
+        TQtComSetupDialog dialog(port, TLanguage::German, &frmMain);
         dialog.move(40, 40);
         dialog.show();
         dialog.activateWindow();
@@ -164,7 +164,7 @@ int main(int argc, char* argv[])
         prompt.setOption(QFileDialog::DontUseNativeDialog);
         prompt.setAcceptMode(QFileDialog::AcceptSave);
         prompt.setNameFilter(QStringLiteral("PDF (*.pdf)"));
-        prompt.selectFile(QString::fromStdString(SheetFileName({"KR-T52N, SN 24-0815", {}, {}, {}}, {2026, 12, 13, 9, 30})));
+        prompt.selectFile(QString::fromStdString(SheetFileName({"KR-T52N, SN 24-0815", {}, {}, {}}, {2026, 12, 13, 9, 30}, TLanguage::German)));
         prompt.show();
         Wait(500);
         saved = prompt.grab().save(out.filePath(QStringLiteral("file-prompt.png")), "PNG") && saved;
@@ -177,8 +177,8 @@ int main(int argc, char* argv[])
     content.Caption = frmMain.windowTitle().toStdString();
     content.Created = {2026, 12, 13, 9, 30};
     content.Port = frmMain.Layer().Device().Port().Port();
-    content.LineSettings = LineSettingsText(frmMain.Layer().Device().Port());
-    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}});
+    content.LineSettings = LineSettingsText(frmMain.Layer().Device().Port(), TLanguage::German);
+    content.Origin = ValuesOriginText(TValuesOrigin{TValuesOrigin::TKind::Read, port.toStdString(), {2026, 12, 13, 9, 20}}, TLanguage::German);
     content.Header = header;
     content.Limits = frmMain.Layer().Limits();
     content.Notes = {"KR-T52N, SN 24-0815", "Werk 2, Halle 3, Presse 7", "J. Beispiel",
