@@ -25,6 +25,7 @@ protected:
 TEST_F(MainWindowComTest, ReadWriteAndStoreOnACOMPort)
 {
     OpenOn(m_port);
+    header.setHeaderWord(1, uint16_t{1}); // an input mode within the limits: the read-back marks none
     header.setHeaderWord(12, uint16_t{0xABCD});
     EXPECT_EQ(Click(TCommand::WriteHeader),
               (std::vector<std::string>{"status Daten schreiben ...", "status Daten geschrieben!"}));

@@ -57,7 +57,7 @@ TEST(UnicodeFileNames, AHeaderFileWithAnUmlautInItsNameLoads)
     const std::wstring name = (folder.Path() / L"J\u00F6rg.hdr").wstring();
     const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << ::GetLastError();
-    const unsigned char bytes[2] = {0xAB, 0xCD};
+    unsigned char bytes[32] = {0xAB, 0xCD};
     DWORD written = 0;
     ::WriteFile(file, bytes, sizeof bytes, &written, nullptr);
     ::CloseHandle(file);
