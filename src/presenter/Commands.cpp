@@ -5,25 +5,26 @@
 namespace {
 
 using P = TCommandPlace;
+using E = TCommandEnabled;
 
 const std::vector<TCommandDesign> Commands = {
-    {TCommand::ComPortSettings, "btnComPortSettings", P::Button, TText::BtnComPortSettings, "", false, {}},
-    {TCommand::ScanComPorts, "btnScanComPorts", P::Button, TText::BtnScanComPorts, "", false, {}},
-    {TCommand::ReadHeader, "btnReadHeader", P::Button, TText::BtnReadHeader, "", false, {}},
-    {TCommand::WriteHeader, "btnWriteHeader", P::Button, TText::BtnWriteHeader, "", false, {}},
-    {TCommand::WriteToEEPROM, "btnWriteToEEPROM", P::Button, TText::BtnWriteToEEPROM, "", false, {}},
-    {TCommand::LinkHomepage, "lbLinkHomepage", P::Link, {}, "", false, {}},
-    {TCommand::Load, "menuLoad", P::MenuItem, TText::MenuLoad, "menuHeader", false, {}},
-    {TCommand::SaveAs, "menuSaveAs", P::MenuItem, TText::MenuSaveAs, "menuHeader", false, {}},
-    {TCommand::CompareDevice, "menuCompareDevice", P::MenuItem, TText::MenuCompareDevice, "menuExtras", false, {}},
-    {TCommand::CompareFile, "menuCompareFile", P::MenuItem, TText::MenuCompareFile, "menuExtras", false, {}},
-    {TCommand::EarlierStates, "menuEarlierStates", P::MenuItem, TText::MenuEarlierStates, "menuExtras", false, {}},
-    {TCommand::Station, "menuStation", P::MenuItem, TText::MenuStation, "menuExtras", false, {}},
-    {TCommand::SheetPdf, "menuSheetPdf", P::MenuItem, TText::MenuSheetPdf, "menuExtras", true, {}},
+    {TCommand::ComPortSettings, "btnComPortSettings", P::Button, TText::BtnComPortSettings, "", false, {}, E::Idle},
+    {TCommand::ScanComPorts, "btnScanComPorts", P::Button, TText::BtnScanComPorts, "", false, {}, E::Idle},
+    {TCommand::ReadHeader, "btnReadHeader", P::Button, TText::BtnReadHeader, "", false, {}, E::Idle},
+    {TCommand::WriteHeader, "btnWriteHeader", P::Button, TText::BtnWriteHeader, "", false, {}, E::Idle},
+    {TCommand::WriteToEEPROM, "btnWriteToEEPROM", P::Button, TText::BtnWriteToEEPROM, "", false, {}, E::Idle},
+    {TCommand::LinkHomepage, "lbLinkHomepage", P::Link, {}, "", false, {}, E::Always},
+    {TCommand::Load, "menuLoad", P::MenuItem, TText::MenuLoad, "menuHeader", false, {}, E::Idle},
+    {TCommand::SaveAs, "menuSaveAs", P::MenuItem, TText::MenuSaveAs, "menuHeader", false, {}, E::Idle},
+    {TCommand::CompareDevice, "menuCompareDevice", P::MenuItem, TText::MenuCompareDevice, "menuExtras", false, {}, E::Idle},
+    {TCommand::CompareFile, "menuCompareFile", P::MenuItem, TText::MenuCompareFile, "menuExtras", false, {}, E::Idle},
+    {TCommand::EarlierStates, "menuEarlierStates", P::MenuItem, TText::MenuEarlierStates, "menuExtras", false, {}, E::Idle},
+    {TCommand::Station, "menuStation", P::MenuItem, TText::MenuStation, "menuExtras", false, {}, E::Idle},
+    {TCommand::SheetPdf, "menuSheetPdf", P::MenuItem, TText::MenuSheetPdf, "menuExtras", true, {}, E::Idle},
     {TCommand::LanguageGerman, "menuLanguageGerman", P::MenuItem, TText::LanguageGerman, "menuLanguage", false,
-     TLanguage::German},
+     TLanguage::German, E::Always},
     {TCommand::LanguageEnglish, "menuLanguageEnglish", P::MenuItem, TText::LanguageEnglish, "menuLanguage", false,
-     TLanguage::English},
+     TLanguage::English, E::Always},
 };
 
 const std::vector<TMenuDesign> Menus = {
@@ -43,6 +44,15 @@ const TCommandDesign& CommandDesign(TCommand in_command)
     for (const TCommandDesign& command : Commands)
         if (command.Id == in_command) return command;
     throw std::logic_error("a command without a design: " + std::to_string(static_cast<int>(in_command)));
+}
+
+bool CommandEnabled(const TCommandDesign& in_command, const TCommandState& in_state)
+{
+    switch (in_command.Enabled) {
+    case TCommandEnabled::Always: return true;
+    case TCommandEnabled::Idle: return !in_state.ExchangeRunning;
+    }
+    return true;
 }
 
 std::optional<TCommand> CommandNamed(const std::string& in_name)

@@ -1,12 +1,14 @@
 #pragma once
 // The main window's commands, described once for both front ends: each command's id, its
 // name in the window's design, its text (whose "&" marks its access key), where it sits (a
-// button, the link, an item of a menu) and the menus that hold the items. A front end builds
-// its buttons, menus and bindings from these tables and reports a click by the command's id;
-// the layer (TfrmMain::Click) runs the command's handler.
+// button, the link, an item of a menu), when it takes input, and the menus that hold the
+// items. A front end builds its buttons, menus and bindings from these tables and reports a
+// click by the command's id; the layer (TfrmMain::Click) runs the command's handler.
 //
-// Enabled: every command takes input whenever the window does; while a command runs, the
-// whole window takes none (TMainView::ShowBusy).
+// Enabled: the layer shows each command enabled or not as CommandEnabled says (through
+// TMainView::ShowEnabled), when the window starts and whenever an exchange with the device
+// begins or ends; a front end only renders that. While a command runs, the window takes no
+// other input either (TMainView::ShowBusy).
 
 #include "Texts.h"
 
@@ -38,6 +40,12 @@ enum class TCommandPlace {
     MenuItem, // an item of Menu
 };
 
+// When a command takes input (besides the window taking input at all).
+enum class TCommandEnabled {
+    Always, // it touches neither the port nor the window's words: the link, the languages
+    Idle,   // not while an exchange with the device runs: it uses the port or the window's words
+};
+
 struct TCommandDesign {
     TCommand Id;
     const char* Name; // as in the window's design
@@ -47,6 +55,7 @@ struct TCommandDesign {
     bool SeparatorBefore; // a menu item with a separator line above it
     // A menu item that shows a check while the window speaks that language.
     std::optional<TLanguage> CheckedInLanguage;
+    TCommandEnabled Enabled;
 };
 
 // A menu: on the menu bar (Parent "") or a submenu of Parent. A menu's items come first,
@@ -65,6 +74,14 @@ const std::vector<TCommandDesign>& MainWindowCommands();
 const std::vector<TMenuDesign>& MainWindowMenus();
 
 const TCommandDesign& CommandDesign(TCommand in_command);
+
+// What the commands' enabled rules look at.
+struct TCommandState {
+    bool ExchangeRunning = false; // an exchange with the device runs (the window is busy)
+};
+// Whether in_command takes input in in_state, by its rule.
+bool CommandEnabled(const TCommandDesign& in_command, const TCommandState& in_state);
+
 // The command of that design name; none for another name.
 std::optional<TCommand> CommandNamed(const std::string& in_name);
 // The items of in_menu in their order.

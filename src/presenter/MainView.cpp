@@ -61,3 +61,8 @@ void ShowMainWindowTexts(TMainView& ref_view, TLanguage in_language)
         ref_view.ShowAccessibleName(name.Control, name.Item, name.Name, name.DescribedBy);
 }
 
+void ShowCommandsEnabled(TMainView& ref_view, const TCommandState& in_state)
+{
+    for (const TCommandDesign& command : MainWindowCommands())
+        ref_view.ShowEnabled(command.Name, CommandEnabled(command, in_state));
+}

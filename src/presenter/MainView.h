@@ -9,6 +9,7 @@
 //
 // As with the field views, showing raises nothing back into the layer.
 
+#include "Commands.h"
 #include "Texts.h"
 
 #include <string>
@@ -60,9 +61,11 @@ public:
 };
 
 // Every control and menu item name that the layer hands to ShowControlText, ShowChecked,
-// ShowEnabled or ShowVisible.
+// ShowEnabled or ShowVisible; ShowEnabled also names every command (the link too).
 const std::vector<std::string>& MainWindowControlNames();
 
 // Every text of the window's controls and menus in in_language, and the check of that
 // language's menu item.
 void ShowMainWindowTexts(TMainView& ref_view, TLanguage in_language);
+// Every command enabled or not, as its rule says in in_state (Commands.h).
+void ShowCommandsEnabled(TMainView& ref_view, const TCommandState& in_state);

@@ -50,9 +50,13 @@ TfrmMain::~TfrmMain()
 void TfrmMain::Start(TMainView& ref_view)
 {
     m_view = &ref_view;
-    m_device.ShowBusy = [this](bool in_busy) { m_view->ShowBusy(in_busy); };
+    m_device.ShowBusy = [this](bool in_busy) {
+        ShowCommandsEnabled(*m_view, TCommandState{in_busy});
+        m_view->ShowBusy(in_busy);
+    };
     m_device.BoxTitle = m_applicationTitle;
     ApplyTexts();
+    ShowCommandsEnabled(*m_view, TCommandState{});
     m_guard.Run([this] { FormCreate(this); });
     m_kept = m_header; // what the start left: nothing to write yet
 }

@@ -340,7 +340,22 @@ void TQtMainWindow::ShowChecked(const std::string& in_control, bool in_checked)
 
 void TQtMainWindow::ShowEnabled(const std::string& in_control, bool in_enabled)
 {
-    if (auto* control = findChild<QWidget*>(QString::fromStdString(in_control))) control->setEnabled(in_enabled);
+    const QString name = QString::fromStdString(in_control);
+    if (auto* action = findChild<QAction*>(name)) return action->setEnabled(in_enabled);
+    auto* control = findChild<QWidget*>(name);
+    if (!control) return;
+    // Qt passes the focus of a control it disables on to the next one, a field whose enter
+    // event would then run; the window holds the focus meanwhile and gives it back, as a
+    // Win32 control keeps it.
+    if (!in_enabled && control->hasFocus()) {
+        m_focusWhileDisabled = control;
+        setFocus();
+    }
+    control->setEnabled(in_enabled);
+    if (in_enabled && control == m_focusWhileDisabled) {
+        m_focusWhileDisabled = nullptr;
+        control->setFocus();
+    }
 }
 
 void TQtMainWindow::ShowVisible(const std::string& in_control, bool in_visible)

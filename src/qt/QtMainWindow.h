@@ -10,6 +10,7 @@
 #include "presenter/TfrmMain.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <map>
@@ -110,4 +111,5 @@ private:
     std::map<TCommand, QPushButton*> m_buttons;
     std::map<TCommand, QAction*> m_actions;
     std::map<std::string, QMenu*> m_menus;
+    QPointer<QWidget> m_focusWhileDisabled; // a control disabled while it had the focus
 };

@@ -112,9 +112,15 @@ TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
     int paintsAsked = -1, paintsAtLastTick = -1;
     bool waitCursorShown = true;
     std::vector<std::string> statusDuring;
+    std::vector<bool> enabledDuring; // read, write, compare with the device, English
     const auto took = ClickWithTicks(window->Button(TCommand::ReadHeader), [&](int in_tick) {
         lastTick = in_tick;
         statusDuring.push_back(Status());
+        if (in_tick == 1)
+            enabledDuring = {window->Button(TCommand::ReadHeader)->isEnabled(),
+                             window->Button(TCommand::WriteHeader)->isEnabled(),
+                             window->Action(TCommand::CompareDevice)->isEnabled(),
+                             window->Action(TCommand::LanguageEnglish)->isEnabled()};
         waitCursorShown = waitCursorShown && QApplication::overrideCursor() &&
                           QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         if (in_tick == 3) {
@@ -135,6 +141,12 @@ TEST_F(WindowDuringExchangeTest, ASilentReadPaintsTakesNoInputAndEndsAsBefore)
     EXPECT_TRUE(waitCursorShown);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(statusDuring, std::vector<std::string>(statusDuring.size(), "Daten auslesen ..."));
+    // The commands' table: the device's commands wait, the languages do not; after the
+    // exchange each takes input again, and the clicked button has the focus back.
+    EXPECT_EQ(enabledDuring, (std::vector<bool>{false, false, false, true}));
+    EXPECT_TRUE(window->Button(TCommand::WriteHeader)->isEnabled());
+    EXPECT_TRUE(window->Action(TCommand::CompareDevice)->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), window->Button(TCommand::ReadHeader));
     // Neither the write, the store nor the typing happened, during the wait or after it.
     EXPECT_EQ(simulator.Received(), "I");
     EXPECT_EQ(Text(window->seGain), gainBefore);

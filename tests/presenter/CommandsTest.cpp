@@ -93,3 +93,22 @@ TEST(Commands, EachAccessKeyChoosesOneCommandWhereItIsPressedInBothLanguages)
 }
 
 } // namespace
+
+// While an exchange with the device runs, no command that uses the port or the window's words
+// takes input (a write sends those words meanwhile); the link and the languages touch neither.
+// When the window is idle, every command does.
+TEST(Commands, WhileAnExchangeRunsNoDeviceCommandTakesInputAndWhenIdleEveryCommandDoes)
+{
+    const TCommandState idle;
+    const TCommandState exchanging{true};
+    for (const TCommandDesign& command : MainWindowCommands())
+        EXPECT_TRUE(CommandEnabled(command, idle)) << command.Name;
+    const TCommand waiting[] = {TCommand::ComPortSettings, TCommand::ScanComPorts, TCommand::ReadHeader,
+                                TCommand::WriteHeader,     TCommand::WriteToEEPROM, TCommand::CompareDevice,
+                                TCommand::Load,            TCommand::SaveAs,        TCommand::CompareFile,
+                                TCommand::EarlierStates,   TCommand::SheetPdf,      TCommand::Station};
+    for (const TCommand command : waiting)
+        EXPECT_FALSE(CommandEnabled(CommandDesign(command), exchanging)) << CommandDesign(command).Name;
+    for (const TCommand command : {TCommand::LinkHomepage, TCommand::LanguageGerman, TCommand::LanguageEnglish})
+        EXPECT_TRUE(CommandEnabled(CommandDesign(command), exchanging)) << CommandDesign(command).Name;
+}

@@ -75,6 +75,7 @@ public:
     {
         if (in_busy != busy) m_journal.push_back(in_busy ? "busy" : "idle");
         busy = in_busy;
+        if (in_busy) enabledWhileBusy = enabled;
     }
     void SaveSheet(const std::string& in_fileName, const TSheetContent& in_content) override
     {
@@ -91,6 +92,7 @@ public:
     std::string caption;
     std::map<std::pair<std::string, int>, std::string> texts;
     std::map<std::string, bool> checked, enabled, visible, changed;
+    std::map<std::string, bool> enabledWhileBusy; // as the window became busy
     bool busy = false;
     std::vector<std::pair<std::string, TSheetContent>> sheets;
     std::optional<TSheetPrinting> printAnswer; // set: the front end prints sheets, and printing ends so

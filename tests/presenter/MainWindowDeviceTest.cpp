@@ -329,3 +329,25 @@ TEST_F(MainWindowDeviceTest, ComparingWithTheDeviceReadsAsTheReadDoesAndTakesOnl
 }
 
 } // namespace
+
+// The window shows what the commands' table says: while a command's exchange runs, the
+// commands that use the port are disabled, the languages not; afterwards all take input again.
+TEST_F(MainWindowDeviceTest, WhileACommandsExchangeRunsTheDeviceCommandsAreShownDisabled)
+{
+    devsim::TDeviceSimulator device;
+    const TCommand deviceCommands[] = {TCommand::ComPortSettings, TCommand::ScanComPorts, TCommand::ReadHeader,
+                                        TCommand::WriteHeader, TCommand::WriteToEEPROM, TCommand::CompareDevice};
+    for (const TCommand clicked : {TCommand::ReadHeader, TCommand::WriteHeader, TCommand::WriteToEEPROM,
+                                   TCommand::CompareDevice}) {
+        SCOPED_TRACE(CommandDesign(clicked).Name);
+        OpenOn(device.SlavePath(), QuickTimeouts);
+        for (const TCommandDesign& command : MainWindowCommands()) EXPECT_TRUE(view.enabled[command.Name]) << command.Name;
+        view.enabledWhileBusy.clear();
+        Click(clicked);
+        ASSERT_FALSE(view.enabledWhileBusy.empty()) << "the window never became busy";
+        for (const TCommand command : deviceCommands)
+            EXPECT_FALSE(view.enabledWhileBusy[CommandDesign(command).Name]) << CommandDesign(command).Name;
+        EXPECT_TRUE(view.enabledWhileBusy["menuLanguageEnglish"]);
+        for (const TCommandDesign& command : MainWindowCommands()) EXPECT_TRUE(view.enabled[command.Name]) << command.Name;
+    }
+}

@@ -655,6 +655,13 @@ TEST_F(MainWindow, KnowsEveryControlAndMenuTheLayerNamesAndShowsItsStates)
     window->ShowEnabled("cbLVDT", false);
     window->ShowVisible("ValueListEditor", false);
     window->ShowEnabled("menuCompareDevice", false);
+    for (const TCommandDesign& command : MainWindowCommands()) {
+        if (command.Place == TCommandPlace::MenuItem) continue; // the menu's state: below
+        window->ShowEnabled(command.Name, false);
+        EXPECT_FALSE(::IsWindowEnabled(window->ControlNamed(command.Name)->Handle())) << command.Name;
+        window->ShowEnabled(command.Name, true);
+        EXPECT_TRUE(::IsWindowEnabled(window->ControlNamed(command.Name)->Handle())) << command.Name;
+    }
     EXPECT_FALSE(::IsWindowEnabled(window->cbLVDT.Handle()));
     EXPECT_FALSE(::IsWindowVisible(window->ValueListEditor.Handle()));
     HMENU extras = ::GetSubMenu(window->menuMain, 1);
