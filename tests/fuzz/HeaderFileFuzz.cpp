@@ -1,6 +1,6 @@
 // The header file load: it either fails, naming the file, with every word as it was, or
-// gives exactly the file's first 32 bytes, zero-padded; only an empty file fails. What is
-// loaded saves back as those 32 bytes.
+// gives exactly the file's 32 bytes; every file of another size fails. What is loaded saves
+// back as those 32 bytes.
 
 #include "FuzzSupport.h"
 #include "uSettingsHeader.h"
@@ -19,16 +19,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* in_data, size_t in_size)
     try {
         header.LoadFromFile(path);
     } catch (const EHeaderFileError& error) {
-        FUZZ_CHECK(in_size == 0, std::string("a file of bytes does not load: ") + error.what());
+        FUZZ_CHECK(in_size != TSettingsHeader::FileSize, std::string("a file of 32 bytes does not load: ") + error.what());
         FUZZ_CHECK(header.ToBytes() == before, "a failed load changed the header");
         FUZZ_CHECK(std::string(error.what()).find(path) != std::string::npos,
                    std::string("the error does not name the file: ") + error.what());
         return 0;
     }
-    FUZZ_CHECK(in_size > 0, "an empty file loads");
-    std::string expected(reinterpret_cast<const char*>(in_data), std::min<size_t>(in_size, TSettingsHeader::FileSize));
-    expected.resize(TSettingsHeader::FileSize, '\0');
-    FUZZ_CHECK(header.ToBytes() == expected, "the header is not the file's first 32 bytes, zero-padded");
+    FUZZ_CHECK(in_size == TSettingsHeader::FileSize, "a file of other than 32 bytes loads");
+    const std::string expected(reinterpret_cast<const char*>(in_data), in_size);
+    FUZZ_CHECK(header.ToBytes() == expected, "the header is not the file's 32 bytes");
 
     const std::string saved = Scratch().File("saved.hdr");
     header.SaveToFile(saved);
