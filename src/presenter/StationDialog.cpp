@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -321,30 +322,24 @@ void TStationDialog::Message(const std::string& in_text)
 
 void TStationDialog::SetTile(TStationTile& ref_tile, TStationTileState in_state, const std::string& in_detail) const
 {
+    // Each state's word and colours: the word says what the colour says.
+    struct TTileLook {
+        TText Word;
+        TRgb Background;
+        TRgb Foreground;
+    };
+    static const std::map<TStationTileState, TTileLook> Looks = {
+        {TStationTileState::Waiting, {TText::StationWaiting, {225, 225, 225}, {40, 40, 40}}},
+        {TStationTileState::Running, {TText::StationRunning, {205, 225, 255}, {0, 40, 120}}},
+        {TStationTileState::Passed, {TText::StationPassed, {40, 150, 60}, {255, 255, 255}}},
+        {TStationTileState::Failed, {TText::StationFailed, {200, 30, 30}, {255, 255, 255}}},
+    };
+    const TTileLook& look = Looks.at(in_state);
     ref_tile.State = in_state;
     ref_tile.Detail = in_detail;
-    switch (in_state) {
-    case TStationTileState::Waiting:
-        ref_tile.Word = Text(TText::StationWaiting, m_window.Language);
-        ref_tile.Background = {225, 225, 225};
-        ref_tile.Foreground = {40, 40, 40};
-        break;
-    case TStationTileState::Running:
-        ref_tile.Word = Text(TText::StationRunning, m_window.Language);
-        ref_tile.Background = {205, 225, 255};
-        ref_tile.Foreground = {0, 40, 120};
-        break;
-    case TStationTileState::Passed:
-        ref_tile.Word = Text(TText::StationPassed, m_window.Language);
-        ref_tile.Background = {40, 150, 60};
-        ref_tile.Foreground = {255, 255, 255};
-        break;
-    case TStationTileState::Failed:
-        ref_tile.Word = Text(TText::StationFailed, m_window.Language);
-        ref_tile.Background = {200, 30, 30};
-        ref_tile.Foreground = {255, 255, 255};
-        break;
-    }
+    ref_tile.Word = Text(look.Word, m_window.Language);
+    ref_tile.Background = look.Background;
+    ref_tile.Foreground = look.Foreground;
 }
 
 void TStationDialog::RebuildTiles()
